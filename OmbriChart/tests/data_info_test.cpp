@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "OmbriChart/KivoDataInfo.h"
+#include "OmbriChart/KivoSeries.h"
+#include "Platform/testing/virtual_clock.h"
+#include "test_chart.h"
+
+namespace {
+
+constexpr double Inf = std::numeric_limits<double>::infinity();
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+plat::Value point(plat::Value x, plat::Value y) {
+    return plat::Value(plat::Dictionary{{"x", std::move(x)}, {"y", std::move(y)}});
+}
+
+class DataInfoTest : public ::testing::Test {
+protected:
+    plat::testing::VirtualClock clock;
+    std::shared_ptr<TestChart> chart = TestChart::create();
+    std::shared_ptr<KivoDataInfo> info = KivoDataInfo::create();
+    plat::Array series;
+
+    // A series over its own items; X values when `xs` is not empty.
+    std::shared_ptr<KivoSeries> add(const std::vector<plat::Value>& ys, const std::vector<plat::Value>& xs = {}) {
+        auto s = KivoSeries::create(chart, "y", "s");
+        auto list = std::make_shared<plat::Array>();
+        for (std::size_t i = 0; i < ys.size(); ++i) list->push_back(point(xs.empty() ? plat::Value() : xs[i], ys[i]));
+        s->setItemsSource(list);
+        if (!xs.empty()) s->setBindingX("x");
+        series.push_back(plat::Value(s));
+        return s;
+    }
+    void analyse(std::int64_t stacking = 0, plat::ArrayPtr values = nullptr) { info->analyse(series, stacking, values); }
+};
+
+void expectSame(double actual, double expected, const char* what) {
+    if (std::isnan(expected))
+        EXPECT_TRUE(std::isnan(actual)) << what << ": " << actual;
+    else
+        EXPECT_DOUBLE_EQ(actual, expected) << what;
+}
+
+}  // namespace
+
+TEST_F(DataInfoTest, CategoryValuesSpanTheirIndices) {
+    add({5, -3, 0});
+    analyse();
+    EXPECT_EQ(info->getMinX(), 0);
+    EXPECT_EQ(info->getMaxX(), 2);
+    EXPECT_EQ(info->getMinY(), -3);
+    EXPECT_EQ(info->getMaxY(), 5);
+    EXPECT_EQ(info->deltaX(), 0);
+    EXPECT_EQ(info->count(), 0u);
+    EXPECT_EQ(info->getStackedAbsSum(1), 3);
+    EXPECT_EQ(*info->getStackAbs().find(1.0), 3);
+    EXPECT_EQ(info->getStackedAbsSum(7), 0);  // no value there
+    EXPECT_EQ(info->getDataTypeY(), 3);
+}
+
+TEST_F(DataInfoTest, StackingWidensTheValueRange) {
+    add({2, 4}, {1, 2});
+    add({-2, 4}, {1, 2});
+    struct Case {
+        std::int64_t stacking;
+        double minY, maxY;
+    };
+    for (const auto& c : {Case{0, -2, 4}, Case{1, -2, 8}, Case{2, -0.5, 1.0}}) {
+        analyse(c.stacking);
+        EXPECT_DOUBLE_EQ(info->getMinY(), c.minY) << c.stacking;
+        EXPECT_DOUBLE_EQ(info->getMaxY(), c.maxY) << c.stacking;
+    }
+    EXPECT_EQ(info->getStackedAbsSum(1), 4);
+
+    series.clear();
+    add({3, 5});
+    analyse(2);
+    EXPECT_EQ(info->getMinY(), 0);
+    EXPECT_EQ(info->getMaxY(), 1.0);
+}
+
+TEST_F(DataInfoTest, DeltaXIsTheSmallestFiniteGapAboveZero) {
+    struct Case {
+        const char* name;
+        std::vector<plat::Value> xs;
+        bool chartLevel;
+        double deltaX, minX, maxX;
+    };
+    const std::vector<Case> cases = {
+        {"a repeated X", {0, 1, 1, 4}, false, 1, 0, 4},
+        {"ascending", {0, 2, 3}, false, 1, 0, 3},
+        {"all equal", {5, 5, 5}, false, 0, 5, 5},
+        {"list order, not sorted", {0, 10, 5}, false, 5, 0, 10},
+        // Without X values of its own, the series spans its indices 0 … 3 as well.
+        {"chart level, an infinity among them", {0, Inf, 1, 2}, true, 1, 0, 3},
+        {"series X, infinities skipped", {0, Inf, -Inf, 2, 5}, false, 3, 0, 5},
+        {"series X, NaN skipped", {0, NaN, 2, 4}, false, 2, 0, 4},
+        {"chart level, text among numbers", {"a", 4, 6}, true, 2, 4, 6},
+    };
+    for (const auto& c : cases) {
+        // A fresh chart: an X binding of one series becomes its chart's.
+        chart = TestChart::create();
+        series.clear();
+        std::vector<plat::Value> ys(c.xs.size(), plat::Value(1));
+        if (c.chartLevel) {
+            add(ys);
+            analyse(0, std::make_shared<plat::Array>(c.xs));
+        } else {
+            add(ys, c.xs);
+            analyse();
+        }
+        EXPECT_EQ(info->deltaX(), c.deltaX) << c.name;
+        EXPECT_EQ(info->getMinX(), c.minX) << c.name;
+        EXPECT_EQ(info->getMaxX(), c.maxX) << c.name;
+        EXPECT_EQ(info->count(), c.xs.size()) << c.name;
+    }
+}
+
+TEST_F(DataInfoTest, ValuesThatAreNotFiniteNumbersArePassedOver) {
+    add({1, Inf, NaN, -Inf, "7", 4});
+    analyse(1);
+    EXPECT_EQ(info->getMinY(), 1);
+    EXPECT_EQ(info->getMaxY(), 4);
+    EXPECT_EQ(info->getStackAbs().size(), 2u);
+    EXPECT_EQ(info->getStackedAbsSum(1), 0);
+}
+
+TEST_F(DataInfoTest, HiddenSeriesChangeNothing) {
+    add({1, 2});
+    auto hidden = add({100, -100}, {10, 20});
+    hidden->setVisibility(KivoSeriesVisibilityLegend);
+    analyse();
+    EXPECT_EQ(info->getMaxY(), 2);
+    EXPECT_EQ(info->getDataTypeX(), 0);
+    EXPECT_EQ(info->getMaxX(), 1);
+
+    series.clear();
+    analyse(0, std::make_shared<plat::Array>(plat::Array{1, 2}));  // nothing drawn: chart X values unread
+    expectSame(info->getMinX(), NaN, "minX");
+    expectSame(info->getMaxY(), NaN, "maxY");
+    EXPECT_EQ(info->deltaX(), 0);
+}
+
+TEST_F(DataInfoTest, PagingWindow) {
+    // X extremes come from the window, Y extremes from every item.
+    info->setMaxItems(2);
+    add({10, 20, 30}, {1, 2, 3});
+    analyse();
+    EXPECT_EQ(info->getMinX(), 1);
+    EXPECT_EQ(info->getMaxX(), 2);
+    EXPECT_EQ(info->deltaX(), 1);
+    EXPECT_EQ(info->count(), 3u);
+    EXPECT_EQ(info->getMinY(), 10);
+    EXPECT_EQ(info->getMaxY(), 30);
+
+    // Moving the window by pages.
+    series.clear();
+    info->setMaxItems(10);
+    add(std::vector<plat::Value>(25, plat::Value(1)), [] {
+        std::vector<plat::Value> xs;
+        for (int i = 0; i < 25; ++i) xs.emplace_back(i);
+        return xs;
+    }());
+    analyse();
+    EXPECT_EQ(info->getPageSize(), 10u);
+    EXPECT_EQ(info->getEnd(), 9u);
+    EXPECT_FALSE(info->hasLess());
+    info->showMore();
+    EXPECT_EQ(info->getOrigin(), 10u);
+    info->showMore();
+    EXPECT_EQ(info->getOrigin(), 15u);  // kept inside the 25 items
+    EXPECT_FALSE(info->hasMore());
+    info->showMore();
+    EXPECT_EQ(info->getOrigin(), 15u);
+    analyse();
+    EXPECT_EQ(info->getMinX(), 15);
+    EXPECT_EQ(info->getMaxX(), 24);
+    info->showLess();
+    EXPECT_EQ(info->getOrigin(), 5u);
+    info->showLess();
+    EXPECT_EQ(info->getOrigin(), 0u);
+
+    // No page limit: everything, and no page after it wherever the window starts.
+    info->setMaxItems(KivoDataInfo::NoItemLimit);
+    EXPECT_EQ(info->getPageSize(), 25u);
+    EXPECT_FALSE(info->hasMore());
+    info->setMaxItems(10);
+    info->showMore();
+    info->setMaxItems(KivoDataInfo::NoItemLimit);
+    EXPECT_FALSE(info->hasMore());
+
+    auto empty = KivoDataInfo::create();
+    EXPECT_EQ(empty->getPageSize(), 0u);
+    EXPECT_EQ(empty->getEnd(), std::numeric_limits<std::uint64_t>::max());
+}
+
+TEST(NumberDictionaryTest, KeysAreNumericValuesInAnyOrder) {
+    KivoNumberDictionary d;
+    for (const auto& [key, value] :
+         std::vector<std::pair<double, double>>{{3, 1}, {1, 2}, {3.0, 4}, {2, 8}, {-0.0, 16}, {0.0, 32}, {NaN, 64}})
+        d.add(key, value);
+    EXPECT_EQ(d.size(), 4u);
+    EXPECT_EQ(d.valueOr(3, 0), 5);
+    EXPECT_EQ(d.valueOr(0, 0), 48);
+    EXPECT_FALSE(d.find(4));
+    std::vector<double> keys;
+    for (const auto& [key, value] : d) keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<double>{0, 1, 2, 3}));
+
+    // A run in any order merges with what is there; the selector filters and changes values.
+    KivoNumberDictionary::Run run{{2, -1}, {5, 7}, {NaN, 1}, {2, -3}};
+    KivoNumberDictionary::sortByKey(run);
+    d.addSortedRun(run, [](double& v) {
+        v = std::fabs(v);
+        return v < 7;
+    });
+    EXPECT_EQ(d.valueOr(2, 0), 12);
+    EXPECT_FALSE(d.find(5));
+    EXPECT_EQ(d.size(), 4u);
+}
