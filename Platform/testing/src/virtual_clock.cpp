@@ -1,5 +1,9 @@
 #include "Platform/testing/virtual_clock.h"
 
+#include <cmath>
+#include <string>
+
+#include "Platform/foundation/log.h"
 #include "Platform/runtime/clock.h"
 #include "Platform/runtime/dispatch.h"
 #include "Platform/runtime/run_loop.h"
@@ -16,6 +20,17 @@ VirtualClock::~VirtualClock() {
 
 Date VirtualClock::now() const { return Date::now(); }
 
-void VirtualClock::advance(double seconds) { RunLoop::main().runFor(seconds); }
+Ticks VirtualClock::ticks() const { return Clock::ticks(); }
+
+void VirtualClock::advance(double seconds) {
+    if (!std::isfinite(seconds)) {
+        // An endless advance would never return; nothing that a test means by it can be done.
+        plat::log("VirtualClock::advance: a span of " + std::to_string(seconds) + " s is refused; time stays where it is.");
+        seconds = 0;
+    }
+    RunLoop::main().runFor(seconds);
+}
+
+void VirtualClock::advance(Ticks span) { RunLoop::main().runFor(span); }
 
 }  // namespace plat::testing

@@ -1,0 +1,429 @@
+#include "Platform/ui/text_field.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Platform/graphics/context.h"
+#include "Platform/runtime/notification_center.h"
+#include "Platform/ui/pasteboard.h"
+#include "Platform/ui/shapes.h"
+#include "keyboard.h"
+
+namespace plat {
+
+namespace {
+
+constexpr std::string_view Bullet = "\u2022";
+constexpr double LineBorderWidth = 1;
+constexpr double ClearCrossWidth = 1.5;
+
+// Line breaks of pasted or typed text in a one-line field become spaces.
+std::string oneLine(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        out += text[i] == '\n' || text[i] == '\r' ? ' ' : text[i];
+    }
+    return out;
+}
+
+}  // namespace
+
+std::shared_ptr<TextField> TextField::create(const Rect& frame) {
+    return initialized(std::shared_ptr<TextField>(new TextField(frame)));
+}
+
+TextField::TextField(const Rect& frame) : Control(frame) {}
+
+TextField::~TextField() {
+    if (_editing) detail::keyboardReleased();
+}
+
+// ---- Text and selection ----
+
+void TextField::setText(std::string_view text) {
+    _model.setText(oneLine(text));
+    selectionChanged();
+}
+
+void TextField::setPlaceholder(std::string placeholder) {
+    _placeholder = std::move(placeholder);
+    setNeedsDisplay();
+}
+
+void TextField::setSelectedRange(TextRange range) {
+    _model.setSelectedRange(range);
+    selectionChanged();
+}
+
+bool TextField::replaceRange(TextRange range, std::string_view replacement) {
+    return applyEdit(clampRange(range, _model.length()), oneLine(replacement));
+}
+
+bool TextField::applyEdit(TextRange range, std::string replacement) {
+    auto keep = sharedAs<TextField>();
+    if (auto d = delegate(); d && !d->shouldChangeCharactersInRange(*this, range, replacement)) return false;
+    _model.replace(range, replacement);
+    selectionChanged();
+    sendActionsForControlEvents(ControlEventEditingChanged);
+    post(TextFieldTextDidChangeNotification);
+    return true;
+}
+
+void TextField::selectionChanged() {
+    scrollCaretIntoView();
+    setNeedsDisplay();
+}
+
+// ---- Look ----
+
+void TextField::setFont(const Font& font) {
+    _font = font;
+    selectionChanged();
+}
+
+void TextField::setTextColor(const Color& color) {
+    _textColor = color;
+    setNeedsDisplay();
+}
+
+void TextField::setTextAlignment(TextAlignment alignment) {
+    _alignment = alignment;
+    setNeedsDisplay();
+}
+
+void TextField::setBorderStyle(TextBorderStyle style) {
+    _borderStyle = style;
+    setNeedsDisplay();
+}
+
+void TextField::setContentVerticalAlignment(ContentVerticalAlignment alignment) {
+    _verticalAlignment = alignment;
+    setNeedsDisplay();
+}
+
+void TextField::setSecureTextEntry(bool secure) {
+    _secure = secure;
+    selectionChanged();
+}
+
+void TextField::setEnabled(bool enabled) {
+    Control::setEnabled(enabled);
+    if (!enabled && isFirstResponder()) resignFirstResponder();
+    setNeedsDisplay();
+}
+
+// ---- Editing ----
+
+void TextField::post(std::string_view name) {
+    NotificationCenter::defaultCenter().post(std::string(name), sharedAs<TextField>());
+}
+
+bool TextField::becomeFirstResponder() {
+    if (isFirstResponder()) return true;
+    auto keep = sharedAs<TextField>();
+    if (!window() || !canBecomeFirstResponder()) return false;
+    if (auto d = delegate(); d && !d->textFieldShouldBeginEditing(*this)) return false;
+    {
+        detail::KeyboardHandOver handOver;
+        if (!Control::becomeFirstResponder()) return false;
+    }
+    _editing = true;
+    _model.moveToEnd(false);
+    selectionChanged();
+    detail::keyboardWanted(keep);
+    if (auto d = delegate()) d->textFieldDidBeginEditing(*this);
+    sendActionsForControlEvents(ControlEventEditingDidBegin);
+    post(TextFieldTextDidBeginEditingNotification);
+    return true;
+}
+
+bool TextField::resignFirstResponder() {
+    if (!isFirstResponder()) return true;
+    auto keep = sharedAs<TextField>();
+    if (auto d = delegate(); d && !d->textFieldShouldEndEditing(*this)) return false;
+    if (!Control::resignFirstResponder()) return false;
+    finishEditing();
+    return true;
+}
+
+void TextField::finishEditing() {
+    if (!_editing) return;
+    _editing = false;
+    _scrollX = 0;
+    setNeedsDisplay();
+    detail::keyboardReleased();
+    if (auto d = delegate()) d->textFieldDidEndEditing(*this);
+    sendActionsForControlEvents(ControlEventEditingDidEnd);
+    post(TextFieldTextDidEndEditingNotification);
+}
+
+void TextField::firstResponderWasTaken() { finishEditing(); }
+
+void TextField::insertText(std::string_view text) {
+    if (!_editing) return;
+    if (text == "\n" || text == "\r" || text == "\r\n") {
+        handleReturn();
+        return;
+    }
+    applyEdit(_model.selectedRange(), oneLine(text));
+}
+
+void TextField::deleteBackward() {
+    if (!_editing) return;
+    const TextRange range = _model.rangeForDeleteBackward();
+    if (range.length == 0) return;
+    applyEdit(range, {});
+}
+
+void TextField::handleReturn() {
+    auto keep = sharedAs<TextField>();
+    if (auto d = delegate(); d && !d->textFieldShouldReturn(*this)) return;
+    sendActionsForControlEvents(ControlEventEditingDidEndOnExit);
+}
+
+bool TextField::pressKey(const KeyPress& key) {
+    if (!_editing) return false;
+    const unsigned flags = key.modifierFlags;
+    const bool shift = flags & KeyModifierShift;
+    const bool command = flags & KeyModifierCommand;
+    if (key.input == KeyInputLeftArrow) {
+        command ? _model.moveToStart(shift) : _model.moveLeft(shift);
+    } else if (key.input == KeyInputRightArrow) {
+        command ? _model.moveToEnd(shift) : _model.moveRight(shift);
+    } else if (key.input == KeyInputUpArrow) {
+        _model.moveToStart(shift);  // one line: up goes to its start
+    } else if (key.input == KeyInputDownArrow) {
+        _model.moveToEnd(shift);
+    } else if (key.input == KeyInputReturn) {
+        handleReturn();
+        return true;
+    } else if (command && key.input.size() == 1) {
+        switch (key.input[0] | 0x20) {  // either case
+            case 'a':
+                selectAll();
+                return true;
+            case 'c':
+                return copy();
+            case 'x':
+                return cut();
+            case 'v':
+                return paste();
+            default:
+                return false;
+        }
+    } else {
+        return false;
+    }
+    selectionChanged();
+    return true;
+}
+
+void TextField::selectAll() {
+    _model.selectAll();
+    selectionChanged();
+}
+
+bool TextField::copy() {
+    const TextRange sel = _model.selectedRange();
+    if (_secure || sel.length == 0) return false;
+    Pasteboard::general().setString(_model.textInRange(sel));
+    return true;
+}
+
+bool TextField::cut() {
+    if (!_editing || !copy()) return false;
+    return applyEdit(_model.selectedRange(), {});
+}
+
+bool TextField::paste() {
+    if (!_editing) return false;
+    const auto text = Pasteboard::general().string();
+    if (!text || text->empty()) return false;
+    return applyEdit(_model.selectedRange(), oneLine(*text));
+}
+
+void TextField::setClearButtonMode(TextFieldViewMode mode) {
+    _clearButtonMode = mode;
+    selectionChanged();
+}
+
+bool TextField::showsClearButton() const {
+    if (_model.length() == 0) return false;
+    switch (_clearButtonMode) {
+        case TextFieldViewMode::Always:
+            return true;
+        case TextFieldViewMode::WhileEditing:
+            return _editing;
+        case TextFieldViewMode::UnlessEditing:
+            return !_editing;
+        default:
+            return false;
+    }
+}
+
+Rect TextField::clearButtonRect() const {
+    if (!showsClearButton()) return {};
+    const Rect b = bounds();
+    const double inset = _borderStyle == TextBorderStyle::None ? PlainTextInset : BorderedTextInset;
+    return {b.maxX() - inset - ClearButtonSize, b.midY() - ClearButtonSize / 2, ClearButtonSize, ClearButtonSize};
+}
+
+void TextField::clear() {
+    auto keep = sharedAs<TextField>();
+    if (auto d = delegate(); d && !d->textFieldShouldClear(*this)) return;
+    _model.setText({});
+    selectionChanged();
+    sendActionsForControlEvents(ControlEventEditingChanged);
+    post(TextFieldTextDidChangeNotification);
+}
+
+void TextField::endTrackingWithTouch(const Touch* touch, const Event* event) {
+    Control::endTrackingWithTouch(touch, event);
+    if (!touch || !isEnabled()) return;
+    const Point p = touch->locationInView(this);
+    if (!pointInside(p, event)) return;
+    if (clearButtonRect().contains(p)) {
+        clear();
+        if (!isFirstResponder()) becomeFirstResponder();
+        return;
+    }
+    if (!isFirstResponder() && !becomeFirstResponder()) return;
+    _model.setSelectedRange({closestPositionToPoint(p), 0});
+    selectionChanged();
+}
+
+// ---- Geometry ----
+
+Rect TextField::textRectForBounds(const Rect& bounds) const {
+    const double inset = _borderStyle == TextBorderStyle::None ? PlainTextInset : BorderedTextInset;
+    Rect r = bounds.insetBy(inset, 0);
+    if (showsClearButton()) r.size.width = std::max(0.0, r.width() - ClearButtonSize - inset);
+    return r;
+}
+
+std::string TextField::displayText(std::int64_t upTo) const {
+    upTo = std::clamp<std::int64_t>(upTo, 0, _model.length());
+    if (!_secure) return _model.textInRange({0, upTo});
+    std::string bullets;
+    for (std::int64_t p = 0; p < upTo; p = _model.nextBoundary(p)) bullets += Bullet;
+    return bullets;
+}
+
+double TextField::widthUpTo(std::int64_t position) const {
+    if (position <= 0) return 0;
+    return measureText(displayText(position), _font).width;
+}
+
+double TextField::lineHeight() const { return fontMetrics(_font).lineHeight; }
+
+Point TextField::textOrigin() const {
+    const Rect r = textRectForBounds(bounds());
+    const double h = lineHeight();
+    double y = r.y() + (r.height() - h) / 2;
+    if (_verticalAlignment == ContentVerticalAlignment::Top) y = r.y();
+    if (_verticalAlignment == ContentVerticalAlignment::Bottom) y = r.maxY() - h;
+    const double width = widthUpTo(_model.length());
+    double x = r.x();
+    // Text wider than the field is laid out from the left and scrolled to the caret.
+    if (width <= r.width()) {
+        if (_alignment == TextAlignment::Center) x += (r.width() - width) / 2;
+        if (_alignment == TextAlignment::Right) x += r.width() - width;
+    }
+    return {x - _scrollX, y};
+}
+
+void TextField::scrollCaretIntoView() {
+    const Rect r = textRectForBounds(bounds());
+    const double width = widthUpTo(_model.length());
+    if (!_editing || width <= r.width()) {
+        _scrollX = 0;
+        return;
+    }
+    const double caret = widthUpTo(_model.selectedRange().end());
+    if (caret - _scrollX > r.width() - CaretWidth) _scrollX = caret - r.width() + CaretWidth;
+    if (caret - _scrollX < 0) _scrollX = caret;
+    _scrollX = std::clamp(_scrollX, 0.0, width - r.width() + CaretWidth);
+}
+
+Rect TextField::caretRectForPosition(std::int64_t position) const {
+    const Point o = textOrigin();
+    const double x = o.x + widthUpTo(_model.snapToBoundary(position));
+    return {x - CaretWidth / 2, o.y, CaretWidth, lineHeight()};
+}
+
+std::int64_t TextField::closestPositionToPoint(Point point) const {
+    const double x = point.x - textOrigin().x;
+    // Prefix widths grow with the position. Keep lo before x (or at the start) and hi at or past it
+    // (or at the end), both on character boundaries, until they are neighbours; take the nearer.
+    std::int64_t lo = 0, hi = _model.length();
+    while (_model.nextBoundary(lo) < hi) {
+        std::int64_t mid = _model.snapToBoundary(lo + (hi - lo) / 2);
+        if (mid <= lo) mid = _model.nextBoundary(lo);
+        (widthUpTo(mid) < x ? lo : hi) = mid;
+    }
+    return std::fabs(widthUpTo(hi) - x) < std::fabs(widthUpTo(lo) - x) ? hi : lo;
+}
+
+// ---- Drawing ----
+
+void TextField::drawRect(Context& context, const Rect&) {
+    const Rect b = bounds();
+    switch (_borderStyle) {
+        case TextBorderStyle::RoundedRect: {
+            const Path outline = roundedRectPath(b.insetBy(LineBorderWidth / 2, LineBorderWidth / 2), RoundedCornerRadius);
+            context.setFillColor(Color::white());
+            context.fillPath(outline);
+            context.setStrokeColor(BorderColor);
+            context.setLineWidth(LineBorderWidth);
+            context.strokePath(outline);
+            break;
+        }
+        case TextBorderStyle::Line:
+        case TextBorderStyle::Bezel:
+            context.setStrokeColor(_borderStyle == TextBorderStyle::Line ? Color::black() : BorderColor);
+            context.setLineWidth(LineBorderWidth);
+            context.strokeRect(b.insetBy(LineBorderWidth / 2, LineBorderWidth / 2));
+            break;
+        default:
+            break;
+    }
+
+    if (const Rect button = clearButtonRect(); !button.isEmpty()) {
+        context.setFillColor(ClearButtonColor);
+        context.fillEllipse(button);
+        // A cross of two strokes across the middle half of the disc.
+        const double arm = button.width() / 4;
+        const Point c = button.center();
+        context.setStrokeColor(Color::white());
+        context.setLineWidth(ClearCrossWidth);
+        context.strokeLine({c.x - arm, c.y - arm}, {c.x + arm, c.y + arm});
+        context.strokeLine({c.x - arm, c.y + arm}, {c.x + arm, c.y - arm});
+    }
+
+    const Rect textRect = textRectForBounds(b);
+    context.save();
+    context.clipToRect(textRect);
+    const Point origin = textOrigin();
+    const double h = lineHeight();
+    const TextRange sel = _model.selectedRange();
+    if (_editing && sel.length > 0) {
+        const double x0 = origin.x + widthUpTo(sel.location), x1 = origin.x + widthUpTo(sel.end());
+        context.setFillColor(tintColor().withAlpha(SelectionAlpha));
+        context.fillRect({x0, origin.y, x1 - x0, h});
+    }
+    if (_model.length() > 0) {
+        const Color color = isEnabled() ? _textColor : _textColor.withAlpha(_textColor.a * 0.5);
+        context.drawText(AttributedString(displayText(_model.length()), _font, color), origin);
+    } else if (!_placeholder.empty()) {
+        context.drawText(AttributedString(_placeholder, _font, PlaceholderColor), origin);
+    }
+    if (_editing && sel.length == 0) {
+        context.setFillColor(tintColor());
+        context.fillRect(caretRectForPosition(sel.location));
+    }
+    context.restore();
+}
+
+}  // namespace plat
