@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "Platform/foundation/object.h"
+#include "Platform/foundation/reflect.h"
 #include "foundation/nesting_level.h"
 #include "foundation/saturating_cast.h"
 
@@ -130,13 +131,20 @@ const ObjectPtr Value::NoObject;
 Value::Value(ArrayPtr a) {
     if (!a) return;
     new (&_array) ArrayPtr(std::move(a));
-    _kind = Kind::Array;
+    _tag = tagOf(Kind::Array);
+}
+
+Value::Value(ObjectPtr o) {
+    if (!o) return;
+    const std::uint64_t number = classNumber(o->classInfo());
+    new (&_object) ObjectPtr(std::move(o));
+    _tag = tagOf(Kind::Object) | number << 32;
 }
 
 Value::Value(DictionaryPtr d) {
     if (!d) return;
     new (&_dictionary) DictionaryPtr(std::move(d));
-    _kind = Kind::Dictionary;
+    _tag = tagOf(Kind::Dictionary);
 }
 
 double Value::asDouble() const {

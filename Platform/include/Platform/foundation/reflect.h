@@ -4,6 +4,7 @@
 // flag and typed accessors. Plus key-value access (by key and dotted key path) over objects,
 // dictionaries and arrays.
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -123,11 +124,21 @@ public:
     bool isSubclassOf(const ClassInfo& other) const;
 
 private:
+    friend class Value;
+    // Given on first ask (see Value::ClassPages). A copy is another class to number.
+    struct Number {
+        mutable std::atomic<std::uint32_t> value{0};
+        Number() = default;
+        Number(const Number&) {}
+        Number& operator=(const Number&) { return *this; }
+    };
+
     std::string _name;
     const ClassInfo* _base;
     std::vector<Property> _properties;
     Factory _factory;
     bool _ownDescription;
+    Number _number;
 };
 
 #define PLAT_DEFINE_CLASS(Cls, Base, ...)                                                                          \

@@ -2,6 +2,7 @@
 // A dynamically typed value, as the platform's object values are: nil, null, Boolean, integer, double,
 // string, date, array, dictionary or object. Numbers live inline (no heap), so bulk reads stay cheap.
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -72,7 +73,7 @@ public:
         return *this;
     }
     ~Value() { destroy(); }
-    Value(bool b) : _kind(Kind::Bool), _bool(b) {}
+    Value(bool b) : _tag(tagOf(Kind::Bool)), _bool(b) {}
     // clang-format off
     template <class T>
         requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
@@ -81,44 +82,40 @@ public:
         // wrapping round to a negative integer.
         if constexpr (std::is_unsigned_v<T> && sizeof(T) >= sizeof(std::int64_t))
             if (i > static_cast<T>(INT64_MAX)) {
-                _kind = Kind::Double;
+                _tag = tagOf(Kind::Double);
                 _double = static_cast<double>(i);
                 return;
             }
-        _kind = Kind::Integer;
+        _tag = tagOf(Kind::Integer);
         _integer = static_cast<std::int64_t>(i);
     }
     // clang-format on
-    Value(double d) : _kind(Kind::Double), _double(d) {}
-    Value(float f) : _kind(Kind::Double), _double(static_cast<double>(f)) {}
+    Value(double d) : _tag(tagOf(Kind::Double)), _double(d) {}
+    Value(float f) : _tag(tagOf(Kind::Double)), _double(static_cast<double>(f)) {}
     Value(const char* s) : Value(std::string(s ? s : "")) {}
-    Value(std::string s) : _kind(Kind::String) { new (&_string) std::string(std::move(s)); }
+    Value(std::string s) : _tag(tagOf(Kind::String)) { new (&_string) std::string(std::move(s)); }
     Value(std::string_view s) : Value(std::string(s)) {}
-    Value(Date d) : _kind(Kind::Date), _date(d) {}
+    Value(Date d) : _tag(tagOf(Kind::Date)), _date(d) {}
     Value(ArrayPtr a);
     Value(Array a) : Value(std::make_shared<Array>(std::move(a))) {}
     Value(DictionaryPtr d);
     Value(Dictionary d) : Value(std::make_shared<Dictionary>(std::move(d))) {}
+    // An object (nil for a null pointer).
+    Value(ObjectPtr o);
     // clang-format off
     template <class T>
         requires std::is_base_of_v<Object, T>
-    Value(std::shared_ptr<T> o) {
-        // clang-format on
-        if (!o) return;
-        // The class is complete here, as is_base_of_v requires (or is the root class itself).
-        const ClassInfo* cls = &o->classInfo();
-        new (&_held) HeldObject{std::move(o), cls};
-        _kind = Kind::Object;
-    }
+    Value(std::shared_ptr<T> o) : Value(ObjectPtr(std::move(o))) {}
+    // clang-format on
 
     static Value null() {
         Value v;
-        v._kind = Kind::Null;
+        v._tag = tagOf(Kind::Null);
         return v;
     }
 
-    Kind kind() const { return _kind; }
-    bool isNil() const { return _kind == Kind::Nil; }
+    Kind kind() const { return static_cast<Kind>(static_cast<std::uint8_t>(_tag)); }
+    bool isNil() const { return kind() == Kind::Nil; }
     bool isNull() const { return kind() == Kind::Null; }
     bool isBool() const { return kind() == Kind::Bool; }
     bool isInteger() const { return kind() == Kind::Integer; }
@@ -144,11 +141,16 @@ public:
     const ArrayPtr& asArray() const { return isArray() ? _array : NoArray; }  // null for non-arrays
     const DictionaryPtr& asDictionary() const {
         return isDictionary() ? _dictionary : NoDictionary;
-    }                                                                                   // null for non-dictionaries
-    const ObjectPtr& asObject() const { return isObject() ? _held.object : NoObject; }  // null for non-objects
+    }                                                                              // null for non-dictionaries
+    const ObjectPtr& asObject() const { return isObject() ? _object : NoObject; }  // null for non-objects
     // The runtime class of the object held (null for other kinds), known without reading the object:
     // a pass over a long list of model objects asks it without a cache miss per item.
-    const ClassInfo* objectClass() const { return isObject() ? _held.cls : nullptr; }
+    const ClassInfo* objectClass() const {
+        if (!isObject()) return nullptr;
+        const auto number = static_cast<std::uint32_t>(_tag >> 32);
+        return ClassPages[number / ClassPageSize].load(std::memory_order_relaxed)[number % ClassPageSize].load(
+            std::memory_order_relaxed);
+    }
     template <class T>
     std::shared_ptr<T> as() const {
         return std::dynamic_pointer_cast<T>(asObject());
@@ -168,39 +170,41 @@ private:
     // A tagged union rather than a std::variant: moving a value is the hot step of inserting into or
     // removing from the middle of a long list, and here it is a switch that the common kinds leave
     // after copying a scalar or two pointers, with no generic visit to construct, assign or reset.
-    bool holdsTrivially() const { return _kind < Kind::String || _kind == Kind::Date; }
+    bool holdsTrivially() const {
+        // One bit test rather than two comparisons: it guards every step of shifting a list.
+        constexpr unsigned Trivial = 1u << unsigned(Kind::Nil) | 1u << unsigned(Kind::Null) | 1u << unsigned(Kind::Bool) |
+                                     1u << unsigned(Kind::Integer) | 1u << unsigned(Kind::Double) | 1u << unsigned(Kind::Date);
+        return Trivial >> unsigned(kind()) & 1u;
+    }
+    static constexpr std::uint64_t tagOf(Kind kind) { return static_cast<std::uint64_t>(kind); }
     // Builds this (holding nothing) from `other`, which is left nil.
     [[gnu::always_inline]] void takeFrom(Value& other) noexcept {
-        // Objects first: lists of model objects are what gets shifted in bulk.
-        if (other._kind == Kind::Object) [[likely]] {
-            new (&_held) HeldObject{std::move(other._held.object), other._held.cls};
-            // Moved from, `other` holds nothing to release: its storage is left as it is. (Calling its
-            // destructor would have the compiler test its pointer again, as the class stored above might
-            // lie over it, on every step of shifting a list.)
-        } else {
-            switch (other._kind) {
-                case Kind::String:
-                    takeString(other);
-                    break;
-                case Kind::Array:
-                    new (&_array) ArrayPtr(std::move(other._array));
-                    other._array.~shared_ptr();
-                    break;
-                case Kind::Dictionary:
-                    new (&_dictionary) DictionaryPtr(std::move(other._dictionary));
-                    other._dictionary.~shared_ptr();
-                    break;
-                default:
-                    copyScalar(other);  // nil and null included: they hold nothing
-                    break;
+        // Lists of model objects, dictionaries or arrays are what gets shifted in bulk: the three kinds
+        // each hold one shared pointer, moved alike, behind a single test.
+        const Kind kind = other.kind();
+        if (kind >= Kind::Array) [[likely]] {
+            if (kind == Kind::Object) {
+                new (&_object) ObjectPtr(std::move(other._object));
+                other._object.~shared_ptr();
+            } else if (kind == Kind::Dictionary) {
+                new (&_dictionary) DictionaryPtr(std::move(other._dictionary));
+                other._dictionary.~shared_ptr();
+            } else {
+                new (&_array) ArrayPtr(std::move(other._array));
+                other._array.~shared_ptr();
             }
+        } else if (kind == Kind::String) {
+            takeString(other);
+        } else {
+            copyScalar(other);  // nil and null included: they hold nothing
         }
-        _kind = other._kind;
-        other._kind = Kind::Nil;
+        // The kind and the class number move as one word.
+        _tag = other._tag;
+        other._tag = tagOf(Kind::Nil);
     }
     // Builds this (holding nothing) as a copy of `other`.
     void copyFrom(const Value& other) {
-        switch (other._kind) {
+        switch (other.kind()) {
             case Kind::String:
                 copyString(other);
                 break;
@@ -211,17 +215,17 @@ private:
                 new (&_dictionary) DictionaryPtr(other._dictionary);
                 break;
             case Kind::Object:
-                new (&_held) HeldObject(other._held);
+                new (&_object) ObjectPtr(other._object);
                 break;
             default:
                 copyScalar(other);
                 break;
         }
-        _kind = other._kind;
+        _tag = other._tag;
     }
     // The scalar content of `other`, whatever its kind holds of one (nothing for nil and null).
     void copyScalar(const Value& other) noexcept {
-        switch (other._kind) {
+        switch (other.kind()) {
             case Kind::Bool:
                 _bool = other._bool;
                 break;
@@ -240,7 +244,7 @@ private:
     }
     // Lets go of the content; this holds nothing afterwards (nil).
     [[gnu::always_inline]] void destroy() noexcept {
-        switch (_kind) {
+        switch (kind()) {
             case Kind::String:
                 destroyString();
                 break;
@@ -251,12 +255,12 @@ private:
                 _dictionary.~shared_ptr();
                 break;
             case Kind::Object:
-                _held.~HeldObject();
+                _object.~shared_ptr();
                 break;
             default:
                 break;
         }
-        _kind = Kind::Nil;
+        _tag = tagOf(Kind::Nil);
     }
 
     // Texts are handled out of line: inlined everywhere, the compiler cannot follow the kind that
@@ -269,17 +273,22 @@ private:
     [[gnu::noinline]] PLAT_NO_EXPORT void copyString(const Value& other) { new (&_string) std::string(other._string); }
     [[gnu::noinline]] PLAT_NO_EXPORT void destroyString() noexcept { _string.~basic_string(); }
 
-    struct HeldObject {
-        ObjectPtr object;
-        // Asked once, as the value is made: an object's class never changes.
-        const ClassInfo* cls;
-    };
+    // Each class whose instances values hold is given a number, kept in the value's header beside its
+    // kind: the value knows its object's class without reading the object, and still moves as a
+    // pointer pair and one word. The numbers index pages of classes, made as they fill; 0 is no class.
+    static constexpr std::uint32_t ClassPageSize = 4096;
+    static std::atomic<std::atomic<const ClassInfo*>*> ClassPages[ClassPageSize];
+    // The number of `cls`, given on first ask; throws std::length_error past the pages' room.
+    PLAT_NO_EXPORT static std::uint32_t classNumber(const ClassInfo& cls);
+
     static const std::string NoString;
     static const ArrayPtr NoArray;
     static const DictionaryPtr NoDictionary;
     static const ObjectPtr NoObject;
 
-    Kind _kind = Kind::Nil;
+    // The kind in the low byte; for an object, its class's number (see ClassPages) in the high half,
+    // asked once as the value is made: an object's class never changes.
+    std::uint64_t _tag = tagOf(Kind::Nil);
     union {
         bool _bool;
         std::int64_t _integer = 0;
@@ -288,7 +297,7 @@ private:
         std::string _string;
         ArrayPtr _array;
         DictionaryPtr _dictionary;
-        HeldObject _held;
+        ObjectPtr _object;
     };
 };
 
