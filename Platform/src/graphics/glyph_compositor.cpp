@@ -237,9 +237,9 @@ bool GlyphCompositor::draw(const GlyphRuns& runs, double x, double y, const Affi
     placed.clear();
     Box all{0, 0, 0, 0};
     bool any = false;
-    // The glyphs this store found for the runs before, when it has not been emptied since.
-    const bool remembered = runs._compositedIn == _generation && runs._composited.size() == runs._glyphs.size();
-    if (!remembered) runs._composited.assign(runs._glyphs.size(), nullptr);
+    // The glyphs this store found for the runs before, when it has not been emptied since. (The memo
+    // is made with the runs, an entry per glyph; otherwise each entry is found again before it is read.)
+    const bool remembered = runs._compositedIn == _generation;
     for (const GlyphRuns::Run& run : runs._runs) {
         const Font& info = font(run.font);
         if (!info.usable || info.linear != linear) return false;
