@@ -223,6 +223,35 @@ TEST_F(PieLabels, AnApplicationRendererSizesOutsideLabelsItself) {
     EXPECT_EQ(view->radius(), 100);
 }
 
+// The push is a fraction of the radius that fits the pushes in the square, before the labels take
+// their room out of it: labels make the slices smaller, not closer together.
+TEST_F(PieLabels, OutsideLabelsShrinkTheSlicesButNotTheirPush) {
+    useRecordingRenderer();
+    pie->dataLabel()->setPosition(KivoPieLabelPositionOutside);
+    pie->setOffset(0.2);
+    bind({1, 1});
+    struct Case {
+        const char* what;
+        bool applicationSized;
+    };
+    const Case cases[] = {{"labels 25 points along the radius", false}, {"an application's labels 15 by 20", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        pie->setIsXamarinLabel(c.applicationSized);
+        renderer->dimension = 25;
+        renderer->answeredSize = KivoSize::create(15, 20);
+        draw(300);
+        // r = 150 / 1.2 = 125 gives the push 0.2 x 125 = 25; the labels leave a radius of 100.
+        EXPECT_DOUBLE_EQ(view->radius(), 100);
+        const auto* top = rec.findFill(pie->getColor(0));
+        const auto* bottom = rec.findFill(pie->getColor(1));
+        ASSERT_TRUE(top && bottom);
+        EXPECT_NEAR(top->bounds().maxY(), 150 - 25, 1e-9);
+        EXPECT_NEAR(bottom->bounds().minY(), 150 + 25, 1e-9);
+        EXPECT_NEAR(top->bounds().minY(), 150 - 25 - 100, 1e-6);
+    }
+}
+
 TEST_F(PieLabels, AnApplicationRendererHearsOfEachPassBeforeItsLabels) {
     useRecordingRenderer();
     pie->setIsXamarinLabel(true);

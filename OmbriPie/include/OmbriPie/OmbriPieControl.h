@@ -304,6 +304,7 @@ private:
     bool _laidOut = false;
     double _passSum = 0;
     double _labelDimension = 0;
+    double _push = 0;  // points every slice is pushed out by
     double _radius = 0;
     double _innerR = 0;
     std::vector<double> _angles;

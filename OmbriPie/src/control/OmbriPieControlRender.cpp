@@ -49,12 +49,16 @@ void OmbriPieControl::layoutPass() {
     const kivo::detail::PieFrame& f = *_frame;
     _laidOut = false;
     _labelDimension = 0;
+    _push = 0;
     if (_sum < 0 || std::isnan(_sum) || !_rectPie) return;
 
     // The radius leaves room for the pushes, so that a pushed slice stays in the square.
     double r = std::min(_rectPie->width() / 2, _rectPie->height() / 2);
     const double m = _offset + _selectedItemOffset;
     if (m > 0) r /= 1 + m;
+    // The push belongs to this radius: room taken for labels below makes the slices smaller but
+    // leaves them as far apart.
+    _push = _offset * r;
 
     const auto& values = drawnValues();
     const auto& labels = drawnLabels();
@@ -111,7 +115,7 @@ void OmbriPieControl::drawPass(const std::shared_ptr<IKivoRenderEngine>& engine)
 
     const double r = _radius, ir = _innerR, sum = _passSum;
     const double m = _offset + _selectedItemOffset;
-    const double o = _offset * r;
+    const double o = _push;
     const auto& values = drawnValues();
     const auto n = static_cast<std::int64_t>(values.size());
 
