@@ -2,8 +2,9 @@
 // it to its side, the tooltip of a slice (the default text bubble or the application's own, through
 // its delegate), the turn a tap starts, and the pinch zoom. The turn itself is in OmbriPieAnimation.cpp.
 
+#include <cfloat>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <numbers>
 
 #include "ChartCore/KivoChartTooltip.h"
@@ -20,12 +21,16 @@ constexpr double Pi = std::numbers::pi;
 constexpr double DegreesPerHalfTurn = 180;
 constexpr double AdjustGridStep = 5;  // points between the probes of adjustFinalPoint
 
-// "%@ %.2f" of a label and a value: the default tooltip's text.
-std::string tooltipText(const std::string& name, double value) {
-    char number[64];
-    std::snprintf(number, sizeof number, "%.2f", value);
-    return name + " " + number;
+// Two decimals with a point, whatever locale the process gave the C library: the pie's texts are
+// its own. Room for the longest double written out in full.
+std::string twoDecimals(double value) {
+    char buffer[DBL_MAX_10_EXP + 8];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
+    return result.ec == std::errc() ? std::string(buffer, result.ptr) : std::string();
 }
+
+// A label and its value: the default tooltip's text.
+std::string tooltipText(const std::string& name, double value) { return name + " " + twoDecimals(value); }
 
 // `p` turned by `angle` (radians, as a rotation transform turns it on screen) about `c`.
 plat::Point turnedAbout(plat::Point p, plat::Point c, double angle) {
@@ -254,8 +259,7 @@ plat::Point OmbriPie::getCorrespondTooltipPoint() {
 
 plat::ArrayPtr OmbriPie::_getCustomizedTooltipData(const std::string& name, double value, double percentage,
                                                    std::int64_t pointIndex) {
-    char numbers[128];
-    std::snprintf(numbers, sizeof numbers, "%.2f %.2f", value, percentage);
+    const std::string numbers = twoDecimals(value) + " " + twoDecimals(percentage);
     const auto size = renderEngine() ? renderEngine()->measureString(name + "\n" + numbers) : nullptr;
     auto data = std::make_shared<plat::Array>();
     data->push_back(plat::Value(size ? size->width() : 0.0));
