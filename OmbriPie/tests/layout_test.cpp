@@ -178,6 +178,19 @@ TEST_F(PieLayout, APieWithoutRoomForAPositiveRadiusGivesItsDrawingViewNoSquare) 
     EXPECT_TRUE(pie->pieControl()->isRectValid());
 }
 
+// The drawing view is a view like any other: an application may place it through its frame, and the
+// pie's next pass puts it back over the pie's square.
+TEST_F(PieLayout, TheDrawingViewTakesAFrameAsAViewDoes) {
+    bind({"a", "b"});
+    const std::shared_ptr<plat::View> view = pie->pieControl();
+    render();
+    const plat::Rect square = view->frame();
+    pie->pieControl()->setFrame({10, 20, 100, 50});
+    EXPECT_EQ(view->frame(), (plat::Rect{10, 20, 100, 50}));
+    render();
+    EXPECT_THAT(view->frame(), RectNear(square));
+}
+
 TEST_F(PieLayout, ANegativeOrNaNSumLeavesTheDrawingViewAsItWas) {
     bind({"a"});
     for (double sum : {-1.0, std::nan("")}) {

@@ -5,7 +5,7 @@
 // points and label positions need no conversion between the two.
 //
 // One pass (render) draws from what the pie handed over before it: the labels, colours and selection
-// look of the pie (its frame), the square, the selected slice. Layout comes first: the sum drawn with,
+// look of the pie (its pie frame), the square, the selected slice. Layout comes first: the sum drawn with,
 // the radius less the room outside labels need, the start of a handed-over update. Then drawing: the
 // background; every slice but the selected one, in index order; the selected one last, pushed further
 // out and outlined in the selection's style; the data labels. Each drawn slice leaves a hit area and
@@ -86,8 +86,9 @@ public:
     void renderSliceDataLabel(const std::shared_ptr<IKivoRenderEngine>& engine, double startAngle, std::int64_t i, bool reversed,
                               double innerRadius, double offset, const std::vector<double>* offsets, double angle, double cx0,
                               double cy0, double r, double maxoff, double irad, double sum, bool renderSelected);
-    // What the pie owns and the pass reads, fixed until the pie hands the next one.
-    KIVO_PIE_NO_EXPORT void setFrame(std::shared_ptr<const kivo::detail::PieFrame> frame);
+    // What the pie owns and the pass reads, fixed until the pie hands the next one. Named apart from
+    // the view's own setFrame(Rect), which it must not hide.
+    KIVO_PIE_NO_EXPORT void setPieFrame(std::shared_ptr<const kivo::detail::PieFrame> frame);
     // The mid angle (radians) of each slice the next pass draws, with the sum it draws with.
     std::vector<double> drawnMidAngles() const;
     // The selected slice when it is one of the slices the next pass draws, else -1.

@@ -31,7 +31,7 @@ bool isPushed(const std::vector<double>* offsets, std::int64_t i, double offset,
 
 }  // namespace
 
-void OmbriPieControl::setFrame(std::shared_ptr<const kivo::detail::PieFrame> frame) { _frame = std::move(frame); }
+void OmbriPieControl::setPieFrame(std::shared_ptr<const kivo::detail::PieFrame> frame) { _frame = std::move(frame); }
 
 double OmbriPieControl::passSum() const { return _isUpdateAnimated ? kivo::detail::absoluteSum(_preValues) : _sum; }
 

@@ -140,7 +140,7 @@ void OmbriPie::handOverFrame() {
     frame->labelPosition = _dataLabel ? _dataLabel->position() : KivoPieLabelPositionNone;
     frame->xamarinLabel = _isXamarinLabel;
     frame->labelRenderer = _dataLabelRenderer;
-    _pieControl->setFrame(std::move(frame));
+    _pieControl->setPieFrame(std::move(frame));
 
     // A selection made in code turns its slice to the selected-item position once, before the pass
     // that shows it.
