@@ -57,6 +57,11 @@ class KIVO_PIE_EXPORT OmbriPieControl : public plat::View {
 public:
     // The pie is held weakly: the pie owns this view.
     static std::shared_ptr<OmbriPieControl> create(const std::shared_ptr<OmbriPie>& pie, const plat::Rect& frame);
+    // Without a pie, as a plain view or an interface file makes it: the view keeps its defaults and
+    // draws nothing, as it has no pie to take labels, colours and selection from.
+    static std::shared_ptr<OmbriPieControl> create(const plat::Rect& frame = {});
+    // From an interface file; raises plat::CoderException.
+    static std::shared_ptr<OmbriPieControl> create(const plat::Coder& coder);
     // Stops its timers: nothing fires into a view that has gone.
     ~OmbriPieControl() override;
 

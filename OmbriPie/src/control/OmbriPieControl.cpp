@@ -22,6 +22,8 @@ std::shared_ptr<OmbriPieControl> OmbriPieControl::create(const std::shared_ptr<O
     return initialized(std::shared_ptr<OmbriPieControl>(new OmbriPieControl(pie, frame)));
 }
 
+std::shared_ptr<OmbriPieControl> OmbriPieControl::create(const plat::Rect& frame) { return create(nullptr, frame); }
+
 OmbriPieControl::OmbriPieControl(const std::shared_ptr<OmbriPie>& pie, const plat::Rect& frame) : View(frame), _pie(pie) {}
 
 void OmbriPieControl::initialize() {
