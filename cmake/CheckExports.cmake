@@ -1,5 +1,7 @@
-# cmake -DLIBRARY=<file.so> -DNM=<nm> [-DHEADERS=<file listing the public headers>] -P CheckExports.cmake
-# Fails when the shared library exports:
+# cmake -DLIBRARY=<file.so> -DNM=<nm> [-DHEADERS=<file listing the public headers>] [-DEXPECT=<names>]
+#       -P CheckExports.cmake
+# Fails when the shared library does not export each of EXPECT's names (a list of demangled names'
+# beginnings), or when it exports:
 # - a symbol of the private namespaces (kivo::detail, plat::detail), whether the symbol is declared
 #   there or merely takes or instantiates one of their types. Those live in the library's objects,
 #   which its tests link directly; applications see only what the public headers declare;
@@ -9,7 +11,7 @@
 #   are never public). A private member is kept out with the library's <NAME>_NO_EXPORT marker.
 cmake_policy(VERSION 3.25)
 if(NOT LIBRARY OR NOT NM)
-  message(FATAL_ERROR "usage: cmake -DLIBRARY=<file.so> -DNM=<nm> [-DHEADERS=<file>] -P CheckExports.cmake")
+  message(FATAL_ERROR "usage: cmake -DLIBRARY=<file.so> -DNM=<nm> [-DHEADERS=<file>] [-DEXPECT=<names>] -P CheckExports.cmake")
 endif()
 execute_process(COMMAND ${NM} -D --defined-only --demangle ${LIBRARY}
                 OUTPUT_VARIABLE symbols ERROR_VARIABLE errors RESULT_VARIABLE result)
@@ -170,6 +172,19 @@ foreach(kind IN ITEMS private standard internal)
       set(what "of private or underscore-named members of its public classes")
     endif()
     string(APPEND failures "${LIBRARY} exports ${n} of its ${count} symbols ${what}:\n  ${listed}\n")
+  endif()
+endforeach()
+foreach(name IN LISTS EXPECT)
+  set(found FALSE)
+  foreach(line IN LISTS lines)
+    string(FIND "${line}" " ${name}" at)
+    if(NOT at EQUAL -1)
+      set(found TRUE)
+      break()
+    endif()
+  endforeach()
+  if(NOT found)
+    string(APPEND failures "${LIBRARY} does not export ${name}\n")
   endif()
 endforeach()
 if(failures)

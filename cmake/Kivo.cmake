@@ -114,15 +114,31 @@ function(kivo_add_library target)
   set_property(GLOBAL APPEND PROPERTY KIVO_PUBLIC_HEADERS ${headers})
 
   if(KIVO_TESTS)
-    # The public headers tell which members are private. The check runs as the library is linked, so
-    # an exported private member fails the build that made it, and again under CTest.
+    # The public headers tell which members are private. The check is a test; where warnings are
+    # errors (the project's own test build) it also runs as the library is linked, so an exported
+    # private member fails the build that made it. A user's build never stops at it.
     file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${target}_public_headers.txt "${headers}")
     set(check ${CMAKE_COMMAND} -DLIBRARY=$<TARGET_FILE:${target}> -DNM=${CMAKE_NM}
               -DHEADERS=${CMAKE_CURRENT_BINARY_DIR}/${target}_public_headers.txt
               -P ${PROJECT_SOURCE_DIR}/cmake/CheckExports.cmake)
-    add_custom_command(TARGET ${target} POST_BUILD COMMAND ${check} VERBATIM)
+    if(KIVO_WERROR)
+      add_custom_command(TARGET ${target} POST_BUILD COMMAND ${check} VERBATIM)
+    endif()
     add_test(NAME ExportedSymbols.${target}ExportsNothingPrivate COMMAND ${check})
   endif()
+endfunction()
+
+# kivo_add_export_probe(): a small library built at -O0 whatever the build type, whose exports the
+# export check reads. Unoptimised, GCC keeps standard instantiations that inlining removes from the
+# test and Release builds; the check passing on it shows the version script does not depend on the level.
+function(kivo_add_export_probe)
+  add_library(KivoExportProbe SHARED ${PROJECT_SOURCE_DIR}/cmake/export_probe/export_probe.cpp)
+  target_compile_options(KivoExportProbe PRIVATE -O0)
+  target_link_options(KivoExportProbe PRIVATE "LINKER:--version-script=${PROJECT_SOURCE_DIR}/cmake/LocalSymbols.map")
+  set_property(TARGET KivoExportProbe APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/LocalSymbols.map)
+  add_test(NAME ExportedSymbols.StandardInstantiationsStayLocalUnoptimised
+           COMMAND ${CMAKE_COMMAND} -DLIBRARY=$<TARGET_FILE:KivoExportProbe> -DNM=${CMAKE_NM}
+                   "-DEXPECT=kivo_export_probe::probe(" -P ${PROJECT_SOURCE_DIR}/cmake/CheckExports.cmake)
 endfunction()
 
 # The standard headers that a library source includes most (directly or through our headers).
@@ -332,7 +348,8 @@ function(kivo_add_header_checks)
   target_link_libraries(KivoHeaderChecks PRIVATE ${libraries})
   # The front end alone: -fsyntax-only writes no object, so the launcher leaves an empty one in its
   # place (nothing links it) and ninja sees the check done.
-  set(options -Wall -Wextra -Wno-unused-parameter -fsyntax-only)
+  # Without the project's -Wno-unused-parameter: an application compiles the headers with its own warnings.
+  set(options -Wall -Wextra -fsyntax-only)
   if(KIVO_WERROR)
     list(APPEND options -Werror)
   endif()

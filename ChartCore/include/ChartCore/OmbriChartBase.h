@@ -206,14 +206,15 @@ public:
     virtual void bindChart() {}
     // The legend's items: their size (null: no legend) and their drawing from the top-left `point`,
     // appending one rectangle per drawn item to `areas`.
-    virtual std::shared_ptr<KivoSize> getLegendDesiredSize(const std::shared_ptr<IKivoRenderEngine>& engine, bool isVertical) {
+    virtual std::shared_ptr<KivoSize> getLegendDesiredSize(const std::shared_ptr<IKivoRenderEngine>& /*engine*/,
+                                                           bool /*isVertical*/) {
         return nullptr;
     }
-    virtual void renderLegend(const std::shared_ptr<IKivoRenderEngine>& engine, const std::shared_ptr<KivoPoint>& point,
-                              bool isVertical, std::vector<std::shared_ptr<KivoRect>>& areas) {}
+    virtual void renderLegend(const std::shared_ptr<IKivoRenderEngine>& /*engine*/, const std::shared_ptr<KivoPoint>& /*point*/,
+                              bool /*isVertical*/, std::vector<std::shared_ptr<KivoRect>>& /*areas*/) {}
     // The value behind a hit point (dimension 0 the value, 1 the category), formatted as text or not.
-    virtual plat::Value getHitTestInfoValue(std::int32_t dimension, bool formatted, std::int32_t pointIndex,
-                                            const std::shared_ptr<plat::Object>& series) {
+    virtual plat::Value getHitTestInfoValue(std::int32_t /*dimension*/, bool /*formatted*/, std::int32_t /*pointIndex*/,
+                                            const std::shared_ptr<plat::Object>& /*series*/) {
         return {};
     }
     virtual bool isAllSeriesHidden() const { return false; }

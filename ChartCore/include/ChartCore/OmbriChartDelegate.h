@@ -39,31 +39,36 @@ public:
     bool answers(Method method) const { return (answeredMethods() & method) != 0; }
 
     // Around a drawing pass (the argument is what the control passes: the pie and the chart pass null).
-    virtual void rendering(const std::shared_ptr<OmbriChartBase>& sender) {}
-    virtual void rendered(const std::shared_ptr<OmbriChartBase>& sender) {}
+    virtual void rendering(const std::shared_ptr<OmbriChartBase>& /*sender*/) {}
+    virtual void rendered(const std::shared_ptr<OmbriChartBase>& /*sender*/) {}
     // A tap at `point`; true ends the control's own handling of it.
-    virtual bool tapped(const std::shared_ptr<OmbriChartBase>& sender, const std::shared_ptr<KivoPoint>& point) { return false; }
-    virtual void selectionChanged(const std::shared_ptr<OmbriChartBase>& sender, const std::shared_ptr<KivoHitTestInfo>& info) {}
-    // A tooltip that the application draws itself: where, whether it shows, and the facts to show.
-    virtual void handleTooltip(const std::shared_ptr<OmbriChartBase>& sender, const std::shared_ptr<KivoPoint>& point,
-                               bool isVisible, const plat::ArrayPtr& data) {}
-    // One plot element about to be drawn; true when the application drew it. `defaultRender` is the
-    // control's renderer of the element.
-    virtual bool handlePlotElementLoading(const std::shared_ptr<OmbriChartBase>& sender,
-                                          const std::shared_ptr<IKivoRenderEngine>& engine, const std::shared_ptr<KivoRect>& rect,
-                                          std::int32_t pointIndex, const std::shared_ptr<KivoPoint>& point,
-                                          std::int32_t seriesIndex, const std::shared_ptr<plat::Object>& defaultRender) {
+    virtual bool tapped(const std::shared_ptr<OmbriChartBase>& /*sender*/, const std::shared_ptr<KivoPoint>& /*point*/) {
         return false;
     }
-    virtual void seriesVisibilityChanged(const std::shared_ptr<OmbriChartBase>& sender,
-                                         const std::shared_ptr<plat::Object>& series) {}
-    virtual void axisRangeChanged(const std::shared_ptr<OmbriChartBase>& sender, const std::shared_ptr<plat::Object>& axis) {}
-    virtual void lineMarkerPositionChanged(const std::shared_ptr<OmbriChartBase>& sender) {}
+    virtual void selectionChanged(const std::shared_ptr<OmbriChartBase>& /*sender*/,
+                                  const std::shared_ptr<KivoHitTestInfo>& /*info*/) {}
+    // A tooltip that the application draws itself: where, whether it shows, and the facts to show.
+    virtual void handleTooltip(const std::shared_ptr<OmbriChartBase>& /*sender*/, const std::shared_ptr<KivoPoint>& /*point*/,
+                               bool /*isVisible*/, const plat::ArrayPtr& /*data*/) {}
+    // One plot element about to be drawn; true when the application drew it. `defaultRender` is the
+    // control's renderer of the element.
+    virtual bool handlePlotElementLoading(const std::shared_ptr<OmbriChartBase>& /*sender*/,
+                                          const std::shared_ptr<IKivoRenderEngine>& /*engine*/,
+                                          const std::shared_ptr<KivoRect>& /*rect*/, std::int32_t /*pointIndex*/,
+                                          const std::shared_ptr<KivoPoint>& /*point*/, std::int32_t /*seriesIndex*/,
+                                          const std::shared_ptr<plat::Object>& /*defaultRender*/) {
+        return false;
+    }
+    virtual void seriesVisibilityChanged(const std::shared_ptr<OmbriChartBase>& /*sender*/,
+                                         const std::shared_ptr<plat::Object>& /*series*/) {}
+    virtual void axisRangeChanged(const std::shared_ptr<OmbriChartBase>& /*sender*/,
+                                  const std::shared_ptr<plat::Object>& /*axis*/) {}
+    virtual void lineMarkerPositionChanged(const std::shared_ptr<OmbriChartBase>& /*sender*/) {}
     // One axis label about to be drawn (the arguments carry its text, which the delegate may change);
     // true when the application drew it.
-    virtual bool handleLabelLoading(const std::shared_ptr<OmbriChartBase>& sender,
-                                    const std::shared_ptr<IKivoRenderEngine>& engine, std::int32_t axisIndex,
-                                    const std::shared_ptr<KivoEventArgs>& eventArgs) {
+    virtual bool handleLabelLoading(const std::shared_ptr<OmbriChartBase>& /*sender*/,
+                                    const std::shared_ptr<IKivoRenderEngine>& /*engine*/, std::int32_t /*axisIndex*/,
+                                    const std::shared_ptr<KivoEventArgs>& /*eventArgs*/) {
         return false;
     }
 };

@@ -41,15 +41,15 @@ public:
     // The application's filtering, asked on each filtering pass while `filteringArgs.cancel` is on (or
     // in Xamarin mode) and the box has items. The candidates it leaves in `args->itemSource()` are
     // listed as they stand. true answers it.
-    virtual bool filtering(const std::shared_ptr<KivoAutoComplete>& autoComplete,
-                           const std::shared_ptr<KivoAutoCompleteFilteringEventArgs>& args) {
+    virtual bool filtering(const std::shared_ptr<KivoAutoComplete>& /*autoComplete*/,
+                           const std::shared_ptr<KivoAutoCompleteFilteringEventArgs>& /*args*/) {
         return false;
     }
     // A row's content in Xamarin mode, for the item at `index` of `itemsSource`. nullopt does not
     // answer (the row stays empty, as does an answer of null). A view of zero size is laid out and
     // styled as the built-in label is.
-    virtual std::optional<std::shared_ptr<plat::View>> getXamarinCustomView(const std::shared_ptr<KivoAutoComplete>& autoComplete,
-                                                                            int index) {
+    virtual std::optional<std::shared_ptr<plat::View>> getXamarinCustomView(
+        const std::shared_ptr<KivoAutoComplete>& /*autoComplete*/, int /*index*/) {
         return std::nullopt;
     }
 };

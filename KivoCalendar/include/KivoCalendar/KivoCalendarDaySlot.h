@@ -100,8 +100,8 @@ public:
 
     void drawRect(plat::Context& context, const plat::Rect& rect) override;
     // Hooks of the slot variants, called after the day text; they draw nothing here.
-    virtual void drawDetailDaySlotText(const plat::Rect& rect, std::int64_t state) {}
-    virtual void drawDaySlotImage(const plat::Rect& rect, std::int64_t state) {}
+    virtual void drawDetailDaySlotText(const plat::Rect& /*rect*/, std::int64_t /*state*/) {}
+    virtual void drawDaySlotImage(const plat::Rect& /*rect*/, std::int64_t /*state*/) {}
 
     // The view tag of a slot the framework built, and of one an application supplied.
     static constexpr std::int64_t FrameworkSlotTag = -1;

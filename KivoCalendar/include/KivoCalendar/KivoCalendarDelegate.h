@@ -27,45 +27,46 @@ public:
 
     // A tap changed the selection; the range already holds the new dates. Changing comes before the
     // slots redraw, changed after the redraw was queued.
-    virtual void selectionChanging(const std::shared_ptr<KivoCalendar>& calendar,
-                                   const std::shared_ptr<KivoCalendarRange>& selectedDates) {}
-    virtual void selectionChanged(const std::shared_ptr<KivoCalendar>& calendar,
-                                  const std::shared_ptr<KivoCalendarRange>& selectedDates) {}
+    virtual void selectionChanging(const std::shared_ptr<KivoCalendar>& /*calendar*/,
+                                   const std::shared_ptr<KivoCalendarRange>& /*selectedDates*/) {}
+    virtual void selectionChanged(const std::shared_ptr<KivoCalendar>& /*calendar*/,
+                                  const std::shared_ptr<KivoCalendarRange>& /*selectedDates*/) {}
     // Around a change of the display date's day: before it is stored, and after the pages were refilled.
-    virtual void displayDateChanging(const std::shared_ptr<KivoCalendar>& calendar) {}
-    virtual void displayDateChanged(const std::shared_ptr<KivoCalendar>& calendar) {}
+    virtual void displayDateChanging(const std::shared_ptr<KivoCalendar>& /*calendar*/) {}
+    virtual void displayDateChanged(const std::shared_ptr<KivoCalendar>& /*calendar*/) {}
     // After a change of view mode, last.
-    virtual void viewModeChanged(const std::shared_ptr<KivoCalendar>& calendar) {}
+    virtual void viewModeChanged(const std::shared_ptr<KivoCalendar>& /*calendar*/) {}
     // Called at the start of each layout pass, ahead of the weekday row and the frame layout.
-    virtual void rendered(const std::shared_ptr<KivoCalendar>& calendar) {}
+    virtual void rendered(const std::shared_ptr<KivoCalendar>& /*calendar*/) {}
     // One view of the weekday row (`dayOfWeek` 1 Sunday to 7 Saturday), on every layout pass. Return
     // true when the delegate took care of the view: the weekday template is then not asked for it.
-    virtual bool dayOfWeekSlotLoading(const std::shared_ptr<KivoCalendar>& calendar, std::int64_t dayOfWeek, bool isWeekend,
-                                      const std::shared_ptr<plat::View>& dayOfWeekSlot) {
+    virtual bool dayOfWeekSlotLoading(const std::shared_ptr<KivoCalendar>& /*calendar*/, std::int64_t /*dayOfWeek*/,
+                                      bool /*isWeekend*/, const std::shared_ptr<plat::View>& /*dayOfWeekSlot*/) {
         return false;
     }
     // A day of the shown month while a page is filled: the slot to show in the cell (the one handed in
     // keeps it). Nothing means not answered, and the day-slot template is asked instead; an answer of
     // null keeps the framework's slot.
     virtual std::optional<std::shared_ptr<KivoCalendarDaySlotBase>> daySlotLoading(
-        const std::shared_ptr<KivoCalendar>& calendar, std::optional<plat::Date> date, bool isAdjacentDay,
-        const std::shared_ptr<KivoCalendarDaySlotBase>& daySlot) {
+        const std::shared_ptr<KivoCalendar>& /*calendar*/, std::optional<plat::Date> /*date*/, bool /*isAdjacentDay*/,
+        const std::shared_ptr<KivoCalendarDaySlotBase>& /*daySlot*/) {
         return std::nullopt;
     }
     // A month cell of the year page (`month` 1 to 12) while the page is refreshed, after the page gave
     // it its colours and mark: the delegate may restyle the slot in place.
-    virtual void monthSlotLoading(const std::shared_ptr<KivoCalendar>& calendar, std::uint64_t month,
-                                  const std::shared_ptr<KivoCalendarMonthSlotBase>& monthSlot) {}
+    virtual void monthSlotLoading(const std::shared_ptr<KivoCalendar>& /*calendar*/, std::uint64_t /*month*/,
+                                  const std::shared_ptr<KivoCalendarMonthSlotBase>& /*monthSlot*/) {}
     // A year cell of a decade page, likewise. `isAdjacentYear` is true for the years that frame the
     // decade, unless they cannot be chosen.
-    virtual void yearSlotLoading(const std::shared_ptr<KivoCalendar>& calendar, std::uint64_t year, bool isAdjacentYear,
-                                 const std::shared_ptr<KivoCalendarYearSlotBase>& yearSlot) {}
+    virtual void yearSlotLoading(const std::shared_ptr<KivoCalendar>& /*calendar*/, std::uint64_t /*year*/,
+                                 bool /*isAdjacentYear*/, const std::shared_ptr<KivoCalendarYearSlotBase>& /*yearSlot*/) {}
     // For a host layer: the current title of the header, offered with the header's own text for the
     // page. Nothing means not answered (the calendar's headerLoading event is raised instead); an
     // answer without text keeps the header's own.
-    virtual std::optional<std::optional<std::string>> handleHeaderLoading(const std::shared_ptr<KivoCalendar>& calendar,
-                                                                          const std::optional<std::string>& header,
-                                                                          std::int64_t viewMode, std::optional<plat::Date> date) {
+    virtual std::optional<std::optional<std::string>> handleHeaderLoading(const std::shared_ptr<KivoCalendar>& /*calendar*/,
+                                                                          const std::optional<std::string>& /*header*/,
+                                                                          std::int64_t /*viewMode*/,
+                                                                          std::optional<plat::Date> /*date*/) {
         return std::nullopt;
     }
 };

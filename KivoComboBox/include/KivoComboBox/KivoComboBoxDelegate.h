@@ -39,13 +39,13 @@ private:
 class KIVO_INPUT_EXPORT KivoComboBoxDelegate : public KivoDropDownDelegate {
 public:
     // After the selected index changed; true answers it (no selectedIndexChanged event is raised).
-    virtual bool selectedIndexChanged(const std::shared_ptr<KivoComboBox>& comboBox) { return false; }
+    virtual bool selectedIndexChanged(const std::shared_ptr<KivoComboBox>& /*comboBox*/) { return false; }
     // After the text changed; true answers it (no textChanged event is raised).
-    virtual bool textChanged(const std::shared_ptr<KivoComboBox>& comboBox) { return false; }
+    virtual bool textChanged(const std::shared_ptr<KivoComboBox>& /*comboBox*/) { return false; }
     // The content of one row of the list. nullopt does not answer (the event or the built-in label
     // follows); an answer of null leaves the row empty.
     virtual std::optional<std::shared_ptr<plat::View>> dropDownItemLoading(
-        const std::shared_ptr<KivoComboBox>& comboBox, const std::shared_ptr<KivoDropDownItemLoadingEventArgs>& args) {
+        const std::shared_ptr<KivoComboBox>& /*comboBox*/, const std::shared_ptr<KivoDropDownItemLoadingEventArgs>& /*args*/) {
         return std::nullopt;
     }
 };

@@ -36,11 +36,11 @@ public:
 
     // Before each request to open or close (also one that changes nothing), unless the
     // isDropDownOpenChanging event has handlers and the control is not in Xamarin mode.
-    virtual void isDropDownOpenChanging(const std::shared_ptr<KivoDropDown>& dropDown,
-                                        const std::shared_ptr<KivoDropDownOpenChangingEventArgs>& args) {}
+    virtual void isDropDownOpenChanging(const std::shared_ptr<KivoDropDown>& /*dropDown*/,
+                                        const std::shared_ptr<KivoDropDownOpenChangingEventArgs>& /*args*/) {}
     // After each such request, on the same terms with the isDropDownOpenChanged event.
-    virtual void isDropDownOpenChanged(const std::shared_ptr<KivoDropDown>& dropDown,
-                                       const std::shared_ptr<KivoDropDownOpenChangedEventArgs>& args) {}
+    virtual void isDropDownOpenChanged(const std::shared_ptr<KivoDropDown>& /*dropDown*/,
+                                       const std::shared_ptr<KivoDropDownOpenChangedEventArgs>& /*args*/) {}
     // At every layout pass of the control.
-    virtual void rendered(const std::shared_ptr<KivoDropDown>& dropDown) {}
+    virtual void rendered(const std::shared_ptr<KivoDropDown>& /*dropDown*/) {}
 };

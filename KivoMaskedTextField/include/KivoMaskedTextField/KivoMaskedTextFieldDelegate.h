@@ -15,10 +15,10 @@ public:
 
     // After the text changed through the field's text setter (every edit passes through it). Return
     // true to answer it: the field then raises no textChanged event. The default does not answer.
-    virtual bool textChanged(const std::shared_ptr<KivoMaskedTextField>& field, const std::string& oldText,
-                             const std::string& newText) {
+    virtual bool textChanged(const std::shared_ptr<KivoMaskedTextField>& /*field*/, const std::string& /*oldText*/,
+                             const std::string& /*newText*/) {
         return false;
     }
     // After every layout pass of the field.
-    virtual void rendered(const std::shared_ptr<KivoMaskedTextField>& field) {}
+    virtual void rendered(const std::shared_ptr<KivoMaskedTextField>& /*field*/) {}
 };

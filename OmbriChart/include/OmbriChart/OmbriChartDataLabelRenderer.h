@@ -30,10 +30,12 @@ public:
     // One label of the point `pointIndex` of series `seriesIndex`. `rect` is the element's rectangle in
     // view coordinates, `x` and `y` the point's data values and `valueX` its X value as bound. The
     // line, area, bar and finance plotters send the first form, the bubble plotter the second.
-    virtual void render(const std::string& seriesName, const std::shared_ptr<KivoRect>& rect, std::int64_t seriesIndex,
-                        std::int64_t pointIndex, double x, double y, const plat::Value& valueX) {}
-    virtual void render(const std::string& seriesName, const std::shared_ptr<KivoRect>& rect, std::int64_t seriesIndex,
-                        std::int64_t pointIndex, double x, double y, const plat::Value& valueX, double bubbleSize) {}
+    virtual void render(const std::string& /*seriesName*/, const std::shared_ptr<KivoRect>& /*rect*/,
+                        std::int64_t /*seriesIndex*/, std::int64_t /*pointIndex*/, double /*x*/, double /*y*/,
+                        const plat::Value& /*valueX*/) {}
+    virtual void render(const std::string& /*seriesName*/, const std::shared_ptr<KivoRect>& /*rect*/,
+                        std::int64_t /*seriesIndex*/, std::int64_t /*pointIndex*/, double /*x*/, double /*y*/,
+                        const plat::Value& /*valueX*/, double /*bubbleSize*/) {}
 
 protected:
     std::weak_ptr<OmbriChart> _chart;

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 // Major grid lines are drawn this much thicker than majorGridWidth; fill bands start this share of
 // the grid width (major, minor) before their line.
 constexpr double MajorGridWidthFactor = 1.4;
@@ -85,7 +84,7 @@ void KivoAxis::resetEngine(IKivoRenderEngine& engine) {
     engine.setStroke(std::nullopt);
     engine.setFont(std::nullopt);
     engine.setTextFill(std::nullopt);
-    engine.setStrokeThickness(NaN);
+    engine.setStrokeThickness(std::numeric_limits<double>::quiet_NaN());
 }
 
 // ---- Render ----

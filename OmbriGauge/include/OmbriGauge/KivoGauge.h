@@ -265,7 +265,7 @@ public:
     // The minimum and maximum texts.
     virtual void updateText() {}
     // One band from its min to `value`; `time` is −1 outside an animation.
-    virtual void updateRangeElement(const std::shared_ptr<KivoGaugeRange>& range, double value, double time) {}
+    virtual void updateRangeElement(const std::shared_ptr<KivoGaugeRange>& /*range*/, double /*value*/, double /*time*/) {}
     // The value at a point of the view; NaN in the base. May move the point.
     virtual double getValueFromPoint(const std::shared_ptr<KivoPoint>& point);
 

@@ -35,7 +35,7 @@ public:
     // The source index of the first item whose value at `path` equals `value`; -1 when none (nil never
     // matches). Matching is exact whatever `caseSensitive` says.
     KIVO_GRID_NO_EXPORT std::int32_t indexOf(plat::Passkey<kivo::detail::GridInternals>, const plat::Value& value,
-                                             const std::string& path, bool caseSensitive) const {
+                                             const std::string& path, bool /*caseSensitive*/) const {
         return lookUp(value, path);
     }
     std::int32_t displayIndexOf(const plat::Value& value) const;

@@ -37,7 +37,7 @@ public:
     virtual std::optional<bool> cellDoubleTapped(const Grid&, const Panel&, const Range&) { return std::nullopt; }
     virtual std::optional<bool> beginningEdit(const Grid&, const Panel&, const Range&) { return std::nullopt; }
     // `cancel`: the discard flag the edit ends with.
-    virtual std::optional<bool> cellEditEnding(const Grid&, const Panel&, const Range&, bool cancel) { return std::nullopt; }
+    virtual std::optional<bool> cellEditEnding(const Grid&, const Panel&, const Range&, bool /*cancel*/) { return std::nullopt; }
     virtual void cellEditEnded(const Grid&, const Panel&, const Range&) {}
     virtual std::optional<bool> prepareCellForEdit(const Grid&, const Panel&, const Range&) { return std::nullopt; }
     virtual void itemsSourceChanged(const Grid&) {}

@@ -46,12 +46,13 @@ public:
     virtual ~OmbriGridDetailProviderDelegate() = default;
 
     // The view for the detail under `row`; an answer replaces the event's view, an empty one included.
-    virtual std::optional<std::shared_ptr<plat::View>> detailCellCreating(const Provider&, const std::shared_ptr<GridRow>& row) {
+    virtual std::optional<std::shared_ptr<plat::View>> detailCellCreating(const Provider&,
+                                                                          const std::shared_ptr<GridRow>& /*row*/) {
         return std::nullopt;
     }
     // The button to use over `row`'s header instead of the one the event left.
     virtual std::optional<std::shared_ptr<plat::Button>> gridRowHeaderLoading(
-        const Provider&, const std::shared_ptr<GridRow>& row, const std::shared_ptr<plat::Button>& defaultButton) {
+        const Provider&, const std::shared_ptr<GridRow>& /*row*/, const std::shared_ptr<plat::Button>& /*defaultButton*/) {
         return std::nullopt;
     }
 };

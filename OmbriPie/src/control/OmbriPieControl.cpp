@@ -14,7 +14,6 @@
 namespace {
 
 constexpr double Pi = std::numbers::pi;
-constexpr double DegreesPerHalfTurn = 180;
 
 }  // namespace
 

@@ -62,10 +62,10 @@ public:
     bool isTouchInside() const { return _touchInside; }
 
     // Tracking hooks; returning false from begin or continue stops the tracking of that touch.
-    virtual bool beginTrackingWithTouch(const Touch& touch, const Event& event) { return true; }
-    virtual bool continueTrackingWithTouch(const Touch& touch, const Event& event) { return true; }
-    virtual void endTrackingWithTouch(const Touch* touch, const Event* event) {}
-    virtual void cancelTrackingWithEvent(const Event* event) {}
+    virtual bool beginTrackingWithTouch(const Touch& /*touch*/, const Event& /*event*/) { return true; }
+    virtual bool continueTrackingWithTouch(const Touch& /*touch*/, const Event& /*event*/) { return true; }
+    virtual void endTrackingWithTouch(const Touch* /*touch*/, const Event* /*event*/) {}
+    virtual void cancelTrackingWithEvent(const Event* /*event*/) {}
 
     void touchesBegan(const TouchSet& touches, const Event& event) override;
     void touchesMoved(const TouchSet& touches, const Event& event) override;

@@ -42,7 +42,9 @@ public:
     // Asked for every new touch on the recogniser's view; false keeps the touch from it.
     virtual bool gestureRecognizerShouldReceiveTouch(GestureRecognizer&, const Touch&) { return true; }
     // True lets both run at once.
-    virtual bool gestureRecognizerShouldRecognizeSimultaneously(GestureRecognizer&, GestureRecognizer& other) { return false; }
+    virtual bool gestureRecognizerShouldRecognizeSimultaneously(GestureRecognizer&, GestureRecognizer& /*other*/) {
+        return false;
+    }
 };
 
 class PLAT_EXPORT GestureRecognizer : public Object {
@@ -102,9 +104,9 @@ protected:
     GestureRecognizer() = default;
 
     // Touches of the recogniser's view; subclasses move the state from here.
-    virtual void touchesBegan(const TouchSet& touches, const Event& event) {}
-    virtual void touchesMoved(const TouchSet& touches, const Event& event) {}
-    virtual void touchesEnded(const TouchSet& touches, const Event& event) {}
+    virtual void touchesBegan(const TouchSet& /*touches*/, const Event& /*event*/) {}
+    virtual void touchesMoved(const TouchSet& /*touches*/, const Event& /*event*/) {}
+    virtual void touchesEnded(const TouchSet& /*touches*/, const Event& /*event*/) {}
     virtual void touchesCancelled(const TouchSet& touches, const Event& event);
     // Back to a fresh start once a gesture is over; overrides call the base.
     virtual void reset();

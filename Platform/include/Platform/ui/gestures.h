@@ -62,7 +62,7 @@ public:
     Point translationInView(const View* view) const;
     void setTranslation(Point translation, const View* view);
     // Points per second, from the latest movement.
-    Point velocityInView(const View* view) const { return _velocity; }
+    Point velocityInView(const View* /*view*/) const { return _velocity; }
 
     // The centroid must move this far before the pan begins.
     static constexpr double Hysteresis = 10;

@@ -31,11 +31,11 @@ class PLAT_EXPORT PickerViewDelegate {
 public:
     virtual ~PickerViewDelegate() = default;
     // Nothing: the row shows no title.
-    virtual std::optional<std::string> titleForRow(PickerView&, std::int64_t row, std::int64_t component) {
+    virtual std::optional<std::string> titleForRow(PickerView&, std::int64_t /*row*/, std::int64_t /*component*/) {
         return std::nullopt;
     }
     // The user picked a row (it is already the selected one).
-    virtual void didSelectRow(PickerView&, std::int64_t row, std::int64_t component) {}
+    virtual void didSelectRow(PickerView&, std::int64_t /*row*/, std::int64_t /*component*/) {}
 };
 
 class PLAT_EXPORT PickerView : public View {

@@ -103,16 +103,16 @@ public:
     virtual std::vector<std::shared_ptr<KeyCommand>> keyCommands() const { return {}; }
     // A key press that no key command claimed, offered to the first responder and then along the
     // chain; true when handled.
-    virtual bool pressKey(const KeyPress& key) { return false; }
+    virtual bool pressKey(const KeyPress& /*key*/) { return false; }
 
     // Whether this responder performs the action now (the sender may be null). None by default.
-    virtual bool canPerformAction(EditAction action, const std::shared_ptr<Object>& sender) const { return false; }
+    virtual bool canPerformAction(EditAction /*action*/, const std::shared_ptr<Object>& /*sender*/) const { return false; }
     // The actions; sent only to a responder that said it can perform them. The defaults do nothing.
-    virtual void cut(const std::shared_ptr<Object>& sender) {}
-    virtual void copy(const std::shared_ptr<Object>& sender) {}
-    virtual void paste(const std::shared_ptr<Object>& sender) {}
-    virtual void select(const std::shared_ptr<Object>& sender) {}
-    virtual void selectAll(const std::shared_ptr<Object>& sender) {}
+    virtual void cut(const std::shared_ptr<Object>& /*sender*/) {}
+    virtual void copy(const std::shared_ptr<Object>& /*sender*/) {}
+    virtual void paste(const std::shared_ptr<Object>& /*sender*/) {}
+    virtual void select(const std::shared_ptr<Object>& /*sender*/) {}
+    virtual void selectAll(const std::shared_ptr<Object>& /*sender*/) {}
 
     // This responder or the first one after it along the chain that can perform the action; null
     // when none can.

@@ -26,8 +26,8 @@ public:
     virtual void scrollViewWillBeginDragging(ScrollView&) {}
     // The finger lifts with `velocity` (points per second of content movement); the scroll view will
     // come to rest at `targetContentOffset`, which the delegate may move.
-    virtual void scrollViewWillEndDragging(ScrollView&, Point velocity, Point& targetContentOffset) {}
-    virtual void scrollViewDidEndDragging(ScrollView&, bool willDecelerate) {}
+    virtual void scrollViewWillEndDragging(ScrollView&, Point /*velocity*/, Point& /*targetContentOffset*/) {}
+    virtual void scrollViewDidEndDragging(ScrollView&, bool /*willDecelerate*/) {}
     virtual void scrollViewWillBeginDecelerating(ScrollView&) {}
     virtual void scrollViewDidEndDecelerating(ScrollView&) {}
     // An animated setContentOffset or scrollRectToVisible came to its end.

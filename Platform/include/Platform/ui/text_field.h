@@ -54,7 +54,9 @@ public:
     virtual void textFieldDidEndEditing(TextField&) {}
     // Asked before the user's edit replaces `range` (UTF-16 units) with `replacement`; false leaves
     // text and selection as they are. Programmatic setText is not offered.
-    virtual bool shouldChangeCharactersInRange(TextField&, TextRange range, const std::string& replacement) { return true; }
+    virtual bool shouldChangeCharactersInRange(TextField&, TextRange /*range*/, const std::string& /*replacement*/) {
+        return true;
+    }
     // The clear button was tapped; false keeps the text.
     virtual bool textFieldShouldClear(TextField&) { return true; }
     // The return key; the answer decides whether the field sends its end-on-exit actions.

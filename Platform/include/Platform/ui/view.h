@@ -171,7 +171,7 @@ public:
     const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const { return _recognizers; }
     // True keeps `recognizer`, which belongs to a view around this one, from recognising a touch that
     // began here (controls keep their own taps).
-    virtual bool shouldPreventRecognizer(const GestureRecognizer& recognizer) const { return false; }
+    virtual bool shouldPreventRecognizer(const GestureRecognizer& /*recognizer*/) const { return false; }
 
     // ---- Responder ----
     // The view controller whose root view this is, else the superview.
@@ -212,7 +212,7 @@ protected:
     virtual void initialize() {}
 
     // Hooks around moves in the tree.
-    virtual void willMoveToSuperview(View* newSuperview) {}
+    virtual void willMoveToSuperview(View* /*newSuperview*/) {}
     virtual void didMoveToSuperview() {}
     virtual void didMoveToWindow() {}
     // The window stopped treating this view as first responder without asking it (it left the
