@@ -19,6 +19,7 @@
 #include "Platform/foundation/locale/date_formatter.h"
 #include "Platform/foundation/locale/formatter.h"
 #include "Platform/foundation/log.h"
+#include "Platform/foundation/number_text.h"
 #include "format/FormatMemo.h"
 
 namespace {
@@ -77,7 +78,7 @@ void GridColumn::setWidth(double width) {
     if (_widthType == GridWidthTypeStar) {
         // A weight that is no number, or an infinite one, leaves no share to any other star column.
         if (!std::isfinite(width)) {
-            plat::log("GridColumn: star weight " + std::to_string(width) + " refused: not a finite number");
+            plat::log("GridColumn: star weight " + plat::formatDoubleFixed(width) + " refused: not a finite number");
             return;
         }
         if (width == _starWidth) return;
@@ -87,7 +88,7 @@ void GridColumn::setWidth(double width) {
     }
     // A size is a 32-bit count of points: anything that does not truncate into one is not a width.
     if (!std::isfinite(width) || std::trunc(width) < INT32_MIN || std::trunc(width) > INT32_MAX) {
-        plat::log("GridColumn: width " + std::to_string(width) + " refused: not a finite 32-bit number of points");
+        plat::log("GridColumn: width " + plat::formatDoubleFixed(width) + " refused: not a finite 32-bit number of points");
         return;
     }
     setSize(static_cast<std::int32_t>(width));

@@ -11,6 +11,7 @@
 #include "OmbriGrid/OmbriGrid.h"
 #include "OmbriGrid/OmbriGridEventArgs.h"
 #include "Platform/foundation/log.h"
+#include "Platform/foundation/number_text.h"
 #include "Platform/ui/button.h"
 #include "detail/DetailViews.h"
 #include "detail/OpenDetails.h"
@@ -82,7 +83,7 @@ void OmbriGridDetailProvider::setStrongDelegate(std::shared_ptr<OmbriGridDetailP
 void OmbriGridDetailProvider::setDetailHeight(double height) {
     // Rows are whole points: anything a row could not be is refused rather than made into a height.
     if (!std::isfinite(height) || height < 0 || height > static_cast<double>(INT32_MAX)) {
-        plat::log("Grid detail: height " + std::to_string(height) +
+        plat::log("Grid detail: height " + plat::formatDoubleFixed(height) +
                   " refused: it must be finite, not negative and within the whole-point range");
         return;
     }

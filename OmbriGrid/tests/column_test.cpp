@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "KivoCore/IKivoValueFormatter.h"
 #include "KivoCore/KivoCollectionView.h"
@@ -9,10 +12,12 @@
 #include "OmbriGrid/GridRowColCollection.h"
 #include "OmbriGrid/KivoInternalCamelConversion.h"
 #include "OmbriGrid/OmbriGrid.h"
+#include "OmbriGrid/OmbriGridDetailProvider.h"
 #include "Platform/foundation/locale/date_formatter.h"
 #include "Platform/foundation/process_cache.h"
 #include "Platform/testing/log_capture.h"
 #include "Platform/testing/pinned_locale.h"
+#include "Platform/testing/scoped_numeric_locale.h"
 #include "Platform/testing/virtual_clock.h"
 #include "grid_access.h"
 
@@ -258,6 +263,29 @@ TEST_F(GridColumns, AStarWeightThatIsNotFiniteIsRefused) {
     // Finite weights of any size are weights.
     column->setWidth(1e300);
     EXPECT_EQ(column->starWidth(), 1e300);
+}
+
+// A refused number reads in a log line as it always has, whatever locale the application gave the C library.
+TEST_F(GridColumns, RefusedNumbersAreLoggedWithAPointUnderACommaLocale) {
+    const plat::testing::ScopedNumericLocale comma("de_DE.UTF-8");
+    if (!comma.active()) GTEST_SKIP() << comma.why();
+    auto column = addColumn();
+    auto detail = std::make_shared<OmbriGridDetailProvider>(grid);
+    const struct {
+        const char* what;
+        std::function<void()> refuse;
+        const char* expected;
+    } cases[] = {
+        {"a width", [&] { column->setWidth(3e9); },
+         "GridColumn: width 3000000000.000000 refused: not a finite 32-bit number of points"},
+        {"a detail height", [&] { detail->setDetailHeight(-1.5); },
+         "Grid detail: height -1.500000 refused: it must be finite, not negative and within the whole-point range"},
+    };
+    for (const auto& c : cases) {
+        plat::testing::LogCapture log;
+        c.refuse();
+        EXPECT_EQ(log.lines(), std::vector<std::string>{c.expected}) << c.what;
+    }
 }
 
 }  // namespace

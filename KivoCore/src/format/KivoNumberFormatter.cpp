@@ -6,9 +6,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
+#include "Platform/foundation/number_text.h"
 #include "format/KivoCustomPattern.h"
 #include "format/KivoNumberText.h"
 #include "format/KivoPlainNumber.h"
@@ -352,15 +351,14 @@ std::string KivoNumberFormatter::removeZeroAfterDecimalPoint(std::string_view te
 
 std::string KivoNumberFormatter::roundtrip(const Number& n, std::string_view pattern) const {
     std::string text = n.text();
-    if (!n.exact && std::isfinite(n.value) && std::strtod(text.c_str(), nullptr) != n.value) {
+    // Read and written with "." whatever locale the application gave the C library: this form ignores locales.
+    if (!n.exact && std::isfinite(n.value) && plat::parseDouble(text) != n.value) {
         // The plain text is the shortest that reads back; this only guards against a platform whose
         // conversion differs. Never appends digits: an appended digit would change the number.
-        char buf[400];
         for (int digits = 7; digits <= 17; ++digits) {
-            std::snprintf(buf, sizeof buf, "%.*f", digits, n.value);
-            if (std::strtod(buf, nullptr) == n.value) break;
+            text = plat::formatDoubleFixed(n.value, digits);
+            if (plat::parseDouble(text) == n.value) break;
         }
-        text = buf;
     }
     if (size_t mark = text.find('e'); mark != std::string::npos && !pattern.empty() && pattern[0] == 'R') text[mark] = 'E';
     return text;

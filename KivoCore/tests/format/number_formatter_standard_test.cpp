@@ -7,6 +7,7 @@
 #include <string>
 
 #include "KivoCore/KivoNumberFormatter.h"
+#include "Platform/testing/scoped_numeric_locale.h"
 #include "format/format_test_support.h"
 
 namespace {
@@ -162,6 +163,23 @@ TEST_F(StandardForms, SeparatorsAndSymbolsFollowTheLocale) {
         // Locale-free forms.
         {0.5, "R", "0.5", "de_DE"},
         {255, "X", "FF", "de_DE"},
+    });
+}
+
+// An application that switches the C library to a comma locale changes neither the locale-free forms
+// nor the ones that follow the formatter's locale.
+TEST_F(StandardForms, TheCLibrarysLocaleChangesNoForm) {
+    const plat::testing::ScopedNumericLocale comma("de_DE.UTF-8");
+    if (!comma.active()) GTEST_SKIP() << comma.why();
+    check({
+        {0.1, "R", "0.1"},
+        {0.1 + 0.2, "r", "0.30000000000000004"},
+        {1.5e-7, "R", "1.5E-07"},
+        {1234.5, "N2", "1,234.50"},
+        {3.14159, "F", "3.14"},
+        {1234.5, "N2", "1.234,50", "de_DE"},
+        {-5.5, "0.00", "-5.50"},
+        {1234.5, "#,##0.00", "1,234.50"},
     });
 }
 

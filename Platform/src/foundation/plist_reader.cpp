@@ -9,6 +9,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <optional>
+
+#include "Platform/foundation/number_text.h"
 
 namespace plat::detail {
 namespace {
@@ -129,10 +132,10 @@ public:
         }
         if (isElement(node, "real")) {
             if (!text(node, s)) return false;
-            char* end = nullptr;
-            const double d = std::strtod(s.c_str(), &end);
-            if (s.empty() || *end != '\0') return fail(node, "not a number: \"" + s + "\"");
-            out = Value(d);
+            // The file's form, never the locale the application gave the C library.
+            const std::optional<double> d = parseDouble(s);
+            if (!d) return fail(node, "not a number: \"" + s + "\"");
+            out = Value(*d);
             return true;
         }
         return fail(node, "not a value element (dict, array, string, integer, real, true or false)");

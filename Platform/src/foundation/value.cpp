@@ -1,10 +1,9 @@
 #include "Platform/foundation/value.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 
+#include "Platform/foundation/number_text.h"
 #include "Platform/foundation/object.h"
 #include "Platform/foundation/reflect.h"
 #include "foundation/nesting_level.h"
@@ -16,18 +15,6 @@ namespace {
 
 // What a description shows for a container that holds itself or nests past MaxNestingDepth.
 constexpr const char* ElidedContainer = "...";
-
-std::string formatDouble(double d) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.17g", d);
-    // Prefer the shortest text that reads back the same.
-    for (int prec = 1; prec <= 17; ++prec) {
-        char t[32];
-        std::snprintf(t, sizeof t, "%.*g", prec, d);
-        if (std::strtod(t, nullptr) == d || std::isnan(d)) return t;
-    }
-    return buf;
-}
 
 using detail::NestingLevel;
 
@@ -90,11 +77,11 @@ std::string describe(const Value& v, const NestingLevel* up) {
         case Value::Kind::Integer:
             return std::to_string(v.asInteger());
         case Value::Kind::Double:
-            return formatDouble(v.asDouble());
+            return formatDoubleShortest(v.asDouble());
         case Value::Kind::String:
             return v.asString();
         case Value::Kind::Date:
-            return formatDouble(v.asDate().seconds);
+            return formatDoubleShortest(v.asDate().seconds);
         case Value::Kind::Array: {
             const auto& a = *v.asArray();
             const NestingLevel level(&a, nullptr, up);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <locale>
 #include <sstream>
 #include <typeinfo>
 
@@ -9,6 +10,7 @@ namespace plat::testing {
 
 std::string frameKey(const Rect& frame) {
     std::ostringstream out;
+    out.imbue(std::locale::classic());  // a file's numbers, whatever the program's global locale
     out.precision(17);
     out << "<key>frame</key><array>";
     for (double d : {frame.x(), frame.y(), frame.width(), frame.height()}) out << "<real>" << d << "</real>";

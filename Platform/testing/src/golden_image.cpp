@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <locale>
 #include <sstream>
 
 #include "Platform/graphics/image.h"
@@ -47,6 +48,7 @@ Image diffImage(const Image& actual, const Image& golden, int maxDelta) {
 // Why `actual` differs from `expected` beyond the tolerance, or nothing when it does not.
 std::string difference(const Image& actual, const Image& expected, const GoldenTolerance& tolerance) {
     std::ostringstream s;
+    s.imbue(std::locale::classic());  // counts without a locale's grouping marks
     if (expected.pixelWidth() != actual.pixelWidth() || expected.pixelHeight() != actual.pixelHeight()) {
         s << "size " << actual.pixelWidth() << "x" << actual.pixelHeight() << " differs from the golden's "
           << expected.pixelWidth() << "x" << expected.pixelHeight();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Platform/foundation/log.h"
+#include "Platform/foundation/number_text.h"
 #include "Platform/runtime/clock.h"
 #include "Platform/runtime/dispatch.h"
 #include "Platform/runtime/run_loop.h"
@@ -25,7 +26,8 @@ Ticks VirtualClock::ticks() const { return Clock::ticks(); }
 void VirtualClock::advance(double seconds) {
     if (!std::isfinite(seconds)) {
         // An endless advance would never return; nothing that a test means by it can be done.
-        plat::log("VirtualClock::advance: a span of " + std::to_string(seconds) + " s is refused; time stays where it is.");
+        plat::log("VirtualClock::advance: a span of " + plat::formatDoubleFixed(seconds) +
+                  " s is refused; time stays where it is.");
         seconds = 0;
     }
     RunLoop::main().runFor(seconds);
