@@ -1,37 +1,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <string>
 
 #include "Platform/testing/geometry_matchers.h"
+#include "Platform/testing/scoped_numeric_locale.h"
 #include "Platform/ui/gestures.h"
 #include "touch_fixture.h"
 
 using pie_testing::PieTouch;
 using plat::testing::PointNear;
-
-namespace {
-
-// The C library's numeric locale set to `name` for the scope, and put back after. Active only when
-// the locale exists and writes its decimal separator as a comma, which is what the tests need.
-class CommaNumericLocale {
-public:
-    explicit CommaNumericLocale(const char* name) {
-        if (const char* current = std::setlocale(LC_NUMERIC, nullptr)) _saved = current;
-        _active = std::setlocale(LC_NUMERIC, name) && std::string(std::localeconv()->decimal_point) == ",";
-    }
-    ~CommaNumericLocale() { std::setlocale(LC_NUMERIC, _saved.c_str()); }
-    CommaNumericLocale(const CommaNumericLocale&) = delete;
-    CommaNumericLocale& operator=(const CommaNumericLocale&) = delete;
-    bool active() const { return _active; }
-
-private:
-    std::string _saved = "C";
-    bool _active = false;
-};
-
-}  // namespace
 
 TEST_F(PieTouch, TapsBeforeTheFirstLoadAreOnlyAnnounced) {
     int announced = 0;
@@ -46,8 +24,8 @@ TEST_F(PieTouch, TapsBeforeTheFirstLoadAreOnlyAnnounced) {
 
 // The tooltip's numbers belong to the pie, not to whatever locale the process switched the C library to.
 TEST_F(PieTouch, TheTooltipWritesItsValueWithAPointUnderAnyProcessLocale) {
-    const CommaNumericLocale german("de_DE.UTF-8");
-    if (!german.active()) GTEST_SKIP() << "the de_DE.UTF-8 locale is not available here";
+    const plat::testing::ScopedNumericLocale german("de_DE.UTF-8");
+    if (!german.active()) GTEST_SKIP() << german.why();
     show({1234.5, 1000});
     tap(along(Pi / 2));  // slice 0 runs from 0° past 180°
     EXPECT_EQ(tip().text(), std::optional<std::string>("s0 1234.50"));

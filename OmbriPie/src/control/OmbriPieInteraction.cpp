@@ -2,8 +2,6 @@
 // it to its side, the tooltip of a slice (the default text bubble or the application's own, through
 // its delegate), the turn a tap starts, and the pinch zoom. The turn itself is in OmbriPieAnimation.cpp.
 
-#include <cfloat>
-#include <charconv>
 #include <cmath>
 #include <numbers>
 
@@ -13,6 +11,7 @@
 #include "OmbriPie/OmbriPieSegment.h"
 #include "PieFrame.h"
 #include "PieTimers.h"
+#include "Platform/foundation/number_text.h"
 #include "Platform/ui/gestures.h"
 
 namespace {
@@ -21,16 +20,9 @@ constexpr double Pi = std::numbers::pi;
 constexpr double DegreesPerHalfTurn = 180;
 constexpr double AdjustGridStep = 5;  // points between the probes of adjustFinalPoint
 
-// Two decimals with a point, whatever locale the process gave the C library: the pie's texts are
-// its own. Room for the longest double written out in full.
-std::string twoDecimals(double value) {
-    char buffer[DBL_MAX_10_EXP + 8];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
-    return result.ec == std::errc() ? std::string(buffer, result.ptr) : std::string();
-}
-
 // A label and its value: the default tooltip's text.
-std::string tooltipText(const std::string& name, double value) { return name + " " + twoDecimals(value); }
+// Two decimals with a point, whatever locale the process gave the C library: the pie's texts are its own.
+std::string tooltipText(const std::string& name, double value) { return name + " " + plat::formatDoubleFixed(value, 2); }
 
 // `p` turned by `angle` (radians, as a rotation transform turns it on screen) about `c`.
 plat::Point turnedAbout(plat::Point p, plat::Point c, double angle) {
@@ -259,7 +251,7 @@ plat::Point OmbriPie::getCorrespondTooltipPoint() {
 
 plat::ArrayPtr OmbriPie::_getCustomizedTooltipData(const std::string& name, double value, double percentage,
                                                    std::int64_t pointIndex) {
-    const std::string numbers = twoDecimals(value) + " " + twoDecimals(percentage);
+    const std::string numbers = plat::formatDoubleFixed(value, 2) + " " + plat::formatDoubleFixed(percentage, 2);
     const auto size = renderEngine() ? renderEngine()->measureString(name + "\n" + numbers) : nullptr;
     auto data = std::make_shared<plat::Array>();
     data->push_back(plat::Value(size ? size->width() : 0.0));
