@@ -49,6 +49,9 @@ double largestStretch(const AffineTransform& t) {
 // A colour as Cairo is given it.
 std::array<double, 4> rgbaOf(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 
+// `c` painted over a part `coverage` of each pixel.
+Color withCoverage(const Color& c, double coverage) { return coverage < 1 ? c.withAlpha(c.a * coverage) : c; }
+
 // Whether every pixel's alpha is full (a whole pass: no early way out to mispredict).
 bool everyPixelOpaque(const Image& image) {
     const std::uint32_t* p = image.data();
@@ -340,16 +343,20 @@ void CairoContext::onDrawPath(const Path& userPath, DrawingMode mode) {
         // A thin frame is snapped as every stroke along the axes is: each corner, on a side across
         // each axis, moves to the nearest line centre both ways.
         const auto rect = detail::deviceRectangle(userPath, s.ctm);
-        const auto width = rect ? detail::thinStrokeWidth(s.ctm, s.lineWidth, _impl->target->scale()) : std::nullopt;
-        if (width) {
-            const double left = detail::snapCentre(rect->x(), *width), top = detail::snapCentre(rect->y(), *width);
-            const Rect snappedRect{left, top, detail::snapCentre(rect->maxX(), *width) - left,
-                                   detail::snapCentre(rect->maxY(), *width) - top};
-            if (paintPixelBoxes(detail::strokedPixels(snappedRect, *width), effectiveStrokeColor())) return;
+        const auto thin = rect ? detail::thinStrokeWidth(s.ctm, s.lineWidth, _impl->target->scale()) : std::nullopt;
+        if (thin) {
+            const double width = thin->pixels;
+            const double left = detail::snapCentre(rect->x(), width), top = detail::snapCentre(rect->y(), width);
+            const Rect snappedRect{left, top, detail::snapCentre(rect->maxX(), width) - left,
+                                   detail::snapCentre(rect->maxY(), width) - top};
+            if (paintPixelBoxes(detail::strokedPixels(snappedRect, width), withCoverage(effectiveStrokeColor(), thin->coverage)))
+                return;
         }
     }
     const auto snapped =
         mode == DrawingMode::Stroke ? detail::snapThinStroke(userPath, s.ctm, s.lineWidth, _impl->target->scale()) : std::nullopt;
+    // A snapped stroke spreads its ink over whole pixels: each is painted at the part the stroke covers.
+    const Color strokeColour = withCoverage(effectiveStrokeColor(), snapped ? snapped->coverage : 1);
     _impl->settle();
     const bool stroke = modeStrokes(mode);
     const cairo_line_cap_t cap = s.lineCap == LineCap::Round    ? CAIRO_LINE_CAP_ROUND
@@ -383,7 +390,7 @@ void CairoContext::onDrawPath(const Path& userPath, DrawingMode mode) {
             style.mode = static_cast<int>(mode);
             if (modeFills(mode)) style.fill = rgbaOf(effectiveFillColor());
             if (stroke) {
-                style.stroke = rgbaOf(effectiveStrokeColor());
+                style.stroke = rgbaOf(strokeColour);
                 style.linear = {strokeCTM.a, strokeCTM.b, strokeCTM.c, strokeCTM.d};
                 style.stretch = largestStretch(strokeCTM);
                 style.lineWidth = lineWidth;
@@ -430,7 +437,7 @@ void CairoContext::onDrawPath(const Path& userPath, DrawingMode mode) {
             cairo_fill(cr);
     }
     if (stroke) {
-        _impl->setSource(effectiveStrokeColor());
+        _impl->setSource(strokeColour);
         // A stroke-only path of thin axis-parallel lines is drawn on whole device pixels; a filled
         // shape's outline stays where its fill is. The pen follows the transform's linear part only.
         if (memo) {

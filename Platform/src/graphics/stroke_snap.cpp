@@ -17,13 +17,17 @@ double snapCentre(double v, double width) {
     return static_cast<std::int64_t>(width) % 2 == 1 ? std::floor(v) + 0.5 : std::round(v);
 }
 
-std::optional<double> thinStrokeWidth(const AffineTransform& ctm, double lineWidth, double imageScale) {
+std::optional<ThinWidth> thinStrokeWidth(const AffineTransform& ctm, double lineWidth, double imageScale) {
     if (ctm.b != 0 || ctm.c != 0) return std::nullopt;
     const double scale = std::fabs(ctm.a);
     if (!(scale > 0) || std::fabs(ctm.d) != scale) return std::nullopt;
     const double width = lineWidth * scale;
     if (!(width > 0) || !(width <= ThinStrokePoints * imageScale)) return std::nullopt;
-    return std::max(1.0, std::round(width));
+    // Enough whole pixels to hold the line; a width a rounding error above a whole number (a one-point
+    // line through a scale of 1/3 and back) stays on that number of pixels.
+    constexpr double Slack = 1e-6;
+    const double pixels = std::max(1.0, std::ceil(width - Slack));
+    return ThinWidth{pixels, std::min(1.0, width / pixels)};
 }
 
 std::optional<SnappedStroke> snapThinStroke(const Path& userPath, const AffineTransform& ctm, double lineWidth,
@@ -79,8 +83,8 @@ std::optional<SnappedStroke> snapThinStroke(const Path& userPath, const AffineTr
     }
     if (!anySegment) return std::nullopt;
 
-    const double whole = *thin;
-    SnappedStroke out{Path(), whole, scale};
+    const double whole = thin->pixels;
+    SnappedStroke out{Path(), whole, scale, thin->coverage};
     i = 0;
     auto snapped = [&](std::size_t k) {
         const Point p = pts[k];

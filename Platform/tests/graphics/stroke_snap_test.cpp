@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "Platform/graphics/cairo_context.h"
@@ -15,11 +18,12 @@ constexpr int W = 40, H = 30;
 
 std::uint32_t alphaAt(const Image& img, int x, int y) { return img.rawPixel(x, y) >> 24; }
 
-// The runs of painted pixels along a row (or a column): start and length of each, and whether any
-// pixel of them is only partly painted.
+// The runs of painted pixels along a row (or a column): start and length of each, whether any
+// pixel of them is only partly painted, and the coverages painted.
 struct Runs {
     std::vector<std::pair<int, int>> runs;
     bool partial = false;
+    std::set<std::uint32_t> levels;
 };
 
 Runs runsAlong(const Image& img, bool row, int at) {
@@ -29,6 +33,7 @@ Runs runsAlong(const Image& img, bool row, int at) {
         const std::uint32_t a = row ? alphaAt(img, k, at) : alphaAt(img, at, k);
         if (a == 0) continue;
         if (a != 255) r.partial = true;
+        r.levels.insert(a);
         if (!r.runs.empty() && r.runs.back().first + r.runs.back().second == k)
             ++r.runs.back().second;
         else
@@ -37,16 +42,38 @@ Runs runsAlong(const Image& img, bool row, int at) {
     return r;
 }
 
+// The ink on an image: the sum of its pixels' coverage, and the distinct coverages painted.
+struct Ink {
+    double total = 0;
+    std::set<std::uint32_t> levels;
+    std::set<int> rows, columns;
+};
+
+Ink inkOn(const Image& img) {
+    Ink ink;
+    for (int y = 0; y < img.pixelHeight(); ++y)
+        for (int x = 0; x < img.pixelWidth(); ++x) {
+            const std::uint32_t a = alphaAt(img, x, y);
+            if (a == 0) continue;
+            ink.total += a / 255.0;
+            ink.levels.insert(a);
+            ink.rows.insert(y);
+            ink.columns.insert(x);
+        }
+    return ink;
+}
+
 }  // namespace
 
 // Thin lines along the axes at fractional positions each cover whole pixels, one as dark as the next,
-// at every screen scale; the width in pixels is the line's own, rounded.
+// at every screen scale; a line narrower than its pixels is painted evenly across them.
 TEST(StrokeSnap, ThinAxisLinesCoverWholePixelsAtEveryScale) {
     struct Case {
         double scale;
-        int pixels;  // a one-point line's width on the device
+        int pixels;           // a one-point line's width on the device
+        std::uint32_t alpha;  // and the coverage of each of its pixels
     };
-    for (const Case k : {Case{1, 1}, Case{2, 2}, Case{1.5, 2}}) {
+    for (const Case k : {Case{1, 1, 255}, Case{2, 2, 255}, Case{1.5, 2, 191}}) {
         SCOPED_TRACE(k.scale);
         Image img(W, H, k.scale);
         CairoContext c(img);
@@ -58,12 +85,12 @@ TEST(StrokeSnap, ThinAxisLinesCoverWholePixelsAtEveryScale) {
         c.strokeRect({2.2, 3.1, w - 4.4, h - 5.3});
 
         const Runs across = runsAlong(img, true, H / 2);
-        EXPECT_FALSE(across.partial);
+        EXPECT_EQ(across.levels, std::set<std::uint32_t>{k.alpha});
         ASSERT_EQ(across.runs.size(), 6u);  // four lines and the frame's two sides
         for (const auto& run : across.runs) EXPECT_EQ(run.second, k.pixels);
 
         const Runs down = runsAlong(img, false, W * 4 / 5);
-        EXPECT_FALSE(down.partial);
+        EXPECT_EQ(down.levels, std::set<std::uint32_t>{k.alpha});
         ASSERT_EQ(down.runs.size(), 3u);  // the long line and the frame's top and bottom
         for (const auto& run : down.runs) EXPECT_EQ(run.second, k.pixels);
     }
@@ -108,4 +135,49 @@ TEST(StrokeSnap, OtherStrokesAreLeftWhereTheyAre) {
         c.drawPath(p, DrawingMode::FillStroke);
     });
     EXPECT_TRUE(runsAlong(*shape, true, 14).partial);
+}
+
+// Moving a thin line onto whole pixels neither adds ink nor takes it away: a line narrower than its
+// pixels is drawn across them at the coverage its width gives, evenly, so its edges stay on pixel
+// boundaries. The lines run between whole pixels and lie at fractional positions across.
+TEST(StrokeSnap, SnappedLinesKeepTheirInkOnWholePixels) {
+    enum Shape { Horizontal, Vertical, Frame };
+    const char* const names[] = {"horizontal", "vertical", "frame"};
+    struct Case {
+        double scale, points;
+        int pixels;  // the device pixels across the line
+    };
+    const Case cases[] = {
+        {1, 0.35, 1}, {2, 0.35, 1},  // below one pixel
+        {1, 1, 1},    {2, 0.5, 1},   // exactly one
+        {1, 1.2, 2},  {2, 0.8, 2},   // between one and two
+        {2, 1.2, 3},                 // the widest thin line on a 2x screen
+    };
+    for (const Case k : cases)
+        for (Shape shape : {Horizontal, Vertical, Frame}) {
+            SCOPED_TRACE(testing::Message() << "scale " << k.scale << ", " << k.points << " pt, " << names[shape]);
+            Image img(W, H, k.scale);
+            CairoContext c(img);
+            c.setStrokeColor(Color::black());
+            c.setLineWidth(k.points);
+            const double s = k.scale, width = k.points * s;
+            double expected = 0;  // the unsnapped stroke's ink, in pixels
+            if (shape == Horizontal) {
+                c.strokeLine({5 / s, 12.3 / s}, {35 / s, 12.3 / s});
+                expected = 30 * width;
+            } else if (shape == Vertical) {
+                c.strokeLine({17.6 / s, 4 / s}, {17.6 / s, 26 / s});
+                expected = 22 * width;
+            } else {
+                c.strokeRect({5.3 / s, 4.3 / s, 30 / s, 20 / s});
+                expected = 2 * (30 + 20) * width;
+            }
+            const Ink ink = inkOn(img);
+            EXPECT_NEAR(ink.total, expected, expected * 0.03);
+            EXPECT_EQ(ink.levels.size(), 1u) << "a line's pixels are painted unevenly";
+            if (shape != Frame) {
+                const auto& across = shape == Horizontal ? ink.rows : ink.columns;
+                EXPECT_EQ(across.size(), static_cast<std::size_t>(k.pixels));
+            }
+        }
 }
