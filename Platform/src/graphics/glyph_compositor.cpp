@@ -48,6 +48,17 @@ struct Box {
     bool meets(const Box& o) const { return left < o.right && o.left < right && top < o.bottom && o.top < bottom; }
 };
 
+// What place() leaves for draw() to composite: the glyphs in order, a stretch of them a colour, and
+// the box they cover.
+struct Placed {
+    std::array<std::uint16_t, 4> colour;
+    std::size_t first, count;
+};
+thread_local std::vector<Placed> placedRuns;
+thread_local std::vector<pixman_glyph_t> placed;
+thread_local Box placedBox;
+thread_local bool placedAny;
+
 }  // namespace
 
 bool glyphCompositingEnabled() { return compositingEnabled; }
@@ -76,6 +87,7 @@ void GlyphCompositor::clear() {
     _cache = nullptr;
     for (auto& [f, info] : _fonts) cairo_scaled_font_destroy(f);
     _fonts.clear();
+    _bytes = 0;
 }
 
 const GlyphCompositor::Font& GlyphCompositor::font(cairo_scaled_font_t* f) {
@@ -95,6 +107,7 @@ const GlyphCompositor::Font& GlyphCompositor::font(cairo_scaled_font_t* f) {
     // coverage, checked as they are.
     info.usable = cairo_scaled_font_status(f) == CAIRO_STATUS_SUCCESS && fm.x0 == 0 && fm.y0 == 0 && ctm.yx == 0 && ctm.xy == 0 &&
                   ctm.xx > 0 && ctm.yy > 0 && antialias != CAIRO_ANTIALIAS_SUBPIXEL;
+    _bytes += FontBytes;
     return _fonts.emplace(cairo_scaled_font_reference(f), info).first->second;
 }
 
@@ -194,7 +207,11 @@ const GlyphCompositor::Glyph& GlyphCompositor::glyph(cairo_scaled_font_t* f, con
     const Key key{f, index};
     const auto found = _glyphs.find(key);
     if (found != _glyphs.end()) return found->second;
-    return _glyphs.emplace(key, capture(f, info, index)).first->second;
+    const Glyph& made = _glyphs.emplace(key, capture(f, info, index)).first->second;
+    // Pixman's copy has rows of whole 32-bit words.
+    const auto pixmanRow = static_cast<std::size_t>((made.width + 3) / 4 * 4);
+    _bytes += GlyphOverheadBytes + made.coverage.size() + (made.pixman ? pixmanRow * static_cast<std::size_t>(made.height) : 0);
+    return made;
 }
 
 pixman_image_t* GlyphCompositor::destination(const Pixels& target) {
@@ -219,30 +236,55 @@ pixman_image_t* GlyphCompositor::source(std::array<std::uint16_t, 4> colour) {
 bool GlyphCompositor::draw(const GlyphRuns& runs, double x, double y, const AffineTransform& ctm, const Pixels& target,
                            std::array<int, 4>& drawn) {
     if (!compositingEnabled || ctm.b != 0 || ctm.c != 0 || !(ctm.a > 0) || !(ctm.d > 0) || !target.data) return false;
+    if (runs._pastCompositorBound) return false;
     // Nothing kept may go while the runs are being placed.
     if (_glyphs.size() + runs._glyphs.size() > _maxGlyphs) clear();
+    const bool fromEmpty = _glyphs.empty();
+    Placement placement = place(runs, x, y, ctm);
+    if (placement == Placement::PastBound) {
+        // The bytes run out while the text's glyphs are taken: begun again for the text, unless it
+        // alone fills the store, when it is left to Cairo from now on.
+        clear();
+        if (!fromEmpty) placement = place(runs, x, y, ctm);
+        if (placement == Placement::PastBound) {
+            clear();
+            runs._pastCompositorBound = true;
+        }
+    }
+    if (placement != Placement::Placed) return false;
+    runs._compositedIn = _generation;
+    drawn = {0, 0, 0, 0};
+    ++_textsDrawn;
+    if (!placedAny) return true;
+    pixman_image_t* dest = destination(target);
+    for (const Placed& run : placedRuns) {
+        pixman_composite_glyphs_no_mask(PIXMAN_OP_OVER, source(run.colour), dest, 0, 0, 0, 0, _cache, static_cast<int>(run.count),
+                                        placed.data() + run.first);
+    }
+    const Box& all = placedBox;
+    drawn = {std::max(all.left, 0), std::max(all.top, 0), std::min(all.right, target.width), std::min(all.bottom, target.height)};
+    if (drawn[0] >= drawn[2] || drawn[1] >= drawn[3]) drawn = {0, 0, 0, 0};
+    return true;
+}
+
+GlyphCompositor::Placement GlyphCompositor::place(const GlyphRuns& runs, double x, double y, const AffineTransform& ctm) {
     const std::array<double, 4> linear{ctm.a, ctm.b, ctm.c, ctm.d};
     cairo_matrix_t device;
     cairo_matrix_init(&device, ctm.a, ctm.b, ctm.c, ctm.d, ctm.tx, ctm.ty);
     const bool translation = ctm.a == 1 && ctm.d == 1;
 
-    struct Placed {
-        std::array<std::uint16_t, 4> colour;
-        std::size_t first, count;
-    };
-    thread_local std::vector<Placed> placedRuns;
-    thread_local std::vector<pixman_glyph_t> placed;
     thread_local std::vector<std::pair<Box, const Glyph*>> boxes;
     placedRuns.clear();
     placed.clear();
-    Box all{0, 0, 0, 0};
-    bool any = false;
+    Box& all = placedBox;
+    all = {0, 0, 0, 0};
+    placedAny = false;
     // The glyphs this store found for the runs before, when it has not been emptied since. (The memo
     // is made with the runs, an entry per glyph; otherwise each entry is found again before it is read.)
     const bool remembered = runs._compositedIn == _generation;
     for (const GlyphRuns::Run& run : runs._runs) {
         const Font& info = font(run.font);
-        if (!info.usable || info.linear != linear) return false;
+        if (!info.usable || info.linear != linear) return Placement::LeftToCairo;
         const double baseX = x + run.x, baseY = y + run.y;
         const GlyphRuns::Glyph* from = runs._glyphs.data() + run.first;
         const std::size_t first = placed.size();
@@ -256,11 +298,14 @@ bool GlyphCompositor::draw(const GlyphRuns& runs, double x, double y, const Affi
             } else {
                 cairo_matrix_transform_point(&device, &gx, &gy);
             }
-            if (!(std::abs(gx) < MaxPosition) || !(std::abs(gy) < MaxPosition)) return false;
+            if (!(std::abs(gx) < MaxPosition) || !(std::abs(gy) < MaxPosition)) return Placement::LeftToCairo;
             const void*& found = runs._composited[run.first + i];
-            if (!remembered) found = &glyph(run.font, info, from[i].index);
+            if (!remembered) {
+                found = &glyph(run.font, info, from[i].index);
+                if (_bytes > _maxBytes) return Placement::PastBound;
+            }
             const Glyph& g = *static_cast<const Glyph*>(found);
-            if (!g.usable) return false;
+            if (!g.usable) return Placement::LeftToCairo;
             if (g.width == 0) continue;
             const int px = roundHalfUp(gx), py = roundHalfUp(gy);
             const Box box{px + g.left, py + g.top, px + g.left + g.width, py + g.top + g.height};
@@ -272,30 +317,19 @@ bool GlyphCompositor::draw(const GlyphRuns& runs, double x, double y, const Affi
                     for (int xx = std::max(box.left, other.left); xx < std::min(box.right, other.right); ++xx)
                         if (g.coverage[static_cast<std::size_t>((yy - box.top) * g.width + (xx - box.left))] != 0 &&
                             og->coverage[static_cast<std::size_t>((yy - other.top) * og->width + (xx - other.left))] != 0)
-                            return false;
+                            return Placement::LeftToCairo;
             }
             boxes.emplace_back(box, &g);
             placed.push_back({px, py, g.pixman});
-            all = any ? Box{std::min(all.left, box.left), std::min(all.top, box.top), std::max(all.right, box.right),
-                            std::max(all.bottom, box.bottom)}
-                      : box;
-            any = true;
+            all = placedAny ? Box{std::min(all.left, box.left), std::min(all.top, box.top), std::max(all.right, box.right),
+                                  std::max(all.bottom, box.bottom)}
+                            : box;
+            placedAny = true;
         }
         if (placed.size() > first)
             placedRuns.push_back({cairoColour(run.red, run.green, run.blue, run.alpha), first, placed.size() - first});
     }
-    runs._compositedIn = _generation;
-    drawn = {0, 0, 0, 0};
-    ++_textsDrawn;
-    if (!any) return true;
-    pixman_image_t* dest = destination(target);
-    for (const Placed& run : placedRuns) {
-        pixman_composite_glyphs_no_mask(PIXMAN_OP_OVER, source(run.colour), dest, 0, 0, 0, 0, _cache, static_cast<int>(run.count),
-                                        placed.data() + run.first);
-    }
-    drawn = {std::max(all.left, 0), std::max(all.top, 0), std::min(all.right, target.width), std::min(all.bottom, target.height)};
-    if (drawn[0] >= drawn[2] || drawn[1] >= drawn[3]) drawn = {0, 0, 0, 0};
-    return true;
+    return Placement::Placed;
 }
 
 }  // namespace plat::detail

@@ -12,8 +12,8 @@
 // glyphs cover the same pixel (Cairo may then sum their coverage first).
 //
 // One store a thread (Cairo's fonts and Pixman's images are not shared across threads here),
-// bounded; it holds a reference to every font it keeps glyphs of, so a font's address is never
-// taken for another's.
+// bounded by glyphs and by bytes; it holds a reference to every font it keeps glyphs of, so a
+// font's address is never taken for another's.
 
 #include <array>
 #include <cstddef>
@@ -35,6 +35,15 @@ class GlyphCompositor {
 public:
     // Glyphs kept before the store is emptied and begun again.
     static constexpr std::size_t MaxGlyphs = 4096;
+    // Bytes kept before the same: every glyph is held twice (its coverage, read to find glyphs that
+    // overlap, and Pixman's copy, composited from), with its fonts. A grid's glyphs take about 1 KB
+    // each at twice scale, so 4 MB holds the glyph bound at the sizes controls use, while glyphs of
+    // a few hundred pixels (128 KB each) are held by the few dozen rather than by the thousand.
+    static constexpr std::size_t MaxBytes = 4u << 20;
+    // What a glyph costs besides its pixels (its entry here, Pixman's glyph and image), and a font
+    // this store holds (the Cairo font with its FreeType size): estimates.
+    static constexpr std::size_t GlyphOverheadBytes = 256;
+    static constexpr std::size_t FontBytes = 4u << 10;
 
     GlyphCompositor();
     ~GlyphCompositor();
@@ -58,9 +67,11 @@ public:
 
     // What the store holds, and how many texts it has drawn (for tests).
     std::size_t glyphCount() const { return _glyphs.size(); }
+    std::size_t bytes() const { return _bytes; }
     std::size_t textsDrawn() const { return _textsDrawn; }
-    // A smaller bound, for tests of what happens past it.
+    // Smaller bounds, for tests of what happens past them.
     void setMaxGlyphs(std::size_t count) { _maxGlyphs = count; }
+    void setMaxBytes(std::size_t bytes) { _maxBytes = bytes; }
 
 private:
     struct Key {
@@ -86,6 +97,9 @@ private:
         std::array<double, 4> linear{};  // the transform the font was made for
     };
 
+    enum class Placement { Placed, LeftToCairo, PastBound };
+    // The runs' glyphs found or taken, and placed on the device, ready to composite.
+    Placement place(const GlyphRuns& runs, double x, double y, const AffineTransform& ctm);
     const Font& font(cairo_scaled_font_t* f);
     const Glyph& glyph(cairo_scaled_font_t* f, const Font& info, unsigned long index);
     Glyph capture(cairo_scaled_font_t* f, const Font& info, unsigned long index);
@@ -103,7 +117,9 @@ private:
     // The colour of the last run drawn, as Pixman's source.
     pixman_image_t* _source = nullptr;
     std::array<std::uint16_t, 4> _sourceColour{};
+    std::size_t _bytes = 0;
     std::size_t _maxGlyphs = MaxGlyphs;
+    std::size_t _maxBytes = MaxBytes;
     std::size_t _textsDrawn = 0;
 };
 

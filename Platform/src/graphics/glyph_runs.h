@@ -65,6 +65,8 @@ private:
     // a text drawn again is not looked up glyph by glyph.
     mutable std::vector<const void*> _composited;
     mutable std::uint64_t _compositedIn = 0;
+    // Its glyphs alone outgrew the compositor's store: Cairo draws it.
+    mutable bool _pastCompositorBound = false;
     std::array<double, 4> _ink{};
 };
 

@@ -2,6 +2,7 @@
 
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -81,6 +82,25 @@ void writeKey(std::string& into, PangoContext* pctx, const AttributedString& tex
     into.swap(w.key);
 }
 
+// The distinct fonts a request lays out with, each named by its context and what picks the font.
+void writeFontKeys(std::vector<std::string>& into, PangoContext* pctx, const AttributedString& text) {
+    into.clear();
+    const auto add = [&](const Font& f) {
+        KeyWriter w;
+        w.raw(static_cast<const void*>(pctx));
+        w.text(f.family);
+        w.raw(layoutFontSize(f));
+        w.raw(f.weight);
+        w.raw(f.traits);
+        for (const auto& known : into)
+            if (known == w.key) return;
+        into.push_back(std::move(w.key));
+    };
+    add(text.attributes.font);
+    for (const auto& run : text.runs)
+        if (run.font) add(*run.font);
+}
+
 }  // namespace
 
 LayoutCache::~LayoutCache() {
@@ -100,28 +120,47 @@ PangoContext* LayoutCache::drawingContext(cairo_t* cr) {
     const auto sameTransform = [&](const DrawingContext& known) {
         return known.xx == m.xx && known.yx == m.yx && known.xy == m.xy && known.yy == m.yy;
     };
-    if (onImage && _lastOnImage && sameTransform(_contexts[*_lastOnImage])) return _contexts[*_lastOnImage].context;
+    if (onImage && _lastOnImage && sameTransform(_contexts[*_lastOnImage])) {
+        _contexts[*_lastOnImage].lastUsed = ++_contextUses;
+        return _contexts[*_lastOnImage].context;
+    }
     cairo_font_options_t* surfaceOptions = cairo_font_options_create();
     cairo_surface_get_font_options(cairo_get_target(cr), surfaceOptions);
     for (std::size_t k = 0; k < _contexts.size(); ++k) {
         const auto& known = _contexts[k];
         if (sameTransform(known) && cairo_font_options_equal(known.surfaceOptions, surfaceOptions)) {
             cairo_font_options_destroy(surfaceOptions);
+            _contexts[k].lastUsed = ++_contextUses;
             if (onImage) _lastOnImage = k;
             return known.context;
         }
-    }
-    // Layouts belong to their context: a context let go takes its layouts with it.
-    if (_contexts.size() >= MaxDrawingContexts) {
-        clear();
-        dropContexts();
     }
     PangoContext* context = newPangoContext();
     // Once, as it is made: the context's transform and font options are then those of its key, so
     // its layouts stay valid (Pango lays a layout out again whenever its context changes).
     pango_cairo_update_context(cr, context);
-    _contexts.push_back({m.xx, m.yx, m.xy, m.yy, surfaceOptions, context});
-    if (onImage) _lastOnImage = _contexts.size() - 1;
+    const DrawingContext made{m.xx, m.yx, m.xy, m.yy, surfaceOptions, context, ++_contextUses};
+    std::size_t slot = _contexts.size();
+    if (_contexts.size() < MaxDrawingContexts) {
+        _contexts.push_back(made);
+    } else {
+        // The least recently used context goes, and its layouts with it: entries name their context
+        // by address, which a context made later may have again.
+        slot = static_cast<std::size_t>(
+            std::min_element(_contexts.begin(), _contexts.end(),
+                             [](const DrawingContext& a, const DrawingContext& b) { return a.lastUsed < b.lastUsed; }) -
+            _contexts.begin());
+        DrawingContext& old = _contexts[slot];
+        for (auto it = _entries.begin(); it != _entries.end();) {
+            const auto at = it++;
+            if (at->context == old.context) drop(at);
+        }
+        cairo_font_options_destroy(old.surfaceOptions);
+        g_object_unref(old.context);
+        old = made;
+        if (_lastOnImage == slot) _lastOnImage.reset();
+    }
+    if (onImage) _lastOnImage = slot;
     return context;
 }
 
@@ -135,16 +174,19 @@ LayoutCache::Entry* LayoutCache::entry(PangoContext* pctx, const AttributedStrin
         return found;
     }
     ++_misses;
+    writeFontKeys(_requestFonts, pctx, text);
+    noteFontsMade(_requestFonts);
     PangoLayout* made = newLayout(pctx, text, width, options, alphaScale);
     const std::size_t bytes = _key.size() * 2 + LayoutBaseBytes + text.text.size() * LayoutBytesPerTextByte;
-    if (bytes > _maxBytes || _maxEntries == 0) {
+    if (!fitsWithFonts(_requestFonts, bytes) || _maxEntries == 0) {
         uncached = made;  // too large to keep: laid out for this use only
         return nullptr;
     }
-    _entries.push_front({_key, hash, {}, made, bytes, std::nullopt, nullptr, false});
+    _entries.push_front({_key, hash, {}, made, pctx, _requestFonts, bytes, std::nullopt, nullptr, false});
     _entries.front().self = _entries.begin();
     _index.insert(hash, &_entries.front());
     _bytes += bytes;
+    holdFonts(_requestFonts);
     trim();
     return &_entries.front();
 }
@@ -164,10 +206,11 @@ const GlyphRuns* LayoutCache::glyphRuns(PangoContext* pctx, const AttributedStri
     if (!kept->runsTaken && glyphRunsEnabled()) {
         kept->runsTaken = true;
         kept->runs = GlyphRuns::capture(kept->layout);
-        // Counted from now on; the bound is next enforced when an entry is added.
+        // Counted from now on; older entries make room for them, this one stays for this draw.
         if (kept->runs) {
             kept->bytes += kept->runs->bytes();
             _bytes += kept->runs->bytes();
+            trim(1);
         }
     }
     if (kept->runs && glyphRunsEnabled()) {
@@ -194,6 +237,9 @@ void LayoutCache::clear() {
     for (auto& entry : _entries) g_object_unref(entry.layout);
     _entries.clear();
     _index.clear();
+    for (const auto& [font, entries] : _heldFonts)
+        if (_fontsMade.contains(font)) ++_unheldFontsMade;
+    _heldFonts.clear();
     _bytes = 0;
 }
 
@@ -203,14 +249,49 @@ void LayoutCache::setLimits(std::size_t maxEntries, std::size_t maxBytes) {
     trim();
 }
 
-void LayoutCache::trim() {
-    while (!_entries.empty() && (_entries.size() > _maxEntries || _bytes > _maxBytes)) {
-        Entry& last = _entries.back();
-        _bytes -= last.bytes;
-        _index.erase(last.hash, &last);
-        g_object_unref(last.layout);
-        _entries.pop_back();
+void LayoutCache::trim(std::size_t keep) {
+    while (_entries.size() > keep && (_entries.size() > _maxEntries || _bytes > _maxBytes)) drop(std::prev(_entries.end()));
+}
+
+void LayoutCache::drop(Entries::iterator it) {
+    _bytes -= it->bytes;
+    for (const auto& font : it->fonts) {
+        const auto held = _heldFonts.find(font);
+        if (held == _heldFonts.end() || --held->second > 0) continue;
+        _heldFonts.erase(held);
+        _bytes -= HeldFontBytes;
+        if (_fontsMade.contains(font)) ++_unheldFontsMade;
     }
+    _index.erase(it->hash, &*it);
+    g_object_unref(it->layout);
+    _entries.erase(it);
+}
+
+bool LayoutCache::fitsWithFonts(const std::vector<std::string>& fonts, std::size_t bytes) const {
+    for (const auto& font : fonts)
+        if (!_heldFonts.contains(font)) bytes += HeldFontBytes;
+    return bytes <= _maxBytes;
+}
+
+void LayoutCache::holdFonts(const std::vector<std::string>& fonts) {
+    for (const auto& font : fonts)
+        if (++_heldFonts[font] == 1) {
+            _bytes += HeldFontBytes;
+            if (_fontsMade.contains(font)) --_unheldFontsMade;
+        }
+}
+
+void LayoutCache::noteFontsMade(const std::vector<std::string>& fonts) {
+    for (const auto& font : fonts)
+        if (_fontsMade.insert(font).second && !_heldFonts.contains(font)) ++_unheldFontsMade;
+    if (_unheldFontsMade <= MaxUnheldFonts) return;
+    // Fonts that entries hold live on with their layouts; the font map only forgets that it made them.
+    releaseCachedFonts();
+    ++_fontReleases;
+    _fontsMade.clear();
+    _unheldFontsMade = 0;
+    for (const auto& font : fonts)
+        if (_fontsMade.insert(font).second && !_heldFonts.contains(font)) ++_unheldFontsMade;
 }
 
 void LayoutCache::dropContexts() {

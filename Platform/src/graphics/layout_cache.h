@@ -2,8 +2,8 @@
 // Internal: laid-out texts kept for measuring and drawing again. Controls draw the same short strings
 // frame after frame (cell values, axis labels, day numbers), and shaping them is most of a frame;
 // a text laid out once is drawn again from its layout. One cache a thread (Pango is not thread-safe),
-// shared by every control on it, bounded by count and by an estimate of the bytes the layouts hold,
-// the least recently used dropped first.
+// shared by every control on it, bounded by count and by an estimate of the bytes the layouts hold
+// (their fonts with them), the least recently used dropped first.
 //
 // An entry is found only by everything that shapes its layout: the Pango context it was made in (for
 // drawing, one context per device transform and surface font options, so scale is part of the key),
@@ -16,6 +16,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "Platform/graphics/text.h"
@@ -36,8 +38,18 @@ public:
     static constexpr std::size_t DefaultMaxEntries = 16384;
     static constexpr std::size_t DefaultMaxBytes = 32u << 20;
     // Drawing contexts kept, one per device transform and surface font options; a new one past
-    // these empties the cache (transforms seldom vary beyond the screen scales in use).
+    // these takes the place of the least recently used, whose entries go with it (a zoom that
+    // changes every frame then costs only its own entries).
     static constexpr std::size_t MaxDrawingContexts = 8;
+    // What a font costs while an entry holds it (its Pango font, the Cairo font and HarfBuzz font
+    // behind it, and what Pango's font map keeps to find it again): about 14 KB measured, more with
+    // its fontset. Counted once for every entry that holds it.
+    static constexpr std::size_t HeldFontBytes = 16u << 10;
+    // Fonts that no entry holds any longer which Pango's font map may keep before it is told to
+    // forget them: it keeps every font size it has been asked for (about 26 KB each with its fontset
+    // and patterns), so a size that animates through continuous values would otherwise grow the
+    // process without end. 64 of them are under 2 MB; the few sizes an interface uses never reach it.
+    static constexpr std::size_t MaxUnheldFonts = 64;
 
     LayoutCache() = default;
     ~LayoutCache();
@@ -69,6 +81,10 @@ public:
     std::size_t hits() const { return _hits; }
     std::size_t misses() const { return _misses; }
     std::size_t runDraws() const { return _runDraws; }  // requests answered with glyph runs
+    std::size_t drawingContexts() const { return _contexts.size(); }
+    // Distinct fonts the entries hold, and how often the font map was told to forget the others.
+    std::size_t fontsHeld() const { return _heldFonts.size(); }
+    std::size_t fontReleases() const { return _fontReleases; }
 
 private:
     struct Entry {
@@ -76,7 +92,9 @@ private:
         std::uint64_t hash = 0;           // of the key
         std::list<Entry>::iterator self;  // where it is in the list
         PangoLayout* layout = nullptr;
-        std::size_t bytes = 0;
+        PangoContext* context = nullptr;  // the one the layout was made in
+        std::vector<std::string> fonts;   // the fonts it holds, as fontKeys names them
+        std::size_t bytes = 0;            // its own, its fonts apart
         std::optional<Size> size;         // measured when first asked for
         std::unique_ptr<GlyphRuns> runs;  // taken when first drawn, if it is plain glyphs
         bool runsTaken = false;
@@ -85,6 +103,7 @@ private:
         double xx, yx, xy, yy;
         cairo_font_options_t* surfaceOptions;
         PangoContext* context;
+        std::uint64_t lastUsed;
     };
     using Entries = std::list<Entry>;
 
@@ -92,13 +111,28 @@ private:
     // made for this use only in `uncached` (a reference the caller owns).
     Entry* entry(PangoContext* pctx, const AttributedString& text, double width, const TextOptions& options, double alphaScale,
                  PangoLayout*& uncached);
-    void trim();
+    // Drops the least recently used past the bounds, keeping at least `keep` entries.
+    void trim(std::size_t keep = 0);
+    // Drops one entry, letting go of its fonts.
+    void drop(Entries::iterator it);
+    // Notes the fonts a new entry holds; false when holding them and `bytes` more would pass the bound.
+    bool fitsWithFonts(const std::vector<std::string>& fonts, std::size_t bytes) const;
+    void holdFonts(const std::vector<std::string>& fonts);
+    // Before a request's fonts are made: the font map forgets what it keeps of fonts no entry holds
+    // once there are more of them than MaxUnheldFonts.
+    void noteFontsMade(const std::vector<std::string>& fonts);
     void dropContexts();
 
     Entries _entries;  // most recently used first
     HashIndex<Entry> _index;
     std::string _key;  // the request's key, its storage kept between requests
     std::vector<DrawingContext> _contexts;
+    std::uint64_t _contextUses = 0;
+    std::unordered_map<std::string, std::size_t> _heldFonts;  // entries holding each font
+    std::unordered_set<std::string> _fontsMade;               // asked of the font map since it last forgot
+    std::size_t _unheldFontsMade = 0;                         // of those, the ones no entry holds
+    std::vector<std::string> _requestFonts;                   // the request's, storage kept
+    std::size_t _fontReleases = 0;
     // The one drawingContext answered last for an image surface: every image surface has the same
     // font options, so the next on one under the same transform is answered without asking Cairo.
     std::optional<std::size_t> _lastOnImage;

@@ -83,6 +83,11 @@ PangoFontMap* threadFontMap() {
     return threadPango.fontMap;
 }
 
+void releaseCachedFonts() {
+    if (threadPango.fontMap && PANGO_IS_FC_FONT_MAP(threadPango.fontMap))
+        pango_fc_font_map_cache_clear(PANGO_FC_FONT_MAP(threadPango.fontMap));
+}
+
 PangoContext* newPangoContext() {
     PangoContext* ctx = pango_font_map_create_context(threadFontMap());
     pango_cairo_context_set_resolution(ctx, 72.0);

@@ -13,6 +13,9 @@ namespace plat::detail {
 
 // This thread's font map over the isolated fontconfig configuration.
 PangoFontMap* threadFontMap();
+// This thread's font map forgets the fonts, fontsets and patterns it keeps to answer again; fonts
+// that layouts hold live on with them, and layouts shape again, alike, when next asked.
+void releaseCachedFonts();
 // A new Pango context at 72 dpi with unhinted metrics and unrounded glyph positions (caller unrefs).
 PangoContext* newPangoContext();
 // This thread's measuring context (no drawing surface).

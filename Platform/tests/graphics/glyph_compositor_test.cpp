@@ -132,3 +132,52 @@ TEST(GlyphCompositor, KeepsToItsBoundAndDrawsAlikeAfterEmptying) {
     store.setMaxGlyphs(detail::GlyphCompositor::MaxGlyphs);
     EXPECT_EQ(firstPixelDifference(composited, drawn), "");
 }
+
+TEST(GlyphCompositor, KeepsToItsByteBoundOverSizesTextsAndScalesAndDrawsAlike) {
+    auto& store = detail::GlyphCompositor::forThread();
+    // Large glyphs in sizes that change on every text, at two scales: far fewer of them than the
+    // glyph bound fill the bytes.
+    std::string letters;
+    for (char ch = 'A'; ch <= 'Z'; ++ch) letters += ch;
+    for (char ch = 'a'; ch <= 'z'; ++ch) letters += ch;
+    int glyphsDrawn = 0;
+    for (int k = 0; k < 120; ++k) {
+        const double scale = k % 2 ? 1.0 : 1.5;
+        const double size = 60 + k * 0.83;
+        Image image(300, 200, scale, Color::white());
+        CairoContext c(image);
+        c.drawText(
+            AttributedString(letters.substr(static_cast<std::size_t>(k % 48), 4), Font("DejaVu Sans", size), Color::black()),
+            {5, 5});
+        glyphsDrawn += 4;
+        ASSERT_LE(store.bytes(), detail::GlyphCompositor::MaxBytes) << "text " << k;
+    }
+    EXPECT_LT(store.glyphCount(), static_cast<std::size_t>(glyphsDrawn) / 2) << "emptied by bytes long before the glyph bound";
+
+    // A small bound: the store is begun again for a text that does not fit beside what it holds, and
+    // a text that alone outgrows it is left to Cairo; both come out as Cairo draws them.
+    constexpr std::size_t Bound = 96u << 10;
+    store.setMaxBytes(Bound);
+    const auto scene = [&](Context& c) {
+        c.drawText(AttributedString("MWQB", Font("DejaVu Sans", 150), Color(0.5, 0.1, 0.2)), {3, 3});
+        for (int k = 0; k < 10; ++k)
+            c.drawText(AttributedString(letters.substr(static_cast<std::size_t>(k * 3), 3), Font("DejaVu Sans", 60 + k * 4.1),
+                                        Color(0.1, 0.3, 0.2)),
+                       {3.4 + k % 2 * 280, 170.2 + k / 2 * 75.6});
+    };
+    Image composited(560, 580, 1, Color::white()), drawn(560, 580, 1, Color::white());
+    const std::size_t textsBefore = store.textsDrawn();
+    {
+        CairoContext c(composited);
+        scene(c);
+        EXPECT_LE(store.bytes(), Bound);
+    }
+    EXPECT_GT(store.textsDrawn(), textsBefore + 5) << "most texts are composited still";
+    {
+        const CairoDrawsText cairo;
+        CairoContext c(drawn);
+        scene(c);
+    }
+    store.setMaxBytes(detail::GlyphCompositor::MaxBytes);
+    EXPECT_EQ(firstPixelDifference(composited, drawn), "");
+}

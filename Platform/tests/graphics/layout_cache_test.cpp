@@ -145,12 +145,68 @@ TEST_F(LayoutCacheTest, TheLeastRecentlyUsedGoFirstAtEitherBound) {
     EXPECT_EQ(one, 0u) << "nothing fits a bound of no bytes";
     cache().setLimits(1000, 1u << 20);
     measureText("x", Font("DejaVu Sans", 12));
-    const std::size_t each = cache().bytes();
-    cache().setLimits(1000, each * 2 + each / 2);
+    const std::size_t first = cache().bytes();  // with the font, counted once
+    measureText("u", Font("DejaVu Sans", 12));
+    const std::size_t each = cache().bytes() - first;
+    cache().clear();
+    measureText("x", Font("DejaVu Sans", 12));
+    cache().setLimits(1000, first + each + each / 2);
     for (const char* s : {"y", "z", "w", "v"}) measureText(s, Font("DejaVu Sans", 12));
     EXPECT_EQ(cache().count(), 2u);
-    EXPECT_LE(cache().bytes(), each * 2 + each / 2);
+    EXPECT_LE(cache().bytes(), first + each + each / 2);
     const std::string longText(std::size_t{100000}, 'q');
     EXPECT_GT(measureText(longText, Font("DejaVu Sans", 12)).width, 0);
     EXPECT_EQ(cache().count(), 2u) << "too large to keep";
+}
+
+TEST_F(LayoutCacheTest, ANewTransformTakesTheLeastRecentlyUsedOnesPlaceAndLeavesTheOthersEntries) {
+    const Draw steady{"steady", text("Total 1,234"), {2, 2, 110, 20}, {}, 2};
+    pixels(steady);
+    // A zoom that changes every frame, with the steady text drawn between its frames.
+    for (int frame = 0; frame < 3 * static_cast<int>(LayoutCache::MaxDrawingContexts); ++frame) {
+        const double zoom = 1 + frame * 0.037;
+        pixels({"zoomed", text("Zoomed"), {2, 2, 110, 20}, {}, 1, [zoom](Context& c) { c.scale(zoom, zoom); }});
+        const auto misses = cache().misses();
+        pixels(steady);
+        ASSERT_EQ(cache().misses(), misses) << "frame " << frame << ": the steady text is found again";
+    }
+}
+
+TEST_F(LayoutCacheTest, FontsCountTowardsTheByteBoundAndTheFontMapForgetsTheOnesNoEntryHolds) {
+    // Each size is a font of its own: a bound of 1 MB keeps no more entries than it holds fonts.
+    constexpr std::size_t Bound = 1u << 20;
+    constexpr std::size_t MeasuredFontBytes = 14u << 10;
+    cache().setLimits(LayoutCache::DefaultMaxEntries, Bound);
+    const auto releases = cache().fontReleases();
+    for (int i = 0; i < 2 * static_cast<int>(LayoutCache::MaxUnheldFonts); ++i) {
+        const double size = 9 + i * 0.0625;
+        measureText(AttributedString("Label " + std::to_string(i), Font("DejaVu Sans", size), Color::black()));
+        pixels({"animated", text("Animated", size), {2, 2, 110, 30}, {}, 1 + i % 3 * 0.5});
+        ASSERT_LE(cache().bytes(), Bound);
+        ASSERT_LE(cache().count() * MeasuredFontBytes, Bound) << "size " << size;
+        ASSERT_LE(cache().fontsHeld() * LayoutCache::HeldFontBytes, cache().bytes());
+    }
+    EXPECT_GT(cache().fontReleases(), releases) << "fonts no entry holds were let go";
+}
+
+TEST_F(LayoutCacheTest, KeptLayoutsDrawAlikeAfterTheFontMapForgetsItsFonts) {
+    AttributedString backed = text("Balance 88.10");
+    backed.attributes.background = Color(1, 1, 0.6);  // drawn from its layout, not from glyph runs
+    const std::vector<Draw> draws = {{"layout", backed, {2, 2, 110, 20}, {}},
+                                     {"runs", text("Balance 88.10"), {2, 2, 110, 20}, {}}};
+    std::vector<std::vector<std::uint32_t>> before;
+    for (const auto& d : draws) before.push_back(pixels(d));
+    // Sizes measured once each, in a cache of four kept by the two texts drawn again and again.
+    cache().setLimits(4, LayoutCache::DefaultMaxBytes);
+    const auto releases = cache().fontReleases();
+    for (int i = 0; cache().fontReleases() == releases && i < 4 * static_cast<int>(LayoutCache::MaxUnheldFonts); ++i) {
+        for (const auto& d : draws) pixels(d);
+        measureText(AttributedString("x", Font("DejaVu Sans", 30 + i * 0.01), Color::black()));
+    }
+    ASSERT_GT(cache().fontReleases(), releases);
+    for (std::size_t i = 0; i < draws.size(); ++i) {
+        const auto hits = cache().hits();
+        EXPECT_EQ(pixels(draws[i]), before[i]) << draws[i].name;
+        EXPECT_GT(cache().hits(), hits) << draws[i].name << ": still kept";
+    }
 }
