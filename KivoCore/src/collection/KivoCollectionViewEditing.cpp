@@ -1,7 +1,8 @@
 // The collection view's editing operations. Each applies to the source list and to the visible list
 // (no re-sort or re-filter until a refresh), keeps the groups in step, and announces what changed in
 // the visible list, with visible indices, so that a control mirroring `items` stays exact even with a
-// filter or sort in force. Edits by position go straight to their entries: nothing is looked for.
+// filter or sort in force. Edits by position go straight to their entries: nothing is looked for,
+// once the view has made sure its positions still fit the source (catchUpWithSource).
 
 #include <algorithm>
 #include <string>
