@@ -69,6 +69,7 @@ public:
     // The visible items, as a list made when first asked for after a change. The list never changes:
     // after a change the view makes a new one. One that nobody else holds stays valid until the main
     // run loop turns, so a loop over `*items()` may edit the view; keep the pointer to use it longer.
+    // A source list the application shortened without an announcement is refreshed first (a reset).
     const plat::ArrayPtr& items() const override;
     // Built by the last refresh and kept in step with each edit of the visible list since.
     const KivoCollectionViewGroupList& groups() const override;
@@ -144,6 +145,10 @@ public:
     void cancelEdit() override;
     void remove(const plat::Value& item) override;
     // Removes the visible item at `index` where it stands in the source, without looking for it.
+    // After the application changed the source list without an announcement, the view refreshes
+    // first and removes the very item the row showed in the list handed out last (refusing with a log
+    // line when it cannot refresh now or no list was handed out since); the other edits refresh first
+    // too, or refuse, so that none goes through positions that name other items.
     void removeAt(std::int32_t index) override;
     void addObject(const plat::Value& item) override;
     void addObjects(const plat::Array& items) override;  // an empty list announces an empty add
@@ -184,6 +189,17 @@ protected:
 
 private:
     KIVO_CORE_NO_EXPORT plat::Array& mutableSource();
+    // The application may edit its shared source list without telling the view, which leaves the
+    // visible list's positions naming other items, or none. Before an edit that goes through them
+    // the view refreshes (announcing a reset); answers false, with a log line and nothing changed,
+    // when it cannot refresh now (a batch, a pending new item or an item under edit holds refreshes
+    // back, or the refresh fails).
+    KIVO_CORE_NO_EXPORT bool catchUpWithSource(const char* operation);
+    // Before a read hands out items: the same when the list got shorter than the positions reach, and
+    // a refresh may run now; silent otherwise.
+    KIVO_CORE_NO_EXPORT void catchUpBeforeRead() const;
+    // The current item as the caller last saw it, for a refresh to keep it current.
+    KIVO_CORE_NO_EXPORT plat::Value currentItemAsShown() const;
     // Readies the visible list for an edit of the source: positions in the source, or, while it shows
     // items of another list, a private copy of them.
     KIVO_CORE_NO_EXPORT void prepareBase();

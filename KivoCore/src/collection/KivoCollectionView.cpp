@@ -82,8 +82,37 @@ bool KivoCollectionView::showsSourceInOrder() const {
 }
 
 const plat::ArrayPtr& KivoCollectionView::items() const {
+    catchUpBeforeRead();
     if (!_items) _items = _visible->materialize();
     return _items;
+}
+
+// ---- keeping up with the source ----
+
+bool KivoCollectionView::catchUpWithSource(const char* operation) {
+    if (_visible->fitsBase()) return true;
+    refresh();  // held back or failed (logged): the positions stay as they were
+    if (_visible->fitsBase()) return true;
+    plat::log(std::string("KivoCollectionView ") + operation +
+              ": the source list changed without an announcement and the view cannot refresh now; nothing changed");
+    return false;
+}
+
+void KivoCollectionView::catchUpBeforeRead() const {
+    if (!_visible->overrunsBase() || _busy || _updateCount > 0 || isAddingNew() || isEditingItem()) return;
+    // Positions past the end would hand out nil entries. A list that merely grew still has an item at
+    // each of them, and the view shows those until its next refresh, as after a refresh abandoned
+    // because the application's code added to the list. Views are only ever made by create(), never
+    // const; the refresh announces a reset like any other.
+    const_cast<KivoCollectionView*>(this)->refresh();
+}
+
+plat::Value KivoCollectionView::currentItemAsShown() const {
+    if (_currentPosition < 0) return {};
+    const auto k = static_cast<size_t>(_currentPosition);
+    if (_visible->fitsBase()) return k < visibleCount() ? _visible->at(k) : plat::Value{};
+    // The positions name other items now; the list handed out last still shows the caller's.
+    return _items && k < _items->size() ? (*_items)[k] : plat::Value{};
 }
 
 // ---- refresh ----
@@ -186,7 +215,7 @@ void KivoCollectionView::refresh(bool announce) {
         }
     }
 
-    plat::Value remembered = currentItem();
+    plat::Value remembered = currentItemAsShown();
     // The old groups go first: those someone holds keep their items, read through the old list.
     _groupTree = std::move(tree);
     _visible = std::move(visible);
@@ -246,11 +275,13 @@ void KivoCollectionView::setBatchLimit(plat::Passkey<kivo::testing::CollectionVi
 // ---- current item ----
 
 plat::Value KivoCollectionView::itemAt(std::int32_t index) const {
+    catchUpBeforeRead();
     if (index < 0 || static_cast<size_t>(index) >= visibleCount()) return {};
     return _visible->at(static_cast<size_t>(index));
 }
 
 plat::Value KivoCollectionView::currentItem() const {
+    catchUpBeforeRead();
     if (_currentPosition < 0 || static_cast<size_t>(_currentPosition) >= visibleCount()) return {};
     return _visible->at(static_cast<size_t>(_currentPosition));
 }

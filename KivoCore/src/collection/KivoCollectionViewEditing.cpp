@@ -1,7 +1,8 @@
 // The collection view's editing operations. Each applies to the source list and to the visible list
 // (no re-sort or re-filter until a refresh), keeps the groups in step, and announces what changed in
 // the visible list, with visible indices, so that a control mirroring `items` stays exact even with a
-// filter or sort in force. Edits by position go straight to their entries: nothing is looked for.
+// filter or sort in force. Edits by position go straight to their entries: nothing is looked for,
+// once the view has made sure its positions still fit the source (catchUpWithSource).
 
 #include <algorithm>
 #include <string>
@@ -110,6 +111,7 @@ plat::Value KivoCollectionView::addNew() {
     if (refusedWhileBusy("addNew")) return {};
     commitEdit();
     commitNew();
+    if (!catchUpWithSource("addNew")) return {};  // before the item is pending, which holds refreshes back
     plat::Value item;
     if (_newItemCreator) {
         item = _newItemCreator();
@@ -142,6 +144,12 @@ void KivoCollectionView::cancelNew() {
     if (!isAddingNew() || refusedWhileBusy("cancelNew")) return;
     plat::Value item = std::exchange(_currentAddItem, {});
     plat::Value before = std::exchange(_currentBeforeAdd, {});
+    // Behind its source, the view refreshes (no longer held back by the item) before it looks for it.
+    if (!catchUpWithSource("cancelNew")) {
+        _currentAddItem = std::move(item);
+        _currentBeforeAdd = std::move(before);
+        return;
+    }
     // The item went in at the end: look for this very object from there.
     const plat::Array* source = _sourceCollection.get();
     size_t s = plat::NotFound;
@@ -168,6 +176,7 @@ void KivoCollectionView::cancelNew() {
 
 void KivoCollectionView::editItem(const plat::Value& item) {
     if (item.isNil() || (isEditingItem() && _currentEditItem.isIdentical(item)) || refusedWhileBusy("editItem")) return;
+    if (!catchUpWithSource("editItem")) return;
     // Only a visible item can be edited: moving to an absent one would merely clear the current item.
     size_t index = _visible->indexOfEqual(item);
     if (index == plat::NotFound) {
@@ -199,7 +208,7 @@ void KivoCollectionView::cancelEdit() {
 // ---- adding and removing ----
 
 bool KivoCollectionView::appendItems(const plat::Array& added, const char* operation) {
-    if (refusedWhileBusy(operation)) return false;
+    if (refusedWhileBusy(operation) || !catchUpWithSource(operation)) return false;
     auto list = std::make_shared<plat::Array>(added);  // also guards against `added` aliasing our lists
     size_t start = visibleCount();
     kivo::detail::GroupEdit groups;
@@ -223,7 +232,7 @@ void KivoCollectionView::addObject(const plat::Value& item) { appendItems(plat::
 void KivoCollectionView::addObjects(const plat::Array& items) { appendItems(items, "addObjects"); }
 
 void KivoCollectionView::insertObject(const plat::Value& given, std::size_t index) {
-    if (refusedWhileBusy("insertObject")) return;
+    if (refusedWhileBusy("insertObject") || !catchUpWithSource("insertObject")) return;
     const plat::Array inserted{given};  // `given` may be an entry of the lists changed below
     if (index > mutableSource().size()) {
         plat::log("KivoCollectionView insertObject: index " + std::to_string(index) + " beyond bounds [0 .. " +
@@ -248,7 +257,7 @@ void KivoCollectionView::insertObject(const plat::Value& given, std::size_t inde
 }
 
 void KivoCollectionView::replaceObjectAtIndex(std::size_t index, const plat::Value& given) {
-    if (refusedWhileBusy("replaceObjectAtIndex")) return;
+    if (refusedWhileBusy("replaceObjectAtIndex") || !catchUpWithSource("replaceObjectAtIndex")) return;
     const plat::Array inserted{given};  // `given` may be an entry of the lists changed below
     plat::Array& source = mutableSource();
     if (index >= source.size()) {
@@ -303,7 +312,7 @@ void KivoCollectionView::remove(const plat::Value& given) {
         return;
     }
     if (isEditingItem() && _currentEditItem.isIdentical(item)) cancelEdit();
-    if (!_sourceCollection) return;
+    if (!_sourceCollection || !catchUpWithSource("remove")) return;
     size_t s = indexOfEqual(*_sourceCollection, item);
     if (s == plat::NotFound) return;
     size_t k = _visible->base() == _sourceCollection ? _visible->indexOfPosition(s) : _visible->indexOfEqual(item);
@@ -313,10 +322,30 @@ void KivoCollectionView::remove(const plat::Value& given) {
 void KivoCollectionView::removeAt(std::int32_t index) {
     if (index < 0 || index >= itemCount() || refusedWhileBusy("removeAt")) return;
     const auto k = static_cast<size_t>(index);
-    const plat::Value item = _visible->at(k);
+    // Behind its source, the view's positions name other items: the row showed the entry of the list
+    // handed out last (made while they still fitted). Without one, nothing says what the caller saw.
+    const bool inStep = _visible->fitsBase();
+    if (!inStep && !_items) {
+        if (catchUpWithSource("removeAt"))
+            plat::log(
+                "KivoCollectionView removeAt: the source list changed without an announcement before the row was "
+                "read; the view refreshed and removed nothing");
+        return;
+    }
+    const plat::Value item = inStep ? _visible->at(k) : (*_items)[k];
     // A pending new item or the item under edit: their own ways out come first, and may refresh.
     if ((isAddingNew() && _currentAddItem.isIdentical(item)) || (isEditingItem() && _currentEditItem.isIdentical(item))) {
         remove(item);
+        return;
+    }
+    if (!inStep) {
+        if (!catchUpWithSource("removeAt") || !_sourceCollection) return;
+        // That very item, wherever the refresh put it.
+        size_t s = kivo::detail::indexOfIdentical(*_sourceCollection, item);
+        if (s == plat::NotFound)
+            plat::log("KivoCollectionView removeAt: " + item.description() + " is no longer in the source list, nothing removed");
+        else
+            removeVisible(_visible->indexOfPosition(s), s, "removeAt");
         return;
     }
     if (_visible->base() == _sourceCollection) {

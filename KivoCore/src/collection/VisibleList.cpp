@@ -7,7 +7,7 @@
 
 namespace kivo::detail {
 
-VisibleList::VisibleList(plat::ArrayPtr base) : _base(base ? std::move(base) : std::make_shared<plat::Array>()) {}
+VisibleList::VisibleList(plat::ArrayPtr base) : _base(base ? std::move(base) : std::make_shared<plat::Array>()) { stamp(); }
 
 size_t VisibleList::indexOfPosition(size_t position) const {
     if (_identity) return position < _count ? position : plat::NotFound;
@@ -53,12 +53,14 @@ void VisibleList::setIdentity(size_t count) {
     _identity = true;
     _count = count;
     PositionVector().swap(_positions);
+    stamp();
 }
 
 void VisibleList::setPositions(PositionVector positions) {
     _identity = false;
     _count = 0;
     _positions = std::move(positions);
+    stamp();
 }
 
 void VisibleList::rebind(plat::ArrayPtr base) {
@@ -89,6 +91,7 @@ void VisibleList::makeExplicit() {
 }
 
 void VisibleList::insertShared(size_t k, size_t position) {
+    stamp();
     if (_identity && k == position && k <= _count) {
         ++_count;
         return;
@@ -100,6 +103,7 @@ void VisibleList::insertShared(size_t k, size_t position) {
 }
 
 void VisibleList::appendShared(size_t from, size_t n) {
+    stamp();
     if (_identity && from == _count) {
         _count += n;
         return;
@@ -109,6 +113,7 @@ void VisibleList::appendShared(size_t from, size_t n) {
 }
 
 void VisibleList::eraseShared(size_t k, size_t position) {
+    stamp();
     if (_identity && (k == position || (k == plat::NotFound && position >= _count))) {
         if (k != plat::NotFound) --_count;
         return;

@@ -35,6 +35,16 @@ inline void prefetchObject(const plat::Value& item) {
 // The largest list whose positions fit.
 inline constexpr size_t MaxPositions = UINT32_MAX;
 
+// A list's storage and size at one moment. Code that inserts into or erases from the list shows as a
+// difference; an entry replaced in place, or an erase and an insert that leave both as they were, do
+// not (the positions then still reach entries, only other ones).
+struct ListStamp {
+    const plat::Value* data = nullptr;
+    size_t size = 0;
+    static ListStamp of(const plat::Array& list) { return {list.data(), list.size()}; }
+    bool matches(const plat::Array& list) const { return list.data() == data && list.size() == size; }
+};
+
 class VisibleList {
 public:
     explicit VisibleList(plat::ArrayPtr base);
@@ -43,6 +53,13 @@ public:
     // Whether the base is the view's own copy rather than the application's list.
     bool ownsBase() const { return _owned; }
     bool isIdentity() const { return _identity; }
+    // Whether the positions were made for the base as it is: an application that edits its shared
+    // list without telling the view leaves them naming other entries, or none. Each change of the
+    // positions below takes the base's stamp again; an owned base changes only through them.
+    bool fitsBase() const { return _owned || _stamp.matches(*_base); }
+    // Whether some positions may lie past the base's end, as it got shorter since: read through
+    // them, the visible list would hold nil entries.
+    bool overrunsBase() const { return !_owned && _base->size() < _stamp.size; }
 
     size_t size() const { return _identity ? _count : _positions.size(); }
     size_t positionAt(size_t k) const { return _identity ? k : _positions[k]; }
@@ -85,6 +102,7 @@ public:
 
 private:
     void makeExplicit();
+    void stamp() { _stamp = ListStamp::of(*_base); }
     // Every position at or after `from` moves by `delta` (+1 or -1).
     void shiftPositions(Position from, int delta);
 
@@ -94,6 +112,7 @@ private:
     size_t _count = 0;  // identity: the number of visible items
     bool _identity = true;
     bool _owned = false;
+    ListStamp _stamp;
 };
 
 // Lists the view handed out and no longer describes. A list that someone still holds goes with its
@@ -132,16 +151,15 @@ struct BaseListChanged {};
 // make.
 class BaseGuard {
 public:
-    explicit BaseGuard(const plat::Array& list) : _list(list), _data(list.data()), _size(list.size()) {}
+    explicit BaseGuard(const plat::Array& list) : _list(list), _stamp(ListStamp::of(list)) {}
     void check() const {
-        if (_list.data() != _data || _list.size() != _size) throw BaseListChanged{};
+        if (!_stamp.matches(_list)) throw BaseListChanged{};
     }
-    size_t size() const { return _size; }
+    size_t size() const { return _stamp.size; }
 
 private:
     const plat::Array& _list;
-    const plat::Value* _data;
-    size_t _size;
+    ListStamp _stamp;
 };
 
 }  // namespace kivo::detail
