@@ -130,11 +130,8 @@ GridSortDirection GridColumn::sortDirection() const {
 void GridColumn::setSortDirection(GridSortDirection direction) {
     if (direction == _defaultSort) return;
     _defaultSort = direction;
-    if (auto g = grid()) {
-        // The sort mark is part of the header's text: merged headers may change.
-        if (g->mergeManager()) g->mergeManager()->dropCache();
-        g->invalidate();
-    }
+    // The sort mark is part of the header's text: the invalidation finds merged headers again.
+    if (auto g = grid()) g->invalidate();
 }
 
 namespace {
@@ -169,11 +166,9 @@ void GridColumn::setHeaderHorizontalAlignment(GridHorizontalAlignment alignment)
 void GridColumn::setDataType(std::int64_t type) {
     if (type == _dataType) return;
     _dataType = type;
-    if (auto g = grid()) {
-        // The data type decides how numbers read (a Boolean's check box): merged blocks may change.
-        if (g->mergeManager()) g->mergeManager()->dropCache();
-        g->invalidate();
-    }
+    // The data type decides how numbers read (a Boolean's check box): the invalidation finds merged
+    // blocks again.
+    if (auto g = grid()) g->invalidate();
 }
 
 void GridColumn::setFormat(const std::optional<std::string>& format) {

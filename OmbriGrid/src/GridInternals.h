@@ -25,6 +25,8 @@ public:
     // ---- what the rows, the columns and their collections tell the grid ----
     // The header sizes changed: the cells start elsewhere.
     static void headersChanged(OmbriGrid& grid) { grid.headersChanged({}); }
+    // A repaint that changes no data (a selection, an edit's redraw): what was derived from the data stays.
+    static void repaint(OmbriGrid& grid) { grid.repaintSameData({}); }
     static void constrainOriginInternal(OmbriGrid& grid) { grid.state({}).scroller->constrainOrigin(); }
     // The grid's one way of raising an event: the handlers, then the delegate.
     static bool raiseCancelable(OmbriGrid& grid, const std::shared_ptr<KivoEvent>& event,

@@ -495,7 +495,6 @@ void GridRowColCollection::onCollectionChanged(const std::shared_ptr<KivoNotifyC
     else if (!args || !replayEdit(*args))
         _structureStale = true;
     if (auto g = grid()) {
-        if (g->mergeManager()) g->mergeManager()->dropCache();
         g->dropCaches();
         g->setNeedsDisplay();
         if (isHeaderAxis()) kivo::detail::GridInternals::headersChanged(*g);

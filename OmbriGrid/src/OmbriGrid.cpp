@@ -377,18 +377,25 @@ void OmbriGrid::_headersChanged() {
 
 // ---- drawing pass and invalidation ----
 
-void OmbriGrid::invalidate() {
+void OmbriGrid::invalidate() { repaint(true); }
+
+void OmbriGrid::repaint(bool dataChanged) {
     const auto alive = keepAlive();
-    dropCaches();
+    dropCaches(dataChanged);
     raiseNotice(_state->events->Invalidated, KivoEventArgs::empty(),
                 [this](OmbriGridDelegate& d) { d.invalidated(sharedAs<OmbriGrid>()); });
     setNeedsDisplay();
 }
 
-void OmbriGrid::dropCaches() {
+void OmbriGrid::dropCaches() { dropCaches(true); }
+
+void OmbriGrid::dropCaches(bool dataChanged) {
     const auto alive = keepAlive();
     for (const auto* panel : {&_state->topLeftCells, &_state->columnHeaders, &_state->rowHeaders, &_state->cells})
         if (*panel) (*panel)->resetCache(nullptr);
+    // The data may have changed in place, where nothing announced it: merged runs are found again.
+    // The grid's own repaints keep them, as they change no data.
+    if (dataChanged && _state->mergeManager) _state->mergeManager->dropCache();
     raiseNotice(_state->events->DroppedCaches, KivoEventArgs::empty(),
                 [this](OmbriGridDelegate& d) { d.droppedCaches(sharedAs<OmbriGrid>()); });
 }
