@@ -162,6 +162,43 @@ void GridRowColCollection::push(const std::shared_ptr<GridRowCol>& item) {
     addObject(plat::Value(item));
 }
 
+void GridRowColCollection::adoptInBatch(const plat::Value& entered) const {
+    // Outside a batch the announcement adopted it already, and its handlers may have moved it since.
+    if (!isUpdating()) return;
+    if (auto* row = entered.isObject() ? dynamic_cast<GridRowCol*>(entered.asObject().get()) : nullptr) adopt(*row);
+}
+
+// Each takes a copy first: the value given may be an entry of this very list, which the change moves.
+void GridRowColCollection::addObject(const plat::Value& item) {
+    const plat::Value entering = item;
+    KivoObservableArray::addObject(entering);
+    adoptInBatch(entering);
+}
+
+void GridRowColCollection::addObjectsFromArray(const plat::Array& items) {
+    const plat::Array entering = items;
+    KivoObservableArray::addObjectsFromArray(entering);
+    for (const plat::Value& v : entering) adoptInBatch(v);
+}
+
+void GridRowColCollection::insertObject(const plat::Value& item, std::size_t index) {
+    const plat::Value entering = item;
+    KivoObservableArray::insertObject(entering, index);
+    adoptInBatch(entering);
+}
+
+void GridRowColCollection::replaceObjectAtIndex(std::size_t index, const plat::Value& item) {
+    const plat::Value entering = item;
+    KivoObservableArray::replaceObjectAtIndex(index, entering);
+    adoptInBatch(entering);
+}
+
+void GridRowColCollection::setObject(const plat::Value& item, std::int64_t index) {
+    const plat::Value entering = item;
+    KivoObservableArray::setObject(entering, index);
+    adoptInBatch(entering);
+}
+
 std::shared_ptr<GridRowColCollection> GridRowColCollection::self() const {
     // Null while no shared pointer holds the collection (being made, or going): no owner to give.
     return std::const_pointer_cast<GridRowColCollection>(
