@@ -72,6 +72,11 @@ public:
     static void bindItems(GridRowCollection& rows, const plat::ArrayPtr& items) { rows.bindList({}, items); }
     static bool readsReorderedView(const GridRowCollection& rows) { return rows.readsReorderedView({}); }
 
+    // ---- a data map as the grid's cells and its picker read it ----
+    static plat::Value displayValueOfCell(const GridDataMap& map, const plat::Value& key) { return map.displayValueOfCell({}, key); }
+    static std::size_t displayCount(const GridDataMap& map) { return map.displayCount({}); }
+    static plat::Value displayValueAt(const GridDataMap& map, std::size_t row) { return map.displayValueAt({}, row); }
+
     // ---- the panels' cell images, and the detail provider's views ----
     static GridPanel::CellImages& cellImages(GridPanel& panel) { return panel.cellImages({}); }
     static std::uint64_t cellImageKey(std::int32_t row, std::int32_t col) { return GridPanel::cellImageKey({}, row, col); }

@@ -452,7 +452,7 @@ public:
     bool scrollIntoView(std::int32_t row, std::int32_t col);
 
     // ---- drawing pass and invalidation ----
-    // Drops the cell images and what was derived from the data (merged runs), raises Invalidated,
+    // Drops the cell images and what was derived from the data (merged runs, data maps' misses), raises Invalidated,
     // tells the delegate, asks for a drawing pass.
     void invalidate();
     // Empties the four panels' image caches and what was derived from the data, raises DroppedCaches,
