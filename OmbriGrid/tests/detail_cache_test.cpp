@@ -15,7 +15,7 @@ protected:
         provider()->doExpandCollapse(2);
         draw();
     }
-    const void* itemOf(std::int64_t r) const { return row(r)->dataItem().asObject().get(); }
+    std::shared_ptr<const plat::Object> itemOf(std::int64_t r) const { return row(r)->dataItem().asObject(); }
     std::shared_ptr<plat::View> detailView() {
         const auto v = shown(views().detailClip(DetailClip::Bottom));
         return v.size() == 1 ? v[0] : nullptr;

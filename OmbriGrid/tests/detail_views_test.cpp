@@ -172,12 +172,12 @@ TEST_F(DetailViewsScene, ANilButtonShowsNoneAndIsAskedForAgain) {
         owner);
     provider()->clearCache();
     draw();
-    const auto key = row(3)->dataItem().asObject().get();
+    const auto key = row(3)->dataItem().asObject();
     const int first = buttonAsked[key];
     draw();
     EXPECT_FALSE(buttonOf(3));
     EXPECT_EQ(buttonAsked[key], first + 1);
-    EXPECT_EQ(buttonAsked[row(4)->dataItem().asObject().get()], 2) << "a made button is kept";
+    EXPECT_EQ(buttonAsked[row(4)->dataItem().asObject()], 2) << "a made button is kept";
 }
 
 TEST_F(DetailViewsScene, GroupAndHiddenRowsGetNoButtonAndSpacerRowsOne) {
