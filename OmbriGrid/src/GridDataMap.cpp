@@ -52,7 +52,9 @@ plat::Array GridDataMap::valuesAt(const std::string& path) const {
 plat::Array GridDataMap::getDisplayValues() const { return valuesAt(_displayMemberPath); }
 plat::Array GridDataMap::getKeyValues() const { return valuesAt(_selectedValuePath); }
 
-std::size_t GridDataMap::displayCount(plat::Passkey<kivo::detail::GridInternals>) const { return _index->count(_displayMemberPath); }
+std::size_t GridDataMap::displayCount(plat::Passkey<kivo::detail::GridInternals>) const {
+    return _index->count(_displayMemberPath);
+}
 
 plat::Value GridDataMap::displayValueAt(plat::Passkey<kivo::detail::GridInternals>, std::size_t row) const {
     return _index->valueAt(_displayMemberPath, row);

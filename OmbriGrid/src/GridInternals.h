@@ -73,7 +73,9 @@ public:
     static bool readsReorderedView(const GridRowCollection& rows) { return rows.readsReorderedView({}); }
 
     // ---- a data map as the grid's cells and its picker read it ----
-    static plat::Value displayValueOfCell(const GridDataMap& map, const plat::Value& key) { return map.displayValueOfCell({}, key); }
+    static plat::Value displayValueOfCell(const GridDataMap& map, const plat::Value& key) {
+        return map.displayValueOfCell({}, key);
+    }
     static std::size_t displayCount(const GridDataMap& map) { return map.displayCount({}); }
     static plat::Value displayValueAt(const GridDataMap& map, std::size_t row) { return map.displayValueAt({}, row); }
 

@@ -23,7 +23,8 @@ protected:
     // Every item of the bound list replaced by a new one, then the view reset: no invalidation.
     void replaceEveryItem(long start) {
         auto& items = *grid->itemsSource();
-        for (std::size_t i = 0; i < items.size(); ++i) items[i] = plat::Value(std::make_shared<grid_test::Wide>(start + static_cast<long>(i)));
+        for (std::size_t i = 0; i < items.size(); ++i)
+            items[i] = plat::Value(std::make_shared<grid_test::Wide>(start + static_cast<long>(i)));
         grid->collectionView()->refresh();
     }
 };

@@ -81,8 +81,8 @@ TEST_F(Keyboard, PickerRowsFollowTheMapsSource) {
     };
     const Step steps[] = {
         {"as made", [] {}, 3, 2, "Done"},
-        {"an entry added through the view",
-         [&] { view->addObject(plat::Value(std::make_shared<Status>(4, "Parked"))); }, 4, 3, "Parked"},
+        {"an entry added through the view", [&] { view->addObject(plat::Value(std::make_shared<Status>(4, "Parked"))); }, 4, 3,
+         "Parked"},
         {"a label changed in place, then refreshed",
          [&] {
              view->sourceCollection()->at(2).as<Status>()->label = "Closed";
@@ -125,7 +125,8 @@ TEST_F(Keyboard, AvoidanceMovesTheContentUpToTheHeadersAtMost) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         build();
-        if (c.navigationToolbar) window->setRootViewController(plat::NavigationController::create(plat::ViewController::create()));
+        if (c.navigationToolbar)
+            window->setRootViewController(plat::NavigationController::create(plat::ViewController::create()));
         window->bringSubviewToFront(grid.get());
         grid->setFrozenRows(c.frozenRows);
         draw();

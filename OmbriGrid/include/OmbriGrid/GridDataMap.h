@@ -48,7 +48,8 @@ public:
 
     // A cell's display value, for a grid that is told when its data changes: a key missed since the
     // grid's data last changed is not looked for again.
-    KIVO_GRID_NO_EXPORT plat::Value displayValueOfCell(plat::Passkey<kivo::detail::GridInternals>, const plat::Value& keyValue) const;
+    KIVO_GRID_NO_EXPORT plat::Value displayValueOfCell(plat::Passkey<kivo::detail::GridInternals>,
+                                                       const plat::Value& keyValue) const;
     // The display values as the lookups last read them, by position: read once per change of the
     // source rather than once per row shown.
     KIVO_GRID_NO_EXPORT std::size_t displayCount(plat::Passkey<kivo::detail::GridInternals>) const;
