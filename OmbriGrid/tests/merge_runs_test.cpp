@@ -90,6 +90,13 @@ public:
         plat::RecordingContext rec;
         window->display(rec);
     }
+    // A new grid over new items, set up and drawn as the first.
+    void freshGrid() {
+        grid->removeFromSuperview();
+        grid = OmbriGrid::create({0, 0, 320, 568});
+        items.clear();
+        SetUp();
+    }
     GridCellRange kept(std::int32_t row, std::int32_t col) {
         return *grid->mergeManager()->getMergedRangeForCells(std::make_shared<GridCellRange>(row, col), GridCellTypeCell);
     }
@@ -183,10 +190,7 @@ TEST_F(MergedRuns, EveryRoadThatChangesTheDataForgetsTheRunsItTouched) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         // A grid of its own for each case, its runs found before the change.
-        grid->removeFromSuperview();
-        grid = OmbriGrid::create({0, 0, 320, 568});
-        items.clear();
-        SetUp();
+        freshGrid();
         const auto before = answers();
         ASSERT_GT(grid->mergeManager()->cachedCount(), 0u);
         c.change(*this);
@@ -224,10 +228,7 @@ TEST_F(MergedRuns, AChangeInPlaceAnnouncedByTheApplicationForgetsTheRuns) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        grid->removeFromSuperview();
-        grid = OmbriGrid::create({0, 0, 320, 568});
-        items.clear();
-        SetUp();
+        freshGrid();
         ASSERT_TRUE(kept(0, 0).isEqual(GridCellRange(0, 0, 3, 0)));
         items[1]->region = "Z";
         c.announce(*grid);
