@@ -131,11 +131,8 @@ GridSortDirection GridColumn::sortDirection() const {
 void GridColumn::setSortDirection(GridSortDirection direction) {
     if (direction == _defaultSort) return;
     _defaultSort = direction;
-    if (auto g = grid()) {
-        // The sort mark is part of the header's text: merged headers may change.
-        if (g->mergeManager()) g->mergeManager()->dropCache();
-        g->invalidate();
-    }
+    // The sort mark is part of the header's text: the invalidation finds merged headers again.
+    if (auto g = grid()) g->invalidate();
 }
 
 namespace {
@@ -170,11 +167,9 @@ void GridColumn::setHeaderHorizontalAlignment(GridHorizontalAlignment alignment)
 void GridColumn::setDataType(std::int64_t type) {
     if (type == _dataType) return;
     _dataType = type;
-    if (auto g = grid()) {
-        // The data type decides how numbers read (a Boolean's check box): merged blocks may change.
-        if (g->mergeManager()) g->mergeManager()->dropCache();
-        g->invalidate();
-    }
+    // The data type decides how numbers read (a Boolean's check box): the invalidation finds merged
+    // blocks again.
+    if (auto g = grid()) g->invalidate();
 }
 
 void GridColumn::setFormat(const std::optional<std::string>& format) {
@@ -229,7 +224,7 @@ plat::Value GridColumn::remembered(const plat::Value& v, plat::Value shown) cons
 plat::Value GridColumn::getFormattedValue(const plat::Value& v) const {
     if (v.isNil()) return std::string();
     if (_dataMap)
-        if (plat::Value shown = _dataMap->getDisplayValue(v); !shown.isNil()) return shown;
+        if (plat::Value shown = kivo::detail::GridInternals::displayValueOfCell(*_dataMap, v); !shown.isNil()) return shown;
     auto g = grid();
     const auto& valueFormatter = g ? g->valueFormatter() : nullptr;
     // A formatter with no text for the value shows nothing rather than the raw value.

@@ -17,7 +17,9 @@ GridDataMap::GridDataMap(std::shared_ptr<KivoCollectionView> view, std::string s
 
 GridDataMap::~GridDataMap() = default;
 
-std::int32_t GridDataMap::lookUp(const plat::Value& value, const std::string& path) const { return _index->indexOf(value, path); }
+std::int32_t GridDataMap::lookUp(const plat::Value& value, const std::string& path, bool trustMisses) const {
+    return _index->indexOf(value, path, trustMisses);
+}
 
 std::int32_t GridDataMap::displayIndexOf(const plat::Value& value) const { return lookUp(value, _displayMemberPath); }
 
@@ -49,3 +51,15 @@ plat::Array GridDataMap::valuesAt(const std::string& path) const {
 
 plat::Array GridDataMap::getDisplayValues() const { return valuesAt(_displayMemberPath); }
 plat::Array GridDataMap::getKeyValues() const { return valuesAt(_selectedValuePath); }
+
+std::size_t GridDataMap::displayCount(plat::Passkey<kivo::detail::GridInternals>) const {
+    return _index->count(_displayMemberPath);
+}
+
+plat::Value GridDataMap::displayValueAt(plat::Passkey<kivo::detail::GridInternals>, std::size_t row) const {
+    return _index->valueAt(_displayMemberPath, row);
+}
+
+plat::Value GridDataMap::displayValueOfCell(plat::Passkey<kivo::detail::GridInternals>, const plat::Value& keyValue) const {
+    return valueAt(_collectionView, lookUp(keyValue, _selectedValuePath, true), _displayMemberPath);
+}

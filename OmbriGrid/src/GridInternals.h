@@ -25,6 +25,8 @@ public:
     // ---- what the rows, the columns and their collections tell the grid ----
     // The header sizes changed: the cells start elsewhere.
     static void headersChanged(OmbriGrid& grid) { grid.headersChanged({}); }
+    // A repaint that changes no data (a selection, an edit's redraw): what was derived from the data stays.
+    static void repaint(OmbriGrid& grid) { grid.repaintSameData({}); }
     static void constrainOriginInternal(OmbriGrid& grid) { grid.state({}).scroller->constrainOrigin(); }
     // The grid's one way of raising an event: the handlers, then the delegate.
     static bool raiseCancelable(OmbriGrid& grid, const std::shared_ptr<KivoEvent>& event,
@@ -69,6 +71,13 @@ public:
     // Binds the rows to a plain list, as the grid's binding does, without a grid to bind.
     static void bindItems(GridRowCollection& rows, const plat::ArrayPtr& items) { rows.bindList({}, items); }
     static bool readsReorderedView(const GridRowCollection& rows) { return rows.readsReorderedView({}); }
+
+    // ---- a data map as the grid's cells and its picker read it ----
+    static plat::Value displayValueOfCell(const GridDataMap& map, const plat::Value& key) {
+        return map.displayValueOfCell({}, key);
+    }
+    static std::size_t displayCount(const GridDataMap& map) { return map.displayCount({}); }
+    static plat::Value displayValueAt(const GridDataMap& map, std::size_t row) { return map.displayValueAt({}, row); }
 
     // ---- the panels' cell images, and the detail provider's views ----
     static GridPanel::CellImages& cellImages(GridPanel& panel) { return panel.cellImages({}); }

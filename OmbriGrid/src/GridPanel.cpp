@@ -119,10 +119,7 @@ plat::Value GridPanel::cellData(const GridRow& r, const GridColumn& c, std::int3
 
 void GridPanel::setCellData(const plat::Value& value, std::int32_t row, std::int32_t col) {
     if (!storeCellData(value, row, col)) return;
-    if (auto g = grid()) {
-        if (g->mergeManager()) g->mergeManager()->dropCache();
-        g->invalidate();
-    }
+    if (auto g = grid()) g->invalidate();
 }
 
 bool GridPanel::storeCellData(const plat::Value& value, std::int32_t row, std::int32_t col) {

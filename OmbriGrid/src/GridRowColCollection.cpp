@@ -162,6 +162,55 @@ void GridRowColCollection::push(const std::shared_ptr<GridRowCol>& item) {
     addObject(plat::Value(item));
 }
 
+void GridRowColCollection::adoptInBatch(const plat::Value& entered) const {
+    auto* row = entered.isObject() ? dynamic_cast<GridRowCol*>(entered.asObject().get()) : nullptr;
+    if (!row) return;
+    // A row made for one of this collection's placeholders is this collection's already. Whether it
+    // stands for its placeholder or for itself is settled when the batch closes: the batch may still
+    // remove the row, and with it the placeholder it stands for.
+    if (row->sourceSlot({}) >= 0 && row->owner().get() == this) return;
+    adopt(*row);
+}
+
+// Each takes a copy first: the value given may be an entry of this very list, which the change moves.
+// Only inside a batch is the entered item adopted here: outside one, the announcement adopted it, and
+// its handlers may have moved it since, or let go of this collection.
+void GridRowColCollection::addObject(const plat::Value& item) {
+    const bool batched = isUpdating();
+    const plat::Value entering = item;
+    KivoObservableArray::addObject(entering);
+    if (batched) adoptInBatch(entering);
+}
+
+void GridRowColCollection::addObjectsFromArray(const plat::Array& items) {
+    const bool batched = isUpdating();
+    const plat::Array entering = items;
+    KivoObservableArray::addObjectsFromArray(entering);
+    if (batched)
+        for (const plat::Value& v : entering) adoptInBatch(v);
+}
+
+void GridRowColCollection::insertObject(const plat::Value& item, std::size_t index) {
+    const bool batched = isUpdating();
+    const plat::Value entering = item;
+    KivoObservableArray::insertObject(entering, index);
+    if (batched) adoptInBatch(entering);
+}
+
+void GridRowColCollection::replaceObjectAtIndex(std::size_t index, const plat::Value& item) {
+    const bool batched = isUpdating();
+    const plat::Value entering = item;
+    KivoObservableArray::replaceObjectAtIndex(index, entering);
+    if (batched) adoptInBatch(entering);
+}
+
+void GridRowColCollection::setObject(const plat::Value& item, std::int64_t index) {
+    const bool batched = isUpdating();
+    const plat::Value entering = item;
+    KivoObservableArray::setObject(entering, index);
+    if (batched) adoptInBatch(entering);
+}
+
 std::shared_ptr<GridRowColCollection> GridRowColCollection::self() const {
     // Null while no shared pointer holds the collection (being made, or going): no owner to give.
     return std::const_pointer_cast<GridRowColCollection>(
@@ -495,7 +544,6 @@ void GridRowColCollection::onCollectionChanged(const std::shared_ptr<KivoNotifyC
     else if (!args || !replayEdit(*args))
         _structureStale = true;
     if (auto g = grid()) {
-        if (g->mergeManager()) g->mergeManager()->dropCache();
         g->dropCaches();
         g->setNeedsDisplay();
         if (isHeaderAxis()) kivo::detail::GridInternals::headersChanged(*g);

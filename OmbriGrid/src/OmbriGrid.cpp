@@ -21,6 +21,7 @@
 #include "Platform/runtime/system_notifications.h"
 #include "Platform/ui/gestures.h"
 #include "clipboard/GridClipboard.h"
+#include "datamap/DataMapIndex.h"
 #include "editing/EditSession.h"
 #include "events/DelegateRule.h"
 #include "events/GridEvents.h"
@@ -377,18 +378,29 @@ void OmbriGrid::_headersChanged() {
 
 // ---- drawing pass and invalidation ----
 
-void OmbriGrid::invalidate() {
+void OmbriGrid::invalidate() { repaint(true); }
+
+void OmbriGrid::repaint(bool dataChanged) {
     const auto alive = keepAlive();
-    dropCaches();
+    dropCaches(dataChanged);
     raiseNotice(_state->events->Invalidated, KivoEventArgs::empty(),
                 [this](OmbriGridDelegate& d) { d.invalidated(sharedAs<OmbriGrid>()); });
     setNeedsDisplay();
 }
 
-void OmbriGrid::dropCaches() {
+void OmbriGrid::dropCaches() { dropCaches(true); }
+
+void OmbriGrid::dropCaches(bool dataChanged) {
     const auto alive = keepAlive();
     for (const auto* panel : {&_state->topLeftCells, &_state->columnHeaders, &_state->rowHeaders, &_state->cells})
         if (*panel) (*panel)->resetCache(nullptr);
+    // The data may have changed in place, where nothing announced it: merged runs are found again, and
+    // the data maps look again for keys they missed. The grid's own repaints keep both, as they change
+    // no data.
+    if (dataChanged) {
+        if (_state->mergeManager) _state->mergeManager->dropCache();
+        kivo::detail::DataMapIndex::dataChanged();
+    }
     raiseNotice(_state->events->DroppedCaches, KivoEventArgs::empty(),
                 [this](OmbriGridDelegate& d) { d.droppedCaches(sharedAs<OmbriGrid>()); });
 }

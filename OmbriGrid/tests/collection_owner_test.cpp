@@ -19,33 +19,53 @@ public:
     std::optional<std::string> format(const plat::Value& v, const std::string& f, std::int64_t) override { return format(v, f); }
 };
 
+using Enter = std::function<void(GridRowColCollection&, const std::shared_ptr<GridRowCol>&)>;
+
 // Every way an item can enter a row or column collection, given the collection and the item.
 struct Road {
     const char* name;
-    std::function<void(GridRowColCollection&, const std::shared_ptr<GridRowCol>&)> enter;
+    Enter enter;
+};
+
+// A road taken inside a batch: the item is the collection's at once, before the batch closes.
+Road inBatch(const char* name, Enter enter) {
+    return {name, [enter](GridRowColCollection& c, const std::shared_ptr<GridRowCol>& item) {
+                c.beginUpdate();
+                enter(c, item);
+                EXPECT_EQ(item->owner().get(), &c) << "it belongs at once, even inside a batch";
+                EXPECT_EQ(item->grid(), c.grid());
+                c.endUpdate();
+            }};
+}
+
+const Enter push = [](GridRowColCollection& c, const std::shared_ptr<GridRowCol>& item) { c.push(item); };
+const Enter add = [](GridRowColCollection& c, const std::shared_ptr<GridRowCol>& item) { c.addObject(plat::Value(item)); };
+const Enter insertInFront = [](GridRowColCollection& c, const std::shared_ptr<GridRowCol>& item) {
+    c.push(std::make_shared<GridColumn>());
+    c.insertObject(plat::Value(item), 0);
+};
+const Enter replace = [](GridRowColCollection& c, const std::shared_ptr<GridRowCol>& item) {
+    c.push(std::make_shared<GridColumn>());
+    c.replaceObjectAtIndex(0, plat::Value(item));
+};
+const Enter subscriptWrite = [](GridRowColCollection& c, const std::shared_ptr<GridRowCol>& item) {
+    c.push(std::make_shared<GridColumn>());
+    c.setObject(plat::Value(item), 0);
+};
+const Enter severalAtOnce = [](GridRowColCollection& c, const std::shared_ptr<GridRowCol>& item) {
+    c.addObjectsFromArray({plat::Value(std::make_shared<GridColumn>()), plat::Value(item)});
 };
 
 const Road roads[] = {
-    {"push into an empty collection", [](GridRowColCollection& c, const auto& item) { c.push(item); }},
+    {"push into an empty collection", push},
     {"a second push",
      [](GridRowColCollection& c, const auto& item) {
          c.push(std::make_shared<GridColumn>());
          c.push(item);
      }},
-    {"insert in front",
-     [](GridRowColCollection& c, const auto& item) {
-         c.push(std::make_shared<GridColumn>());
-         c.insertObject(plat::Value(item), 0);
-     }},
-    {"replace",
-     [](GridRowColCollection& c, const auto& item) {
-         c.push(std::make_shared<GridColumn>());
-         c.replaceObjectAtIndex(0, plat::Value(item));
-     }},
-    {"several at once",
-     [](GridRowColCollection& c, const auto& item) {
-         c.addObjectsFromArray({plat::Value(std::make_shared<GridColumn>()), plat::Value(item)});
-     }},
+    {"insert in front", insertInFront},
+    {"replace", replace},
+    {"several at once", severalAtOnce},
     {"push after a layout",
      [](GridRowColCollection& c, const auto& item) {
          c.push(std::make_shared<GridColumn>());
@@ -58,13 +78,12 @@ const Road roads[] = {
          c.grid()->drawRect(rec, c.grid()->bounds());
          c.push(item);
      }},
-    {"inside a batch",
-     [](GridRowColCollection& c, const auto& item) {
-         c.beginUpdate();
-         c.push(item);
-         EXPECT_EQ(item->owner().get(), &c) << "a push belongs at once, even inside a batch";
-         c.endUpdate();
-     }},
+    inBatch("push inside a batch", push),
+    inBatch("add inside a batch", add),
+    inBatch("insert inside a batch", insertInFront),
+    inBatch("replace inside a batch", replace),
+    inBatch("subscript write inside a batch", subscriptWrite),
+    inBatch("several at once inside a batch", severalAtOnce),
 };
 
 class CollectionOwner : public ::testing::Test {

@@ -195,6 +195,14 @@ TEST(DataMap, FollowsChangesOfItsSource) {
          "green"},
         {"added to the source behind the view's back", [&] { items->push_back(entry(text("w"), "white")); }, "w", "white"},
         {"the key of an entry changed in place", [&] { (*items->back().asDictionary())["k"] = text("v"); }, "w", "-"},
+        {"a key changed in place is found under its new one", [&] { (*items->back().asDictionary())["k"] = text("u"); }, "u",
+         "white"},
+        {"a key looked for in vain, then given in place",
+         [&] {
+             ASSERT_EQ(shows("q"), "-");
+             (*items->back().asDictionary())["k"] = text("q");
+         },
+         "q", "white"},
         {"a source changed in place and refreshed",
          [&] {
              (*items)[0] = entry(text("o"), "orange");

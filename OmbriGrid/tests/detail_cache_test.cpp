@@ -15,7 +15,7 @@ protected:
         provider()->doExpandCollapse(2);
         draw();
     }
-    const void* itemOf(std::int64_t r) const { return row(r)->dataItem().asObject().get(); }
+    std::shared_ptr<const plat::Object> itemOf(std::int64_t r) const { return row(r)->dataItem().asObject(); }
     std::shared_ptr<plat::View> detailView() {
         const auto v = shown(views().detailClip(DetailClip::Bottom));
         return v.size() == 1 ? v[0] : nullptr;
@@ -23,7 +23,8 @@ protected:
     // Every item of the bound list replaced by a new one, then the view reset: no invalidation.
     void replaceEveryItem(long start) {
         auto& items = *grid->itemsSource();
-        for (std::size_t i = 0; i < items.size(); ++i) items[i] = plat::Value(std::make_shared<grid_test::Wide>(start + static_cast<long>(i)));
+        for (std::size_t i = 0; i < items.size(); ++i)
+            items[i] = plat::Value(std::make_shared<grid_test::Wide>(start + static_cast<long>(i)));
         grid->collectionView()->refresh();
     }
 };

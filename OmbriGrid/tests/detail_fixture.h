@@ -40,7 +40,7 @@ public:
         provider()->detailCellCreating()->addHandler(
             [this](const std::shared_ptr<KivoEventContainer>& c) {
                 auto args = c->args<GridDetailCellCreatingEventArgs>();
-                ++detailAsked[args->row()->dataItem().asObject().get()];
+                ++detailAsked[args->row()->dataItem().asObject()];
                 ++detailCalls;
                 if (handOutViews) args->setView(plat::View::create());
             },
@@ -48,7 +48,7 @@ public:
         provider()->gridRowHeaderLoading()->addHandler(
             [this](const std::shared_ptr<KivoEventContainer>& c) {
                 auto args = c->args<GridRowHeaderLoadingEventArgs>();
-                ++buttonAsked[args->row()->dataItem().asObject().get()];
+                ++buttonAsked[args->row()->dataItem().asObject()];
                 ++buttonCalls;
             },
             owner);
@@ -90,7 +90,10 @@ public:
     std::shared_ptr<OmbriGrid> grid = OmbriGrid::create({0, 0, Width, Height});
     std::shared_ptr<int> owner = std::make_shared<int>();
     bool handOutViews = true;
-    std::map<const void*, int> detailAsked, buttonAsked;
+    // Calls by item. The keys keep each item's control block, which an item made later can never share,
+    // where a freed item's address can be handed to the next one.
+    using ByItem = std::map<std::weak_ptr<const plat::Object>, int, std::owner_less<>>;
+    ByItem detailAsked, buttonAsked;
     int detailCalls = 0, buttonCalls = 0;
 };
 

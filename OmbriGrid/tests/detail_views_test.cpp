@@ -37,7 +37,8 @@ TEST_F(DetailViewsScene, TheSixClipViewsFollowTheHeadersAndFrozenCellsNotTheScro
     auto check = [&](const char* when) {
         SCOPED_TRACE(when);
         for (int i = 0; i < 4; ++i) EXPECT_EQ(views().regionClip(static_cast<Region>(i))->frame(), expected[i]);
-        EXPECT_EQ(views().detailClip(DetailClip::Top)->frame(), plat::Rect(RowHeaderWidth, 0, Width - RowHeaderWidth, FrozenBottom));
+        EXPECT_EQ(views().detailClip(DetailClip::Top)->frame(),
+                  plat::Rect(RowHeaderWidth, 0, Width - RowHeaderWidth, FrozenBottom));
         EXPECT_EQ(views().detailClip(DetailClip::Bottom)->frame(),
                   plat::Rect(RowHeaderWidth, FrozenBottom, Width - RowHeaderWidth, Height - FrozenBottom));
         for (int i = 0; i < 4; ++i) EXPECT_TRUE(views().regionClip(static_cast<Region>(i))->clipsToBounds());
@@ -51,7 +52,9 @@ TEST_F(DetailViewsScene, TheSixClipViewsFollowTheHeadersAndFrozenCellsNotTheScro
 
     // The order they lie in over the grid: the four regions, then DT and DB.
     const auto& subviews = grid->subviews();
-    auto at = [&](const std::shared_ptr<plat::View>& v) { return std::find(subviews.begin(), subviews.end(), v) - subviews.begin(); };
+    auto at = [&](const std::shared_ptr<plat::View>& v) {
+        return std::find(subviews.begin(), subviews.end(), v) - subviews.begin();
+    };
     EXPECT_LT(at(views().regionClip(Region::Scrolling)), at(views().detailClip(DetailClip::Top)));
     EXPECT_LT(at(views().detailClip(DetailClip::Top)), at(views().detailClip(DetailClip::Bottom)));
 }
@@ -172,12 +175,12 @@ TEST_F(DetailViewsScene, ANilButtonShowsNoneAndIsAskedForAgain) {
         owner);
     provider()->clearCache();
     draw();
-    const auto key = row(3)->dataItem().asObject().get();
+    const auto key = row(3)->dataItem().asObject();
     const int first = buttonAsked[key];
     draw();
     EXPECT_FALSE(buttonOf(3));
     EXPECT_EQ(buttonAsked[key], first + 1);
-    EXPECT_EQ(buttonAsked[row(4)->dataItem().asObject().get()], 2) << "a made button is kept";
+    EXPECT_EQ(buttonAsked[row(4)->dataItem().asObject()], 2) << "a made button is kept";
 }
 
 TEST_F(DetailViewsScene, GroupAndHiddenRowsGetNoButtonAndSpacerRowsOne) {

@@ -2,6 +2,8 @@
 // keeping the editor above the keyboard, the keyboard's hiding committing the edit, and the deferred
 // focusing that must not outlive its edit.
 
+#include <functional>
+
 #include "Platform/runtime/notification_center.h"
 #include "Platform/runtime/system_notifications.h"
 #include "Platform/testing/touches.h"
@@ -67,6 +69,38 @@ TEST_F(Keyboard, PickerAnswersNothingWithoutAnEdit) {
     EXPECT_EQ(grid->titleForRow(picker, 7, 0), std::string());
 }
 
+TEST_F(Keyboard, PickerRowsFollowTheMapsSource) {
+    auto& picker = *Access::dataMapPicker(*grid);
+    const auto view = statuses->collectionView();
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        std::int64_t rows;
+        std::int64_t row;
+        std::string title;
+    };
+    const Step steps[] = {
+        {"as made", [] {}, 3, 2, "Done"},
+        {"an entry added through the view", [&] { view->addObject(plat::Value(std::make_shared<Status>(4, "Parked"))); }, 4, 3,
+         "Parked"},
+        {"a label changed in place, then refreshed",
+         [&] {
+             view->sourceCollection()->at(2).as<Status>()->label = "Closed";
+             view->refresh();
+         },
+         4, 2, "Closed"},
+        {"an entry removed through the view", [&] { view->removeAt(0); }, 3, 0, "Doing"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        ASSERT_TRUE(open(0, StatusCol));
+        EXPECT_EQ(grid->numberOfRowsInComponent(picker, 0), step.rows);
+        EXPECT_EQ(grid->titleForRow(picker, step.row, 0), step.title);
+        grid->finishEditing(true);
+    }
+}
+
 void postShown(const plat::Rect& frame) {
     plat::NotificationCenter::defaultCenter().post(std::string(plat::KeyboardDidShowNotification), {},
                                                    plat::keyboardUserInfo(frame));
@@ -91,7 +125,8 @@ TEST_F(Keyboard, AvoidanceMovesTheContentUpToTheHeadersAtMost) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         build();
-        if (c.navigationToolbar) window->setRootViewController(plat::NavigationController::create(plat::ViewController::create()));
+        if (c.navigationToolbar)
+            window->setRootViewController(plat::NavigationController::create(plat::ViewController::create()));
         window->bringSubviewToFront(grid.get());
         grid->setFrozenRows(c.frozenRows);
         draw();

@@ -27,6 +27,7 @@
 #include "Platform/ui/pasteboard.h"
 #include "Platform/ui/text_field.h"
 #include "Platform/ui/window.h"
+#include "grid_access.h"
 
 namespace grid_test {
 
@@ -47,6 +48,7 @@ PLAT_DEFINE_CLASS(MergeItem, plat::Object, plat::property("region", &MergeItem::
 
 namespace {
 
+using grid_test::Access;
 using grid_test::MergeItem;
 
 // Counts what it formats: every number a cell shows passes through it once.
@@ -87,6 +89,13 @@ public:
     void draw() {
         plat::RecordingContext rec;
         window->display(rec);
+    }
+    // A new grid over new items, set up and drawn as the first.
+    void freshGrid() {
+        grid->removeFromSuperview();
+        grid = OmbriGrid::create({0, 0, 320, 568});
+        items.clear();
+        SetUp();
     }
     GridCellRange kept(std::int32_t row, std::int32_t col) {
         return *grid->mergeManager()->getMergedRangeForCells(std::make_shared<GridCellRange>(row, col), GridCellTypeCell);
@@ -181,10 +190,7 @@ TEST_F(MergedRuns, EveryRoadThatChangesTheDataForgetsTheRunsItTouched) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         // A grid of its own for each case, its runs found before the change.
-        grid->removeFromSuperview();
-        grid = OmbriGrid::create({0, 0, 320, 568});
-        items.clear();
-        SetUp();
+        freshGrid();
         const auto before = answers();
         ASSERT_GT(grid->mergeManager()->cachedCount(), 0u);
         c.change(*this);
@@ -210,13 +216,43 @@ TEST_F(MergedRuns, ColumnHeaderRunsFollowTheHeadersAndTheirSortMarks) {
     EXPECT_TRUE(header(0).isEqual(GridCellRange(0, 0, 0, 1))) << "no mark shown: equal again";
 }
 
+TEST_F(MergedRuns, AChangeInPlaceAnnouncedByTheApplicationForgetsTheRuns) {
+    // The application renames an item in place, which no collection announces, then says so.
+    struct Case {
+        const char* name;
+        std::function<void(OmbriGrid&)> announce;
+    };
+    const Case cases[] = {
+        {"invalidate", [](OmbriGrid& g) { g.invalidate(); }},
+        {"dropCaches", [](OmbriGrid& g) { g.dropCaches(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshGrid();
+        ASSERT_TRUE(kept(0, 0).isEqual(GridCellRange(0, 0, 3, 0)));
+        items[1]->region = "Z";
+        c.announce(*grid);
+        Access::drawCellsStraight(*grid->cells());
+        plat::RecordingContext rec;
+        window->display(rec);
+        EXPECT_EQ(staleCells(), "");
+        EXPECT_TRUE(kept(0, 0).isEqual(GridCellRange(0, 0)));
+        bool drawn = false;
+        for (const auto* op : rec.texts()) drawn = drawn || op->text.text == "Z";
+        EXPECT_TRUE(drawn) << "the renamed cell shows its new text";
+    }
+}
+
 TEST_F(MergedRuns, RepaintsAndSelectionChangesKeepTheRuns) {
     const auto before = answers();
     const std::size_t runs = grid->mergeManager()->cachedCount();
     ASSERT_GT(runs, 0u);
-    grid->invalidate();
+    // The grid's own repaints that change no data: a selection, a key, an edit opened and closed.
+    grid->selectCellRange(std::make_shared<GridCellRange>(1, 1), true);
     grid->setSelection(std::make_shared<GridCellRange>(2, 0));
     grid->downKeyPress();
+    ASSERT_TRUE(grid->startEditing(true, 1, 1));
+    grid->finishEditing(true);
     EXPECT_EQ(grid->mergeManager()->cachedCount(), runs);
     draw();
     EXPECT_EQ(answers(), before);

@@ -46,8 +46,17 @@ public:
     plat::Array getDisplayValues() const;
     plat::Array getKeyValues() const;
 
+    // A cell's display value, for a grid that is told when its data changes: a key missed since the
+    // grid's data last changed is not looked for again.
+    KIVO_GRID_NO_EXPORT plat::Value displayValueOfCell(plat::Passkey<kivo::detail::GridInternals>,
+                                                       const plat::Value& keyValue) const;
+    // The display values as the lookups last read them, by position: read once per change of the
+    // source rather than once per row shown.
+    KIVO_GRID_NO_EXPORT std::size_t displayCount(plat::Passkey<kivo::detail::GridInternals>) const;
+    KIVO_GRID_NO_EXPORT plat::Value displayValueAt(plat::Passkey<kivo::detail::GridInternals>, std::size_t row) const;
+
 private:
-    KIVO_GRID_NO_EXPORT std::int32_t lookUp(const plat::Value& value, const std::string& path) const;
+    KIVO_GRID_NO_EXPORT std::int32_t lookUp(const plat::Value& value, const std::string& path, bool trustMisses = false) const;
     KIVO_GRID_NO_EXPORT plat::Array valuesAt(const std::string& path) const;
 
     std::shared_ptr<KivoCollectionView> _collectionView;

@@ -76,6 +76,14 @@ public:
     std::shared_ptr<GridRowCol> item(std::int64_t index) const;
     // Appends `item`, which belongs here at once, also inside a batch.
     void push(const std::shared_ptr<GridRowCol>& item);
+    // The list's own ways in, after which a row or column entered belongs here at once, also inside a
+    // batch, whose closing announcement would otherwise be the first to give it its owner. (They hide
+    // the list's own, which know no owner.)
+    void addObject(const plat::Value& item);
+    void addObjectsFromArray(const plat::Array& items);
+    void insertObject(const plat::Value& item, std::size_t index);
+    void replaceObjectAtIndex(std::size_t index, const plat::Value& item);
+    void setObject(const plat::Value& item, std::int64_t index);
     // The panel that shows this collection, looked for among the cells, top-left, column-header and
     // row-header panels in this order; null when none.
     std::shared_ptr<GridPanel> gridPanel() const;
@@ -149,6 +157,8 @@ private:
     KIVO_GRID_NO_EXPORT void adopt(GridRowCol& row) const;
     // Adopts the rows an announced change put into the list.
     KIVO_GRID_NO_EXPORT void adoptEntered(const KivoNotifyCollectionChangedEventArgs& args);
+    // Adopts a row or column that entered inside a batch, which announces nothing until it closes.
+    KIVO_GRID_NO_EXPORT void adoptInBatch(const plat::Value& entered) const;
     KIVO_GRID_NO_EXPORT std::shared_ptr<GridRowColCollection> self() const;
     // True while the positions stand one to one for the list, as they were last told.
     KIVO_GRID_NO_EXPORT bool placesFollowTheList() const;

@@ -452,9 +452,11 @@ public:
     bool scrollIntoView(std::int32_t row, std::int32_t col);
 
     // ---- drawing pass and invalidation ----
-    // Drops the cell images, raises Invalidated, tells the delegate, asks for a drawing pass.
+    // Drops the cell images and what was derived from the data (merged runs, data maps' misses), raises Invalidated,
+    // tells the delegate, asks for a drawing pass.
     void invalidate();
-    // Empties the four panels' image caches, raises DroppedCaches, tells the delegate.
+    // Empties the four panels' image caches and what was derived from the data, raises DroppedCaches,
+    // tells the delegate.
     void dropCaches();
     // Background, the panels (cells, then the headers shown), the selection handles, between
     // Rendering and Rendered; then, after the pass, the check for more items.
@@ -518,6 +520,10 @@ private:
     // empty. Stored directly, as binding does, without selection events.
     KIVO_GRID_NO_EXPORT void clampSelection();
     KIVO_GRID_NO_EXPORT void _headersChanged();
+    // `invalidate` and `dropCaches`, where `dataChanged` is false for the grid's own repaints (a
+    // selection, an edit's redraw), which keep what was derived from the data.
+    KIVO_GRID_NO_EXPORT void repaint(bool dataChanged);
+    KIVO_GRID_NO_EXPORT void dropCaches(bool dataChanged);
     // After a pass: asks a cursor view for more items when the cells do not fill twice the view.
     KIVO_GRID_NO_EXPORT void checkForMoreItems();
     // ---- scrolling ----
@@ -558,6 +564,7 @@ public:
         return sharedAs<OmbriGrid>();
     }
     KIVO_GRID_NO_EXPORT void headersChanged(plat::Passkey<kivo::detail::GridInternals>) { _headersChanged(); }
+    KIVO_GRID_NO_EXPORT void repaintSameData(plat::Passkey<kivo::detail::GridInternals>) { repaint(false); }
     KIVO_GRID_NO_EXPORT void takeFirstResponder(plat::Passkey<kivo::detail::GridInternals>) { takeFirstResponder(); }
     KIVO_GRID_NO_EXPORT bool raiseCancelable(plat::Passkey<kivo::detail::GridInternals>, const std::shared_ptr<KivoEvent>& event,
                                              const std::shared_ptr<KivoCancelEventArgs>& args, kivo::detail::DelegateRule rule,

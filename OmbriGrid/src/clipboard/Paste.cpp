@@ -319,8 +319,5 @@ void GridClipboard::finishPaste(PasteRun& run) {
         plat::log("OmbriGrid paste: " + std::to_string(run.unchanged) + " cells left unchanged, the first (" +
                   std::to_string(run.firstUnchangedRow) + ", " + std::to_string(run.firstUnchangedColumn) + ") with \"" +
                   run.firstUnchangedText + "\"");
-    if (run.stored) {
-        if (_grid.mergeManager()) _grid.mergeManager()->dropCache();
-        _grid.invalidate();
-    }
+    if (run.stored) _grid.invalidate();
 }

@@ -19,6 +19,9 @@ std::int32_t firstIn(const Table& table, const Key& key) {
     return found == table.end() ? -1 : found->second;
 }
 
+// How often some grid said its data changed. Main thread only.
+std::uint64_t dataChanges = 0;
+
 // The earlier of two answers, -1 standing for none.
 std::int32_t earlier(std::int32_t a, std::int32_t b) {
     if (a < 0) return b;
@@ -81,6 +84,8 @@ std::int32_t DataMapIndex::Values::find(const plat::Value& value) const {
     }
 }
 
+void DataMapIndex::dataChanged() { ++dataChanges; }
+
 DataMapIndex::DataMapIndex(std::shared_ptr<KivoCollectionView> view) : _view(std::move(view)) {}
 
 DataMapIndex::~DataMapIndex() { stopListening(); }
@@ -117,22 +122,35 @@ void DataMapIndex::followSource() {
 
 std::shared_ptr<const DataMapIndex::Values> DataMapIndex::valuesAt(const std::string& path) {
     if (const auto found = _byPath.find(path); found != _byPath.end()) return found->second;
+    return readAgain(path);
+}
+
+std::shared_ptr<const DataMapIndex::Values> DataMapIndex::readAgain(const std::string& path) {
     auto values = std::make_shared<Values>();
+    values->readIn = dataChanges;
     // Held, and its length re-read at every step: reading an item's value runs the application's code.
     const plat::ArrayPtr source = _source;
     for (std::size_t i = 0; source && i < source->size() && i < MaxIndexed; ++i) {
         const plat::Value item = (*source)[i];
-        values->add(KivoReflector::getValue(item, path), static_cast<std::int32_t>(i));
+        values->ordered.push_back(KivoReflector::getValue(item, path));
+        values->add(values->ordered.back(), static_cast<std::int32_t>(i));
     }
     _byPath.insert_or_assign(path, values);
     return values;
 }
 
-std::int32_t DataMapIndex::indexOf(const plat::Value& value, const std::string& path) {
+std::int32_t DataMapIndex::indexOf(const plat::Value& value, const std::string& path, bool trustMisses) {
     if (path.empty() || !_view || value.isNil()) return -1;
     followSource();
-    const std::int32_t index = valuesAt(path)->find(value);
-    if (index < 0) return -1;
+    const auto values = valuesAt(path);
+    const std::int32_t index = values->find(value);
+    if (index < 0) {
+        // Nothing announces a value given in place: a miss is read again, unless the caller trusts a
+        // reading made since its data last changed.
+        if (trustMisses && values->readIn == dataChanges) return -1;
+        followSource();
+        return readAgain(path)->find(value);
+    }
     // The entry as it reads now: one changed in place since it was read is read again with the rest.
     const plat::ArrayPtr source = _view->sourceCollection();
     if (source && static_cast<std::size_t>(index) < source->size()) {
@@ -140,9 +158,21 @@ std::int32_t DataMapIndex::indexOf(const plat::Value& value, const std::string& 
         const plat::Value now = KivoReflector::getValue(item, path);
         if (!now.isNil() && now.isEqual(value)) return index;
     }
-    _byPath.erase(path);
     followSource();
-    return valuesAt(path)->find(value);
+    return readAgain(path)->find(value);
+}
+
+std::size_t DataMapIndex::count(const std::string& path) {
+    if (path.empty() || !_view) return 0;
+    followSource();
+    return valuesAt(path)->ordered.size();
+}
+
+plat::Value DataMapIndex::valueAt(const std::string& path, std::size_t index) {
+    if (path.empty() || !_view) return {};
+    followSource();
+    const auto values = valuesAt(path);
+    return index < values->ordered.size() ? values->ordered[index] : plat::Value();
 }
 
 }  // namespace kivo::detail

@@ -194,7 +194,7 @@ plat::Rect EditSession::bringIntoView(std::int32_t row, std::int32_t col) {
         originY += rect.height();
     }
     const plat::Rect moved = _grid.getCellRectForRow(row, col);
-    _grid.invalidate();
+    GridInternals::repaint(_grid);
     return moved;
 }
 
@@ -327,7 +327,7 @@ bool EditSession::finish(bool cancel) {
     closing = false;
     // The keyboard comes back to the grid when nothing else took it, so the keys go on moving the selection.
     if (const auto w = _grid.window(); w && !w->firstResponder()) _grid.becomeFirstResponder();
-    _grid.invalidate();
+    GridInternals::repaint(_grid);
     return true;
 }
 

@@ -16,9 +16,8 @@ constexpr double PickerToolbarHeight = 44;
 
 // The display value at a row of the map's list; nothing past its end.
 std::optional<std::string> displayValueAt(const GridDataMap& map, std::int64_t row) {
-    const plat::Array values = map.getDisplayValues();
-    if (row < 0 || static_cast<std::size_t>(row) >= values.size()) return std::nullopt;
-    const plat::Value& v = values[static_cast<std::size_t>(row)];
+    if (row < 0 || static_cast<std::size_t>(row) >= GridInternals::displayCount(map)) return std::nullopt;
+    const plat::Value v = GridInternals::displayValueAt(map, static_cast<std::size_t>(row));
     if (v.isNil() || v.isNull()) return std::string();
     return v.isString() ? v.asString() : v.description();
 }
@@ -56,7 +55,7 @@ void EditSession::makeEditors() {
 
 std::int64_t EditSession::pickerRowCount() const {
     const auto map = getDataMap();
-    return map ? static_cast<std::int64_t>(map->getDisplayValues().size()) : 0;
+    return map ? static_cast<std::int64_t>(GridInternals::displayCount(*map)) : 0;
 }
 
 std::string EditSession::pickerTitle(std::int64_t row) const {

@@ -46,7 +46,7 @@ void EditSession::keyboardShown(const plat::Notification& notification) {
         y = top + _grid.gridLinesWidth();
     }
     if (open) open->setFrame({editorFrame.x(), y, editorFrame.width(), editorFrame.height()});
-    _grid.invalidate();
+    GridInternals::repaint(_grid);
 }
 
 void EditSession::keyboardHiding() {

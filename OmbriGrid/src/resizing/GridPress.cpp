@@ -175,7 +175,7 @@ void GridPress::resizeStep(double x) {
     // Only the whole points used move the mark: the rest of a move counts with the next one, so that a
     // slow drag, in moves of less than a point, still moves the edge.
     _markX += dx;
-    _grid.invalidate();
+    GridInternals::repaint(_grid);
 }
 
 void GridPress::fixColumnWidths(std::int32_t sizedWidth) {

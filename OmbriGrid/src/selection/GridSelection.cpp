@@ -81,7 +81,7 @@ void OmbriGrid::selectCellRange(const std::shared_ptr<GridCellRange>& selection,
     if (!_state->selection || !range->isEqual(*_state->selection))
         if (!changeSelection(range)) return;
     if (show && range->isValid()) scrollIntoView(range->row(), range->col());
-    invalidate();
+    repaint(false);
 }
 
 void OmbriGrid::setSelectionMode(std::int64_t mode) {
@@ -103,7 +103,7 @@ void OmbriGrid::setSelectionMode(std::int64_t mode) {
         // Whatever stayed takes the new mode's shape (whole rows in the row modes).
         setSelection(_state->selection->clone());
     }
-    invalidate();
+    repaint(false);
 }
 
 void OmbriGrid::handleSelection(const GridHitTestInfo& hit) {
