@@ -48,7 +48,7 @@ std::string where(const xmlNode* node) { return "line " + std::to_string(xmlGetL
 
 class Converter {
 public:
-    explicit Converter(int maxDepth) : _maxDepth(maxDepth) {}
+    Converter(int maxDepth, std::size_t maxObjects) : _maxDepth(maxDepth), _maxObjects(maxObjects) {}
     std::string error;
 
     // The element children of `node`; false (with `error` set) when it holds anything else than
@@ -95,6 +95,8 @@ public:
                 return true;
             }
             if (kids.size() % 2 != 0) return fail(node, "a key without a value");
+            if (++_objects > _maxObjects)
+                return fail(node, "more objects (dicts) than the limit of " + std::to_string(_maxObjects));
             Dictionary dict;
             for (std::size_t i = 0; i < kids.size(); i += 2) {
                 if (!isElement(kids[i], "key")) return fail(kids[i], "expected <key>");
@@ -144,11 +146,13 @@ private:
         return false;
     }
     int _maxDepth;
+    std::size_t _maxObjects;
+    std::size_t _objects = 0;
 };
 
 }  // namespace
 
-PlistResult readPlist(std::string_view data, int maxDepth) {
+PlistResult readPlist(std::string_view data, int maxDepth, std::size_t maxObjects) {
     if (data.size() > static_cast<std::size_t>(INT_MAX)) return {{}, "too large"};
     const QuietGenericErrors quiet;
     std::unique_ptr<xmlParserCtxt, CtxtFree> ctxt(xmlNewParserCtxt());
@@ -167,7 +171,7 @@ PlistResult readPlist(std::string_view data, int maxDepth) {
     }
     const xmlNode* root = xmlDocGetRootElement(doc.get());
     if (!root || !isElement(root, "plist")) return {{}, "not a property list: the root element is not <plist>"};
-    Converter converter(maxDepth);
+    Converter converter(maxDepth, maxObjects);
     std::vector<const xmlNode*> kids;
     if (!converter.elements(root, kids)) return {{}, converter.error};
     if (kids.size() != 1) return {{}, "<plist> must hold exactly one value"};

@@ -83,12 +83,32 @@ void View::decodeViewKeys(const Coder& coder) {
 
 // ---- The loader ----
 
+namespace {
+
+// Counts the views an archive would make, the root and its subviews all the way down, before any is
+// made: a file past the limit is refused without building a single control. The walk's depth is the
+// nesting the reader already bounded.
+void countViews(const Coder& coder, std::size_t& views, std::size_t maxViews) {
+    if (++views > maxViews)
+        throw CoderException(coder.source() + ": more than the limit of " + std::to_string(maxViews) + " views" +
+                             (coder.path().empty() ? std::string() : " (at " + coder.path() + ")"));
+    for (const Coder& child : coder.decodeObjectsForKey("subviews")) countViews(child, views, maxViews);
+}
+
+std::shared_ptr<View> makeRootView(const Coder& coder, const CoderLimits& limits) {
+    std::size_t views = 0;
+    countViews(coder, views, limits.maxViews);
+    return CodedViewRegistry::makeView(coder);
+}
+
+}  // namespace
+
 std::shared_ptr<View> loadInterface(std::string_view data, const std::string& source, const CoderLimits& limits) {
-    return CodedViewRegistry::makeView(Coder::fromData(data, source, limits));
+    return makeRootView(Coder::fromData(data, source, limits), limits);
 }
 
 std::shared_ptr<View> loadInterfaceFile(const std::string& path, const CoderLimits& limits) {
-    return CodedViewRegistry::makeView(Coder::fromFile(path, limits));
+    return makeRootView(Coder::fromFile(path, limits), limits);
 }
 
 }  // namespace plat
