@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "Platform/foundation/text_excerpt.h"
+
 namespace plat::detail {
 namespace {
 
@@ -44,7 +46,9 @@ bool isElement(const xmlNode* node, const char* tag) {
     return node->type == XML_ELEMENT_NODE && xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>(tag)) == 0;
 }
 
-std::string where(const xmlNode* node) { return "line " + std::to_string(xmlGetLineNo(node)) + ", <" + name(node) + ">"; }
+std::string where(const xmlNode* node) {
+    return "line " + std::to_string(xmlGetLineNo(node)) + ", <" + excerpt(name(node)) + ">";
+}
 
 class Converter {
 public:
@@ -104,7 +108,7 @@ public:
                 if (!text(kids[i], key)) return false;
                 Value v;
                 if (!convert(kids[i + 1], depth + 1, v)) return false;
-                if (!dict.emplace(key, std::move(v)).second) return fail(kids[i], "key \"" + key + "\" appears twice");
+                if (!dict.emplace(key, std::move(v)).second) return fail(kids[i], "key " + quotedExcerpt(key) + " appears twice");
             }
             out = Value(std::move(dict));
             return true;
@@ -125,7 +129,7 @@ public:
             errno = 0;
             char* end = nullptr;
             const long long n = std::strtoll(s.c_str(), &end, 10);
-            if (s.empty() || *end != '\0' || errno == ERANGE) return fail(node, "not an integer: \"" + s + "\"");
+            if (s.empty() || *end != '\0' || errno == ERANGE) return fail(node, "not an integer: " + quotedExcerpt(s));
             out = Value(static_cast<std::int64_t>(n));
             return true;
         }
@@ -133,7 +137,7 @@ public:
             if (!text(node, s)) return false;
             char* end = nullptr;
             const double d = std::strtod(s.c_str(), &end);
-            if (s.empty() || *end != '\0') return fail(node, "not a number: \"" + s + "\"");
+            if (s.empty() || *end != '\0') return fail(node, "not a number: " + quotedExcerpt(s));
             out = Value(d);
             return true;
         }
@@ -166,6 +170,8 @@ PlistResult readPlist(std::string_view data, int maxDepth, std::size_t maxObject
         const xmlError* e = xmlCtxtGetLastError(ctxt.get());
         std::string message = e && e->message ? e->message : "not well-formed XML";
         while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+        // The parser's messages name the document's elements, which may be of any length.
+        message = excerpt(message, 2 * QuotedCharacters);
         if (e) message = "line " + std::to_string(e->line) + ": " + message;
         return {{}, "not a property list: " + message};
     }

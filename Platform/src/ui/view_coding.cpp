@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 
+#include "Platform/foundation/text_excerpt.h"
 #include "Platform/ui/view.h"
 
 namespace plat {
@@ -52,9 +53,9 @@ std::shared_ptr<View> CodedViewRegistry::makeView(const Coder& coder) {
         const auto it = r.factories.find(*name);
         if (it != r.factories.end()) factory = it->second;
     }
-    if (!factory) coder.fail("class", "no view class is registered as \"" + *name + "\"");
+    if (!factory) coder.fail("class", "no view class is registered as " + quotedExcerpt(*name));
     auto view = factory(coder);
-    if (!view) coder.fail("class", "the class \"" + *name + "\" made no view");
+    if (!view) coder.fail("class", "the class " + quotedExcerpt(*name) + " made no view");
     return view;
 }
 
