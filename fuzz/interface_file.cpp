@@ -15,7 +15,7 @@ namespace {
 
 constexpr const char* Source = "fuzzed.plist";
 // Small enough that a run spends its time on structure rather than on megabytes.
-constexpr plat::CoderLimits Limits{64 * 1024, 24};
+constexpr plat::CoderLimits Limits{.maxBytes = 64 * 1024, .maxDepth = 24};
 
 void checkTree(const plat::View& view, int depth) {
     // Each level of subviews takes two levels of nesting: the "subviews" array and the view's dict.

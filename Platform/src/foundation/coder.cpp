@@ -34,7 +34,7 @@ Coder Coder::fromData(std::string_view data, const std::string& source, const Co
     if (data.size() > limits.maxBytes)
         throw CoderException(source + ": " + std::to_string(data.size()) + " bytes, more than the limit of " +
                              std::to_string(limits.maxBytes));
-    auto parsed = detail::readPlist(data, limits.maxDepth);
+    auto parsed = detail::readPlist(data, limits.maxDepth, limits.maxObjects);
     if (!parsed.error.empty()) throw CoderException(source + ": " + parsed.error);
     if (!parsed.value.isDictionary()) throw CoderException(source + ": the archive's root is not a <dict>");
     return Coder(parsed.value.asDictionary(), source, {});

@@ -13,6 +13,8 @@
 
 #include "Platform/foundation/number_text.h"
 
+#include "Platform/foundation/text_excerpt.h"
+
 namespace plat::detail {
 namespace {
 
@@ -47,11 +49,13 @@ bool isElement(const xmlNode* node, const char* tag) {
     return node->type == XML_ELEMENT_NODE && xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>(tag)) == 0;
 }
 
-std::string where(const xmlNode* node) { return "line " + std::to_string(xmlGetLineNo(node)) + ", <" + name(node) + ">"; }
+std::string where(const xmlNode* node) {
+    return "line " + std::to_string(xmlGetLineNo(node)) + ", <" + excerpt(name(node)) + ">";
+}
 
 class Converter {
 public:
-    explicit Converter(int maxDepth) : _maxDepth(maxDepth) {}
+    Converter(int maxDepth, std::size_t maxObjects) : _maxDepth(maxDepth), _maxObjects(maxObjects) {}
     std::string error;
 
     // The element children of `node`; false (with `error` set) when it holds anything else than
@@ -98,6 +102,8 @@ public:
                 return true;
             }
             if (kids.size() % 2 != 0) return fail(node, "a key without a value");
+            if (++_objects > _maxObjects)
+                return fail(node, "more objects (dicts) than the limit of " + std::to_string(_maxObjects));
             Dictionary dict;
             for (std::size_t i = 0; i < kids.size(); i += 2) {
                 if (!isElement(kids[i], "key")) return fail(kids[i], "expected <key>");
@@ -105,7 +111,7 @@ public:
                 if (!text(kids[i], key)) return false;
                 Value v;
                 if (!convert(kids[i + 1], depth + 1, v)) return false;
-                if (!dict.emplace(key, std::move(v)).second) return fail(kids[i], "key \"" + key + "\" appears twice");
+                if (!dict.emplace(key, std::move(v)).second) return fail(kids[i], "key " + quotedExcerpt(key) + " appears twice");
             }
             out = Value(std::move(dict));
             return true;
@@ -126,7 +132,7 @@ public:
             errno = 0;
             char* end = nullptr;
             const long long n = std::strtoll(s.c_str(), &end, 10);
-            if (s.empty() || *end != '\0' || errno == ERANGE) return fail(node, "not an integer: \"" + s + "\"");
+            if (s.empty() || *end != '\0' || errno == ERANGE) return fail(node, "not an integer: " + quotedExcerpt(s));
             out = Value(static_cast<std::int64_t>(n));
             return true;
         }
@@ -134,7 +140,7 @@ public:
             if (!text(node, s)) return false;
             // The file's form, never the locale the application gave the C library.
             const std::optional<double> d = parseDouble(s);
-            if (!d) return fail(node, "not a number: \"" + s + "\"");
+            if (!d) return fail(node, "not a number: " + quotedExcerpt(s));
             out = Value(*d);
             return true;
         }
@@ -147,11 +153,13 @@ private:
         return false;
     }
     int _maxDepth;
+    std::size_t _maxObjects;
+    std::size_t _objects = 0;
 };
 
 }  // namespace
 
-PlistResult readPlist(std::string_view data, int maxDepth) {
+PlistResult readPlist(std::string_view data, int maxDepth, std::size_t maxObjects) {
     if (data.size() > static_cast<std::size_t>(INT_MAX)) return {{}, "too large"};
     const QuietGenericErrors quiet;
     std::unique_ptr<xmlParserCtxt, CtxtFree> ctxt(xmlNewParserCtxt());
@@ -165,12 +173,14 @@ PlistResult readPlist(std::string_view data, int maxDepth) {
         const xmlError* e = xmlCtxtGetLastError(ctxt.get());
         std::string message = e && e->message ? e->message : "not well-formed XML";
         while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+        // The parser's messages name the document's elements, which may be of any length.
+        message = excerpt(message, 2 * QuotedCharacters);
         if (e) message = "line " + std::to_string(e->line) + ": " + message;
         return {{}, "not a property list: " + message};
     }
     const xmlNode* root = xmlDocGetRootElement(doc.get());
     if (!root || !isElement(root, "plist")) return {{}, "not a property list: the root element is not <plist>"};
-    Converter converter(maxDepth);
+    Converter converter(maxDepth, maxObjects);
     std::vector<const xmlNode*> kids;
     if (!converter.elements(root, kids)) return {{}, converter.error};
     if (kids.size() != 1) return {{}, "<plist> must hold exactly one value"};

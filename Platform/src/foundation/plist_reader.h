@@ -3,6 +3,7 @@
 // real, true, false), refusing anything else. Never loads a DTD, an external entity or anything over
 // the network, and never expands entities.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -15,7 +16,7 @@ struct PlistResult {
     std::string error;  // what went wrong and where (line, element); empty on success
 };
 
-// `maxDepth` counts nested dicts and arrays.
-PlistResult readPlist(std::string_view data, int maxDepth);
+// `maxDepth` counts nested dicts and arrays, `maxObjects` the dicts of the whole document.
+PlistResult readPlist(std::string_view data, int maxDepth, std::size_t maxObjects);
 
 }  // namespace plat::detail

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "Platform/foundation/text_excerpt.h"
 #include "Platform/graphics/image.h"
 #include "Platform/graphics/incremental_image_source.h"
 
@@ -21,7 +22,7 @@ URLRequest limited(URLRequest request) {
 
 URLError notAnImage(const URLResponse& response) {
     return {URLError::Code::BadContent,
-            "not an image: " + (response.mimeType.empty() ? std::string("no MIME type") : response.mimeType)};
+            "not an image: " + (response.mimeType.empty() ? std::string("no MIME type") : excerpt(response.mimeType))};
 }
 
 URLError undecodable(const IncrementalImageSource& source) {

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <utility>
 
+#include "Platform/foundation/text_excerpt.h"
 #include "Platform/runtime/dispatch.h"
 #include "Platform/runtime/run_loop.h"
 #include "foundation/saturating_cast.h"
@@ -157,7 +158,7 @@ std::optional<URLError> directoryRefusal(const std::string& url) {
         curl_url_get(parts, CURLUPART_PATH, &path, CURLU_URLDECODE) == CURLUE_OK && path) {
         std::error_code error;
         if (std::filesystem::is_directory(path, error))
-            refusal = URLError{URLError::Code::FileNotFound, std::string("a directory, not a file: ") + path};
+            refusal = URLError{URLError::Code::FileNotFound, "a directory, not a file: " + excerpt(path)};
     }
     curl_free(path);
     curl_url_cleanup(parts);
@@ -167,9 +168,9 @@ std::optional<URLError> directoryRefusal(const std::string& url) {
 // Runs the transfer on the calling thread; nullopt when it ended well (the response handed over).
 std::optional<URLError> perform(const URLRequest& request, Transfer& t) {
     const std::string scheme = schemeOf(request.url);
-    if (scheme.empty()) return URLError{URLError::Code::BadURL, "not a URL: \"" + request.url + "\""};
+    if (scheme.empty()) return URLError{URLError::Code::BadURL, "not a URL: " + quotedExcerpt(request.url)};
     if (scheme != "http" && scheme != "https" && scheme != "file")
-        return URLError{URLError::Code::UnsupportedScheme, "unsupported scheme \"" + scheme + "\""};
+        return URLError{URLError::Code::UnsupportedScheme, "unsupported scheme " + quotedExcerpt(scheme)};
     ensureCurl();
     if (scheme == "file") {
         if (auto refusal = directoryRefusal(request.url)) return refusal;

@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 
+#include "Platform/foundation/text_excerpt.h"
 #include "Platform/ui/view.h"
 
 namespace plat {
@@ -52,9 +53,9 @@ std::shared_ptr<View> CodedViewRegistry::makeView(const Coder& coder) {
         const auto it = r.factories.find(*name);
         if (it != r.factories.end()) factory = it->second;
     }
-    if (!factory) coder.fail("class", "no view class is registered as \"" + *name + "\"");
+    if (!factory) coder.fail("class", "no view class is registered as " + quotedExcerpt(*name));
     auto view = factory(coder);
-    if (!view) coder.fail("class", "the class \"" + *name + "\" made no view");
+    if (!view) coder.fail("class", "the class " + quotedExcerpt(*name) + " made no view");
     return view;
 }
 
@@ -83,12 +84,32 @@ void View::decodeViewKeys(const Coder& coder) {
 
 // ---- The loader ----
 
+namespace {
+
+// Counts the views an archive would make, the root and its subviews all the way down, before any is
+// made: a file past the limit is refused without building a single control. The walk's depth is the
+// nesting the reader already bounded.
+void countViews(const Coder& coder, std::size_t& views, std::size_t maxViews) {
+    if (++views > maxViews)
+        throw CoderException(coder.source() + ": more than the limit of " + std::to_string(maxViews) + " views" +
+                             (coder.path().empty() ? std::string() : " (at " + coder.path() + ")"));
+    for (const Coder& child : coder.decodeObjectsForKey("subviews")) countViews(child, views, maxViews);
+}
+
+std::shared_ptr<View> makeRootView(const Coder& coder, const CoderLimits& limits) {
+    std::size_t views = 0;
+    countViews(coder, views, limits.maxViews);
+    return CodedViewRegistry::makeView(coder);
+}
+
+}  // namespace
+
 std::shared_ptr<View> loadInterface(std::string_view data, const std::string& source, const CoderLimits& limits) {
-    return CodedViewRegistry::makeView(Coder::fromData(data, source, limits));
+    return makeRootView(Coder::fromData(data, source, limits), limits);
 }
 
 std::shared_ptr<View> loadInterfaceFile(const std::string& path, const CoderLimits& limits) {
-    return CodedViewRegistry::makeView(Coder::fromFile(path, limits));
+    return makeRootView(Coder::fromFile(path, limits), limits);
 }
 
 }  // namespace plat

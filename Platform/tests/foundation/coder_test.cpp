@@ -143,6 +143,32 @@ TEST(Coder, ADocumentThatIsNotAnArchiveIsRefusedWithWhatIsWrong) {
     }
 }
 
+TEST(Coder, AMessageQuotesAtMostEightyCharactersOfTheTextItWasGiven) {
+    const auto longText = [](char c) { return std::string(10'000, c); };
+    const auto head = [](char c) { return std::string(80, c) + "\u2026"; };
+    // Eighty characters end within the second "é": the cut keeps the first one whole.
+    const std::string accented = std::string(79, 'a') + "\u00e9\u00e9";
+    const struct {
+        std::string data;
+        std::string message;
+    } cases[] = {
+        {plist(plat::testing::viewDict(longText('C'))), "no view class is registered as \"" + head('C') + "\""},
+        {plist("<dict><key>a</key><integer>" + longText('7') + "</integer></dict>"), "not an integer: \"" + head('7') + "\""},
+        {plist("<dict><key>a</key><real>" + longText('5') + "x</real></dict>"), "not a number: \"" + head('5') + "\""},
+        {plist("<dict><key>" + accented + "</key><true/><key>" + accented + "</key><true/></dict>"),
+         "key \"" + std::string(79, 'a') + "\u00e9\u2026\" appears twice"},
+        {plist("<dict><key>a</key><" + longText('e') + "/></dict>"), "<" + head('e') + ">: not a value element"},
+        // The parser's own message names the element that closes nothing.
+        {"<?xml version=\"1.0\"?><plist version=\"1.0\"><dict/></" + longText('m') + ">",
+         "not a property list: line 1: Opening and ending tag mismatch: plist line 1 and mmm"},
+    };
+    for (const auto& c : cases) {
+        const std::string error = plat::testing::coderErrorOf([&] { plat::loadInterface(c.data, "f.plist"); });
+        EXPECT_NE(error.find(c.message), std::string::npos) << error.substr(0, 300);
+        EXPECT_LT(error.size(), 300u) << error.substr(0, 300);
+    }
+}
+
 TEST(Coder, AFileOverTheSizeLimitIsRefusedAndAMissingFileIsAnError) {
     const std::string path = ::testing::TempDir() + "coder_limit.plist";
     const std::string data = plist("<dict><key>s</key><string>" + std::string(200, 'x') + "</string></dict>");

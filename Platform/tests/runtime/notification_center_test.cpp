@@ -85,6 +85,38 @@ TEST(NotificationCenter, AnObserverRemovedDuringDeliveryIsNotCalled) {
     EXPECT_EQ(second, 1);
 }
 
+TEST(NotificationCenter, OrderAndRemovalHoldAcrossNamesSendersAndObservers) {
+    NotificationCenter center;
+    int a = 0;
+    const auto sender = std::make_shared<int>(1);
+    Calls calls;
+    const auto add = [&](const void* observer, std::string name, const void* object, std::string label) {
+        return center.addObserver(
+            observer, std::move(name), [&calls, label](const Notification&) { calls.push_back(label); }, object);
+    };
+    const auto post = [&](const std::string& name, std::shared_ptr<int> from) {
+        calls.clear();
+        center.post(name, from);
+        return calls;
+    };
+    add(nullptr, "", sender.get(), "1 any from sender");
+    add(&a, "N", nullptr, "2 N");
+    const auto third = add(nullptr, "N", sender.get(), "3 N from sender");
+    add(&a, "", nullptr, "4 any");
+    add(&a, "N", sender.get(), "5 N from sender");
+    add(nullptr, "M", nullptr, "6 M");
+    EXPECT_EQ(post("N", sender), (Calls{"1 any from sender", "2 N", "3 N from sender", "4 any", "5 N from sender"}));
+    EXPECT_EQ(post("", sender), (Calls{"1 any from sender", "4 any"}));
+    EXPECT_EQ(post("N", nullptr), (Calls{"2 N", "4 any"}));
+    center.removeObserver(third);
+    center.removeObserver(&a, "", sender.get());  // only a's registration from that sender
+    EXPECT_EQ(post("N", sender), (Calls{"1 any from sender", "2 N", "4 any"}));
+    center.removeObserver(nullptr);  // the registrations made with no observer, not a's
+    EXPECT_EQ(post("M", sender), Calls{"4 any"});
+    add(nullptr, "N", sender.get(), "7 N from sender");  // into a list emptied by the removals
+    EXPECT_EQ(post("N", sender), (Calls{"2 N", "4 any", "7 N from sender"}));
+}
+
 TEST(SystemNotifications, KeyboardUserInfoCarriesTheEndFrame) {
     NotificationCenter center;
     std::optional<plat::Rect> frame;

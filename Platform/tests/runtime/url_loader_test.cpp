@@ -228,6 +228,21 @@ TEST_F(URLLoading, LoadsImagesSynchronouslyAndRefusesPagesAndBrokenPictures) {
     EXPECT_EQ(ImageLoader::load({writeFile("page.html", {'<', 'p', '>'})}).error->code, Code::BadContent);
 }
 
+TEST_F(URLLoading, AnErrorQuotesAtMostEightyCharactersOfTheURLOrTheType) {
+    const std::string longText(5'000, 'x');
+    server.serve("/long-type", "text/" + longText, "abc");
+    const struct {
+        std::string message;
+        std::string expected;
+    } cases[] = {
+        {URLLoader::load({"no scheme " + longText}).error->message,
+         "not a URL: \"no scheme " + longText.substr(0, 70) + "\u2026\""},
+        {URLLoader::load({longText + "://host/"}).error->message, "unsupported scheme \"" + longText.substr(0, 80) + "\u2026\""},
+        {ImageLoader::load({server.url("/long-type")}).error->message, "not an image: text/" + longText.substr(0, 75) + "\u2026"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.message, c.expected);
+}
+
 TEST_F(URLLoading, AsynchronousLoadsReportOnTheMainLoopInOrder) {
     plat::testing::LoopbackHttpServer::Answer slow;
     slow.contentType = "application/octet-stream";

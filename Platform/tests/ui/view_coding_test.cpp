@@ -115,6 +115,30 @@ TEST(ViewCoding, AFailedLoadLeavesNoViewBehind) {
     for (const auto& view : ProbeView::made()) EXPECT_TRUE(view.expired());  // ...and are gone
 }
 
+TEST(ViewCoding, AFileOfMoreViewsOrObjectsThanTheLimitsIsRefusedBeforeAnyViewIsMade) {
+    // Four views (the root and three subviews) in five dicts (one subview holds a plain dict).
+    const std::string file = plist(viewDict("View", "<key>subviews</key><array>" + viewDict("ProbeView") + viewDict("ProbeView") +
+                                                        viewDict("View", "<key>extra</key><dict/>") + "</array>"));
+    const struct {
+        plat::CoderLimits limits;
+        std::string message;  // empty: accepted
+    } cases[] = {
+        {{.maxViews = 4}, ""},
+        {{.maxViews = 3}, "mem: more than the limit of 3 views (at subviews[2])"},
+        {{.maxObjects = 5}, ""},
+        {{.maxObjects = 4}, "mem: line 1, <dict>: more objects (dicts) than the limit of 4"},
+    };
+    for (const auto& c : cases) {
+        ProbeView::made().clear();
+        std::shared_ptr<plat::View> root;
+        EXPECT_EQ(plat::testing::coderErrorOf([&] { root = plat::loadInterface(file, "mem", c.limits); }), c.message);
+        EXPECT_EQ(ProbeView::made().size(), c.message.empty() ? 2u : 0u) << c.message;
+        if (c.message.empty()) {
+            EXPECT_EQ(root->subviews().size(), 3u);
+        }
+    }
+}
+
 TEST(ViewCoding, AHostileInterfaceFileGivesAnErrorNeverACrash) {
     const std::string path = ::testing::TempDir() + "hostile.plist";
     std::string nested = viewDict("View");

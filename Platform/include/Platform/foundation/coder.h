@@ -48,6 +48,13 @@ struct CoderLimits {
     std::size_t maxBytes = 4 * 1024 * 1024;
     // Nested dicts and arrays, the root dict counting as one.
     int maxDepth = 64;
+    // Objects (dicts) in the whole file. The byte limit alone lets a file hold some 70,000 empty dicts
+    // of a few dozen bytes each; a real interface file holds a few hundred objects at most.
+    std::size_t maxObjects = 10'000;
+    // Views an interface file makes, the root counting as one. A view may cost hundreds of kilobytes
+    // (a calendar about 300 KB), so this bounds what loading a file can take to about 0.3 GB; a real
+    // interface has tens of views, rarely a few hundred.
+    std::size_t maxViews = 1'000;
 };
 
 class PLAT_EXPORT Coder {

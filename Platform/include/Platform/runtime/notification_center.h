@@ -8,7 +8,6 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "Platform/PlatformExport.h"
 #include "Platform/foundation/value.h"
@@ -50,9 +49,9 @@ public:
 
 private:
     struct Registration;
-    PLAT_NO_EXPORT void removeWhere(const std::function<bool(const Registration&)>& doomed);
+    struct Index;
     mutable std::mutex _mutex;
-    std::vector<std::shared_ptr<Registration>> _registrations;
+    std::unique_ptr<Index> _index;
     Token _nextToken = 1;
 };
 

@@ -41,8 +41,8 @@ bool registerCodedView(const std::string& name) {
 }
 
 // Reads an interface file and returns its root view; raises CoderException for a file that is not
-// one. The limits bound the file's size and its nesting (each level of subviews takes two: the
-// "subviews" array and the view's dict).
+// one. The limits bound the file's size, its nesting (each level of subviews takes two: the
+// "subviews" array and the view's dict), its objects and the views it makes.
 PLAT_EXPORT std::shared_ptr<View> loadInterfaceFile(const std::string& path, const CoderLimits& limits = {});
 // The same from a document in memory; `source` names it in error messages.
 PLAT_EXPORT std::shared_ptr<View> loadInterface(std::string_view data, const std::string& source, const CoderLimits& limits = {});
