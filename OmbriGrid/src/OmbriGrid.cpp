@@ -382,15 +382,15 @@ void OmbriGrid::invalidate() { repaint(true); }
 
 void OmbriGrid::repaint(bool dataChanged) {
     const auto alive = keepAlive();
-    dropCaches(dataChanged);
+    emptyCaches(dataChanged);
     raiseNotice(_state->events->Invalidated, KivoEventArgs::empty(),
                 [this](OmbriGridDelegate& d) { d.invalidated(sharedAs<OmbriGrid>()); });
     setNeedsDisplay();
 }
 
-void OmbriGrid::dropCaches() { dropCaches(true); }
+void OmbriGrid::dropCaches() { emptyCaches(true); }
 
-void OmbriGrid::dropCaches(bool dataChanged) {
+void OmbriGrid::emptyCaches(bool dataChanged) {
     const auto alive = keepAlive();
     for (const auto* panel : {&_state->topLeftCells, &_state->columnHeaders, &_state->rowHeaders, &_state->cells})
         if (*panel) (*panel)->resetCache(nullptr);

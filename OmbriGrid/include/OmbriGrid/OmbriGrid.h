@@ -523,7 +523,7 @@ private:
     // `invalidate` and `dropCaches`, where `dataChanged` is false for the grid's own repaints (a
     // selection, an edit's redraw), which keep what was derived from the data.
     KIVO_GRID_NO_EXPORT void repaint(bool dataChanged);
-    KIVO_GRID_NO_EXPORT void dropCaches(bool dataChanged);
+    KIVO_GRID_NO_EXPORT void emptyCaches(bool dataChanged);
     // After a pass: asks a cursor view for more items when the cells do not fill twice the view.
     KIVO_GRID_NO_EXPORT void checkForMoreItems();
     // ---- scrolling ----
