@@ -18,7 +18,11 @@ public:
     PLAT_CLASS()
     Reading() = default;
     explicit Reading(long n)
-        : station("S" + std::to_string(100 + n)), north(n * 1.5), east(n * 2.25), depth(10 + n % 7), flow(n % 5 * 0.8),
+        : station(std::string("S").append(std::to_string(100 + n))),
+          north(n * 1.5),
+          east(n * 2.25),
+          depth(10 + n % 7),
+          flow(n % 5 * 0.8),
           checked(n % 3 == 0) {}
     std::string station;
     double north = 0, east = 0, depth = 0, flow = 0;
@@ -33,7 +37,8 @@ std::shared_ptr<OmbriGrid> readingsGrid(const plat::Rect& frame) {
     for (long i = 0; i < 60; ++i) items->push_back(plat::Value(std::make_shared<Reading>(i)));
     auto grid = OmbriGrid::create(frame);
     grid->setItemsSource(items);
-    for (std::size_t c = 0; c < grid->columns()->count(); ++c) grid->columns()->column(static_cast<std::int64_t>(c))->setWidth(72);
+    for (std::size_t c = 0; c < grid->columns()->count(); ++c)
+        grid->columns()->column(static_cast<std::int64_t>(c))->setWidth(72);
     grid->setFrozenRows(1);
     grid->setFrozenColumns(1);
     return grid;

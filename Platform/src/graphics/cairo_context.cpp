@@ -22,6 +22,7 @@
 #include "graphics/lazy_clips.h"
 #include "graphics/pango_text.h"
 #include "graphics/path_memo.h"
+#include "graphics/proven_versions.h"
 #include "graphics/pixel_blend.h"
 #include "graphics/pixel_boxes.h"
 #include "graphics/stroke_snap.h"
@@ -379,7 +380,7 @@ void CairoContext::onDrawPath(const Path& userPath, DrawingMode mode) {
     // A small shape drawn before at the same sub-pixel position over the same pixels is written from
     // the memo. Whatever reaches Cairo then goes in device space, exactly the geometry the key holds.
     detail::PathMemo* memo = nullptr;
-    if (detail::pathMemoEnabled() && cairo_status(cr) == CAIRO_STATUS_SUCCESS) {
+    if (detail::pathMemoEnabled() && detail::shortcutsProven() && cairo_status(cr) == CAIRO_STATUS_SUCCESS) {
         // Whole-pixel rectangles clip nothing of a box inside them; one clip of another shape is part
         // of the key. Several such (their order counts to Cairo) and groups are left to Cairo.
         const std::array<int, 4>* rect = stampClip();

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "graphics/glyph_runs.h"
+#include "graphics/proven_versions.h"
 
 namespace plat::detail {
 
@@ -61,7 +62,7 @@ thread_local bool placedAny;
 
 }  // namespace
 
-bool glyphCompositingEnabled() { return compositingEnabled; }
+bool glyphCompositingEnabled() { return compositingEnabled && shortcutsProven(); }
 void setGlyphCompositingEnabled(bool enabled) { compositingEnabled = enabled; }
 
 GlyphCompositor::GlyphCompositor() : _generation(newGeneration()) {}
@@ -235,7 +236,7 @@ pixman_image_t* GlyphCompositor::source(std::array<std::uint16_t, 4> colour) {
 
 bool GlyphCompositor::draw(const GlyphRuns& runs, double x, double y, const AffineTransform& ctm, const Pixels& target,
                            std::array<int, 4>& drawn) {
-    if (!compositingEnabled || ctm.b != 0 || ctm.c != 0 || !(ctm.a > 0) || !(ctm.d > 0) || !target.data) return false;
+    if (!glyphCompositingEnabled() || ctm.b != 0 || ctm.c != 0 || !(ctm.a > 0) || !(ctm.d > 0) || !target.data) return false;
     if (runs._pastCompositorBound) return false;
     // Nothing kept may go while the runs are being placed.
     if (_glyphs.size() + runs._glyphs.size() > _maxGlyphs) clear();

@@ -6,6 +6,8 @@
 #include <climits>
 #include <cstdint>
 
+#include "graphics/proven_versions.h"
+
 namespace plat::detail {
 
 namespace {
@@ -142,7 +144,7 @@ std::size_t GlyphRuns::bytes() const {
     return sizeof(GlyphRuns) + _runs.size() * sizeof(Run) + _glyphs.size() * sizeof(Glyph) + _composited.size() * sizeof(void*);
 }
 
-bool glyphRunsEnabled() { return runsEnabled; }
+bool glyphRunsEnabled() { return runsEnabled && shortcutsProven(); }
 void setGlyphRunsEnabled(bool enabled) { runsEnabled = enabled; }
 
 }  // namespace plat::detail
