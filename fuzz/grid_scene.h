@@ -62,8 +62,6 @@ struct GridScene {
         auto source = std::make_shared<plat::Array>();
         for (const auto& item : items) source->push_back(plat::Value(item));
         grid->setItemsSource(source);
-        plat::RecordingContext recording;
-        window->display(recording);
     }
     int rows() const { return static_cast<int>(grid->rows()->count()); }
     std::string text(int row, int col) const { return grid->getCellDataForRow(row, col, true).description(); }
