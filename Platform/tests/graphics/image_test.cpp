@@ -192,7 +192,8 @@ TEST(Image, ACallersPixelBudgetRefusesLargerHeadersBeforeDecoding) {
         {"one pixel over", 127, 16, 8, "16 x 8 pixels is more than the budget of 127 pixels"},
         {"a small file claiming four megapixels", 1 << 20, 2000, 2000,
          "2000 x 2000 pixels is more than the budget of 1048576 pixels"},
-        {"a budget beyond the image limits is those limits", INT64_MAX, 16384, 16384, "more than the budget of 67108864 pixels"},
+        {"a budget beyond the image limits is those limits", INT64_MAX, 16384, 16384,
+         "16384 x 16384 pixels is more than the budget of 67108864 pixels"},
         {"a negative budget admits nothing", -5, 16, 8, "16 x 8 pixels is more than the budget of 0 pixels"},
     };
     for (const auto& c : cases) {
