@@ -1,6 +1,6 @@
 // Copy and paste between grids: items with any text, Boolean, number, date and integer, copied whole
-// from one grid and pasted into a fresh grid of the same columns over default items. The fresh grid
-// reads the pasteboard's text (it holds no copy of its own) and must then show every cell as the first
+// from one grid and pasted into a second grid of the same columns over fresh default items. The second
+// grid reads the pasteboard's text (it holds no copy of its own) and must then show every cell as the first
 // grid does.
 #include <algorithm>
 #include <cmath>
@@ -45,12 +45,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         records.push_back(r);
         blanks.push_back(std::make_shared<fuzz::Record>());
     }
-    fuzz::GridScene source(records);
+    // Never destroyed: the windows would outlive what they need at the process's exit.
+    static fuzz::GridScene& source = *new fuzz::GridScene;
+    static fuzz::GridScene& target = *new fuzz::GridScene;
+    source.reset(records);
     source.select(0, 0, count - 1, fuzz::GridScene::Columns - 1);
     source.grid->copy(nullptr);
     const std::string copied = plat::Pasteboard::general().string().value_or("");
 
-    fuzz::GridScene target(blanks);
+    target.reset(blanks);
     target.select(0, 0, 0, 0);
     target.grid->paste(nullptr);
     // The copy writes ill-formed UTF-8 as U+FFFD (the pasteboard carries well-formed text only).

@@ -35,7 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int row2 = in.byte() % 7 - 1, col2 = in.byte() % 6 - 1;
     const std::string bytes = in.rest();
 
-    fuzz::GridScene scene(records());
+    // Never destroyed: the window would outlive what it needs at the process's exit.
+    static fuzz::GridScene& scene = *new fuzz::GridScene;
+    scene.reset(records());
     const int rowsBefore = scene.rows();
     const auto before = scene.texts();
     auto& pasteboard = plat::Pasteboard::general();

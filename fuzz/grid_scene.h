@@ -1,6 +1,8 @@
 #pragma once
 // The grid of the clipboard fuzz targets: rows of items with a property of every column type (text,
-// Boolean, number, date, integer), one column each, in a window, selection mode cell range.
+// Boolean, number, date, integer), one column each, in a window, selection mode cell range. Making the
+// window and grid costs far more than a paste, so a target makes its scenes once per process and
+// gives them fresh rows for every input.
 
 #include <memory>
 #include <string>
@@ -33,7 +35,7 @@ PLAT_DEFINE_CLASS(Record, plat::Object, plat::property("text", &Record::text), p
 struct GridScene {
     static constexpr int Columns = 5;
 
-    explicit GridScene(std::vector<std::shared_ptr<Record>> records) : items(std::move(records)) {
+    GridScene() {
         grid->setAutoGenerateColumns(false);
         grid->setSelectionMode(GridSelectionModeCellRange);
         const std::pair<const char*, KivoDataType> columns[Columns] = {{"text", KivoDataTypeString},
@@ -47,12 +49,19 @@ struct GridScene {
             column->setDataType(type);
             grid->columns()->push(column);
         }
+        window->addSubview(grid);
+    }
+    GridScene(const GridScene&) = delete;
+    GridScene& operator=(const GridScene&) = delete;
+
+    // Rows for `records` alone, as a new grid would show them: a new items source binds new rows and
+    // resets the selection, so nothing of an earlier input stays (the scenes never paste a copy of
+    // their own, so the clipboard state of the grid does not carry over either).
+    void reset(std::vector<std::shared_ptr<Record>> records) {
+        items = std::move(records);
         auto source = std::make_shared<plat::Array>();
         for (const auto& item : items) source->push_back(plat::Value(item));
         grid->setItemsSource(source);
-        window->addSubview(grid);
-        plat::RecordingContext recording;
-        window->display(recording);
     }
     int rows() const { return static_cast<int>(grid->rows()->count()); }
     std::string text(int row, int col) const { return grid->getCellDataForRow(row, col, true).description(); }

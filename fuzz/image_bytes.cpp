@@ -2,6 +2,9 @@
 // incremental source fed the same bytes in chunks. When the decoder makes an image, the incremental
 // source decodes the same pixels, and the image survives a PNG round trip at its size (and
 // exactly where it is opaque); when the decoder refuses, the incremental source does not complete.
+// Both take a budget of about a megapixel: a few hundred bytes can claim tens of megapixels, whose
+// decoding (arithmetic-coded JPEG above all) takes seconds under the sanitizers and would end the run
+// at its first timeout, while every decoding path is reached at small sizes.
 #include <algorithm>
 #include <span>
 
@@ -9,14 +12,20 @@
 #include "Platform/graphics/incremental_image_source.h"
 #include "fuzz_support.h"
 
+namespace {
+
+constexpr std::int64_t FuzzPixelBudget = std::int64_t{1} << 20;
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::prepareProcess();
     if (size == 0) return 0;
     const std::size_t chunk = 1 + data[0] % 64;  // the rest is the image
     const std::span<const std::uint8_t> bytes(data + 1, size - 1);
-    const auto decoded = plat::Image::decode(bytes);
+    const auto decoded = plat::Image::decode(bytes, 1, FuzzPixelBudget);
 
-    plat::IncrementalImageSource source;
+    plat::IncrementalImageSource source(1, FuzzPixelBudget);
     for (std::size_t at = 0; at < bytes.size(); at += chunk) source.append(bytes.subspan(at, std::min(chunk, bytes.size() - at)));
     source.append({}, true);
     const auto complete = source.completeImage();

@@ -1,6 +1,10 @@
 // Pasting: where the grid's own copy and pasted text land (tiled, clipped, around group rows, read-only
 // and merged cells), how values convert by the target's type, and what a cut empties.
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -8,6 +12,7 @@
 #include "KivoCore/KivoCollectionView.h"
 #include "KivoCore/KivoSortDescription.h"
 #include "Platform/testing/log_capture.h"
+#include "clipboard/ClipboardPayload.h"
 #include "clipboard_fixture.h"
 #include "grid_access.h"
 
@@ -183,6 +188,14 @@ TEST(ClipboardPlacement, PastedTextIsSplitIntoRowsAndCellsAndPlacedLikeTheGridsC
          "A\tB\tC\nD\tE\tF\nG\tH\tI",
          {6, 4},
          {"......", "......", "......", "......", "......", "......", "....AB", "....DE"}},
+        {"more lines than rows below a selection it would tile: placed once",
+         "A\tB\nC\tD\nE\tF",
+         {6, 0, 7, 3},
+         {"......", "......", "......", "......", "......", "......", "AB....", "CD...."}},
+        {"lines and cells past the grid, however broken, do not matter",
+         "A\tB\tC\tD\r\nE\t\t\t\t\t\t\t\t\xff\r\r\n\t\xc3\n" + std::string(100'000, '\t') + "\n\x80",
+         {7, 4},
+         {"......", "......", "......", "......", "......", "......", "......", "....AB"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -191,6 +204,58 @@ TEST(ClipboardPlacement, PastedTextIsSplitIntoRowsAndCellsAndPlacedLikeTheGridsC
         g.select(c.target);
         g.grid->paste(nullptr);
         EXPECT_EQ(g.picture(), c.expected);
+    }
+}
+
+// A text whose bytes past `shown` lie on a page that may not be read: a split that looks past what
+// it needs stops the test there.
+class GuardedText {
+public:
+    explicit GuardedText(const std::string& shown) : _page(static_cast<std::size_t>(sysconf(_SC_PAGESIZE))) {
+        void* map = mmap(nullptr, 2 * _page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (map == MAP_FAILED) return;
+        _map = static_cast<char*>(map);
+        mprotect(_map + _page, _page, PROT_NONE);
+        char* start = _map + _page - shown.size();
+        std::memcpy(start, shown.data(), shown.size());
+        _text = std::string_view(start, shown.size() + _page);
+    }
+    ~GuardedText() {
+        if (_map) munmap(_map, 2 * _page);
+    }
+    GuardedText(const GuardedText&) = delete;
+    GuardedText& operator=(const GuardedText&) = delete;
+    std::string_view text() const { return _text; }
+
+private:
+    std::size_t _page;
+    char* _map = nullptr;
+    std::string_view _text;
+};
+
+struct SplitCase {
+    const char* name;
+    std::string shown;  // what may be read; more text follows it
+    std::size_t maxRows, maxCells;
+    std::vector<std::vector<std::string>> rows;
+    bool moreRows, moreCells;
+};
+
+TEST(ClipboardPlacement, PastedTextIsReadOnlyAsFarAsAPasteCanWrite) {
+    const SplitCase cases[] = {
+        {"lines past the last row", "A\tB\r\nC\tD\r\n", 2, 5, {{"A", "B"}, {"C", "D"}}, true, false},
+        {"a last cell ends at its line break", "A\nB\n", 2, 5, {{"A"}, {"B"}}, true, false},
+        {"a line cut at the last cell of the last row", "A\tB\t", 1, 2, {{"A", "B"}}, false, true},
+        {"a line cut short above more rows", "A\tB\tC\nD\tE\n", 2, 2, {{"A", "B"}, {"D", "E"}}, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GuardedText guarded(c.shown);
+        ASSERT_FALSE(guarded.text().empty());
+        const auto block = kivo::detail::splitPastedText(guarded.text(), c.maxRows, c.maxCells);
+        EXPECT_EQ(block.rows, c.rows);
+        EXPECT_EQ(block.moreRows, c.moreRows);
+        EXPECT_EQ(block.moreCells, c.moreCells);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "clipboard/ClipboardPayload.h"
 
+#include <cstdint>
+
 #include "Platform/foundation/base64.h"
 #include "Platform/foundation/xml_writer.h"
 
@@ -79,28 +81,38 @@ std::string webArchive(std::string_view html) {
     return archive;
 }
 
-std::vector<std::vector<std::string>> splitPastedText(std::string_view text) {
-    std::vector<std::vector<std::string>> rows;
+PastedBlock splitPastedText(std::string_view text, std::size_t maxRows, std::size_t maxCells) {
+    PastedBlock block;
     std::size_t start = 0;
     while (start < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", start);
-        const std::size_t lineEnd = end == std::string_view::npos ? text.size() : end;
-        std::vector<std::string> cells;
-        std::size_t cellStart = start;
+        if (block.rows.size() == maxRows) {
+            block.moreRows = true;
+            break;
+        }
+        auto& cells = block.rows.emplace_back();
+        // Each cell ends at a tab or the line's end, whichever comes first: a search for the next tab
+        // alone would run on through the lines below.
+        std::size_t at = start, stop = start;
         for (;;) {
-            const std::size_t tab = text.find('\t', cellStart);
-            if (tab == std::string_view::npos || tab >= lineEnd) {
-                cells.emplace_back(text.substr(cellStart, lineEnd - cellStart));
+            if (cells.size() == maxCells) {
+                block.moreCells = true;
+                if (block.rows.size() == maxRows) return block;
+                stop = text.find_first_of("\r\n", at);
                 break;
             }
-            cells.emplace_back(text.substr(cellStart, tab - cellStart));
-            cellStart = tab + 1;
+            stop = text.find_first_of("\t\r\n", at);
+            cells.emplace_back(text.substr(at, stop == std::string_view::npos ? stop : stop - at));
+            if (stop == std::string_view::npos || text[stop] != '\t') break;
+            at = stop + 1;
         }
-        rows.push_back(std::move(cells));
-        if (end == std::string_view::npos) break;
-        start = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
+        if (stop == std::string_view::npos) break;
+        start = stop + ((text[stop] == '\r' && stop + 1 < text.size() && text[stop + 1] == '\n') ? 2 : 1);
     }
-    return rows;
+    return block;
+}
+
+std::vector<std::vector<std::string>> splitPastedText(std::string_view text) {
+    return splitPastedText(text, SIZE_MAX, SIZE_MAX).rows;
 }
 
 }  // namespace kivo::detail

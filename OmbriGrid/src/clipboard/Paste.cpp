@@ -129,18 +129,28 @@ void GridClipboard::pasteCells() {
             return &copy.values[k][j];
         });
     } else {
+        // Rows are never added, so a text longer or wider than the grid from the selection on is read
+        // only as far as a paste can write. A block larger than that never tiles the selection: one
+        // row or cell past it stands for all that follows, which is never written.
+        const auto& selection = *_grid.selection();
+        const std::int64_t gridRows = static_cast<std::int64_t>(_grid.rows()->count());
+        const std::int64_t gridColumns = static_cast<std::int64_t>(_grid.columns()->count());
+        const auto maxRows = static_cast<std::size_t>(std::max<std::int64_t>(1, gridRows - selection.topRow()));
+        const auto maxCells =
+            static_cast<std::size_t>(std::max<std::int64_t>({1, gridColumns - selection.leftCol(), selection.columnSpan()}));
+        auto block = kivo::detail::splitPastedText(*pasted, maxRows, maxCells);
         std::vector<std::vector<plat::Value>> rows;
-        for (auto& cells : kivo::detail::splitPastedText(*pasted)) {
+        for (auto& cells : block.rows) {
             auto& line = rows.emplace_back();
             for (auto& cell : cells) line.emplace_back(std::move(cell));
         }
         // An empty text is one empty value, which empties the text cells it lands on.
         if (rows.empty()) rows.push_back({plat::Value(std::string())});
-        std::size_t width = 0;
+        std::size_t width = block.moreCells ? maxCells + 1 : 0;
         for (const auto& cells : rows) width = std::max(width, cells.size());
         // A short row leaves the rest of its line alone.
-        pasteBlock(run, rows.size(), width,
-                   [&](std::size_t k, std::size_t j) { return j < rows[k].size() ? &rows[k][j] : nullptr; });
+        pasteBlock(run, rows.size() + (block.moreRows ? 1 : 0), width,
+                   [&](std::size_t k, std::size_t j) { return k < rows.size() && j < rows[k].size() ? &rows[k][j] : nullptr; });
     }
     _cut = false;
     finishPaste(run);

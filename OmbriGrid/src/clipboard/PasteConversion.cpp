@@ -1,5 +1,6 @@
 #include "clipboard/PasteConversion.h"
 
+#include <memory>
 #include <string>
 
 #include "OmbriGrid/GridColumn.h"
@@ -40,17 +41,30 @@ bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+// A detector builds a date format for every form of its locale, which costs more than a small paste
+// itself; it never changes once made, so pastes share the last one made while locale and zone stay.
+std::shared_ptr<const plat::DateDetector> detectorFor(const plat::Locale& locale, const plat::TimeZone& zone) {
+    static std::shared_ptr<const plat::DateDetector> last;
+    static std::string lastLocale, lastZone;
+    if (!last || lastLocale != locale.identifier() || lastZone != zone.identifier()) {
+        last = std::make_shared<const plat::DateDetector>(locale, zone);
+        lastLocale = locale.identifier();
+        lastZone = zone.identifier();
+    }
+    return last;
+}
+
 }  // namespace
 
 PasteConverter::PasteConverter()
     : _number(plat::NumberFormatter::Style::Decimal, plat::Locale::current()),
       _shortDate(plat::Locale::current(), plat::TimeZone::current()),
-      _detector(plat::Locale::current(), plat::TimeZone::current()) {
+      _detector(detectorFor(plat::Locale::current(), plat::TimeZone::current())) {
     _shortDate.setDateStyle(plat::DateFormatter::Style::Short);
 }
 
 std::optional<plat::Date> PasteConverter::dateFromString(std::string_view text) const {
-    if (auto found = _detector.firstDate(text)) return found->date;
+    if (auto found = _detector->firstDate(text)) return found->date;
     return std::nullopt;
 }
 

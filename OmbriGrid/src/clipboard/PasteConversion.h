@@ -4,6 +4,7 @@
 // in the form the column shows them and else as the first date a detector finds in the text. Values of
 // the grid's own copy that already are numbers or dates go in as they are.
 
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -41,7 +42,7 @@ private:
 
     plat::NumberFormatter _number;
     plat::DateFormatter _shortDate;
-    plat::DateDetector _detector;
+    std::shared_ptr<const plat::DateDetector> _detector;
 };
 
 }  // namespace kivo::detail

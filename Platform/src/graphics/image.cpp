@@ -22,20 +22,21 @@ std::int64_t pixelsFor(double points, double scale) {
 }
 }  // namespace
 
-std::optional<std::string> Image::sizeRefusal(std::int64_t pixelWidth, std::int64_t pixelHeight) {
+std::optional<std::string> Image::sizeRefusal(std::int64_t pixelWidth, std::int64_t pixelHeight, std::int64_t maxPixels) {
+    const std::int64_t budget = std::clamp<std::int64_t>(maxPixels, 0, MaxPixelCount);
     const std::int64_t w = std::max<std::int64_t>(pixelWidth, 0), h = std::max<std::int64_t>(pixelHeight, 0);
     if (w > MaxPixelSide || h > MaxPixelSide)
         return std::to_string(w) + " x " + std::to_string(h) + " pixels is more than " + std::to_string(MaxPixelSide) +
                " pixels a side";
     // Both sides are small now, so the product cannot overflow.
-    if (w * h > MaxPixelCount)
-        return std::to_string(w) + " x " + std::to_string(h) + " pixels is more than the budget of " +
-               std::to_string(MaxPixelCount) + " pixels";
+    if (w * h > budget)
+        return std::to_string(w) + " x " + std::to_string(h) + " pixels is more than the budget of " + std::to_string(budget) +
+               " pixels";
     return std::nullopt;
 }
 
-bool Image::admitSize(std::int64_t pixelWidth, std::int64_t pixelHeight, const char* what) {
-    auto refusal = sizeRefusal(pixelWidth, pixelHeight);
+bool Image::admitSize(std::int64_t pixelWidth, std::int64_t pixelHeight, const char* what, std::int64_t maxPixels) {
+    auto refusal = sizeRefusal(pixelWidth, pixelHeight, maxPixels);
     if (!refusal) return true;
     log(std::string("Image refused: ") + what + " of " + *refusal);
     return false;
@@ -106,18 +107,19 @@ bool Image::writePNG(const std::string& path) const {
     return static_cast<bool>(out);
 }
 
-std::shared_ptr<Image> Image::decode(std::span<const std::uint8_t> bytes, double scale) {
+std::shared_ptr<Image> Image::decode(std::span<const std::uint8_t> bytes, double scale, std::int64_t maxPixels) {
     static constexpr std::uint8_t PngSignature[8] = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
-    if (bytes.size() >= 8 && std::equal(bytes.begin(), bytes.begin() + 8, PngSignature)) return decodePNG(bytes, scale);
-    if (bytes.size() >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8 && bytes[2] == 0xff) return decodeJPEG(bytes, scale);
+    if (bytes.size() >= 8 && std::equal(bytes.begin(), bytes.begin() + 8, PngSignature))
+        return decodePNG(bytes, scale, maxPixels);
+    if (bytes.size() >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8 && bytes[2] == 0xff) return decodeJPEG(bytes, scale, maxPixels);
     return nullptr;
 }
 
-std::shared_ptr<Image> Image::readFile(const std::string& path, double scale) {
+std::shared_ptr<Image> Image::readFile(const std::string& path, double scale, std::int64_t maxPixels) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return nullptr;
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return decode(bytes, scale);
+    return decode(bytes, scale, maxPixels);
 }
 
 }  // namespace plat

@@ -1,5 +1,6 @@
 #include "Platform/graphics/image_loader.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "Platform/foundation/text_excerpt.h"
@@ -10,13 +11,13 @@ namespace plat {
 
 namespace {
 
-// No image within the pixel budget needs a larger file than its raw pixels at 16 bits a channel,
-// plus room for the container around them.
+// No image within a pixel budget needs a larger file than its raw pixels at 16 bits a channel, plus
+// room for the container around them.
 constexpr std::int64_t ContainerAllowance = std::int64_t{1} << 20;
-constexpr std::int64_t MaxImageBytes = Image::MaxPixelCount * 8 + ContainerAllowance;
 
-URLRequest limited(URLRequest request) {
-    if (request.maxBytes <= 0 || request.maxBytes > MaxImageBytes) request.maxBytes = MaxImageBytes;
+URLRequest limited(URLRequest request, std::int64_t maxPixels) {
+    const std::int64_t maxBytes = std::clamp<std::int64_t>(maxPixels, 0, Image::MaxPixelCount) * 8 + ContainerAllowance;
+    if (request.maxBytes <= 0 || request.maxBytes > maxBytes) request.maxBytes = maxBytes;
     return request;
 }
 
@@ -38,7 +39,7 @@ struct ImageLoad {
     std::weak_ptr<URLTask> task;
     std::shared_ptr<Image> shown;  // the last image handed to progress
 
-    explicit ImageLoad(double scale) : source(scale) {}
+    ImageLoad(double scale, std::int64_t maxPixels) : source(scale, maxPixels) {}
 
     // Lets both handlers go before the completion runs: either may hold the owner of the task.
     void complete(ImageLoader::Result result) {
@@ -52,20 +53,21 @@ struct ImageLoad {
 
 bool ImageLoader::isImageMimeType(const std::string& mimeType) { return mimeType.rfind("image/", 0) == 0; }
 
-ImageLoader::Result ImageLoader::load(const URLRequest& request, double scale) {
-    URLResult loaded = URLLoader::load(limited(request));
+ImageLoader::Result ImageLoader::load(const URLRequest& request, double scale, std::int64_t maxPixels) {
+    URLResult loaded = URLLoader::load(limited(request, maxPixels));
     if (loaded.error) return {nullptr, loaded.error};
     const URLResponse response = loaded.response.value_or(URLResponse{});
     if (!isImageMimeType(response.mimeType)) return {nullptr, notAnImage(response)};
-    IncrementalImageSource source(scale);
+    IncrementalImageSource source(scale, maxPixels);
     source.append(loaded.data, true);
     if (auto image = source.completeImage()) return {image, std::nullopt};
     return {nullptr, undecodable(source)};
 }
 
 std::shared_ptr<URLTask> ImageLoader::start(const URLRequest& request, std::function<void(const Result&)> completion,
-                                            std::function<void(const std::shared_ptr<Image>&)> progress, double scale) {
-    auto load = std::make_shared<ImageLoad>(scale);
+                                            std::function<void(const std::shared_ptr<Image>&)> progress, double scale,
+                                            std::int64_t maxPixels) {
+    auto load = std::make_shared<ImageLoad>(scale, maxPixels);
     load->completion = std::move(completion);
     load->progress = std::move(progress);
 
@@ -98,7 +100,7 @@ std::shared_ptr<URLTask> ImageLoader::start(const URLRequest& request, std::func
     };
     handlers.onFail = [load](const URLError& error) { load->complete({nullptr, load->refusal ? *load->refusal : error}); };
 
-    auto task = URLLoader::start(limited(request), std::move(handlers));
+    auto task = URLLoader::start(limited(request, maxPixels), std::move(handlers));
     load->task = task;
     return task;
 }

@@ -17,7 +17,7 @@ bool ProgressiveDecoder::allocate(std::uint32_t width, std::uint32_t height, dou
         fail(std::string(what) + " of no pixels");
         return false;
     }
-    if (auto refusal = Image::sizeRefusal(width, height)) {
+    if (auto refusal = Image::sizeRefusal(width, height, _maxPixels)) {
         fail(std::string("image refused: ") + what + " of " + *refusal);
         log("Image refused: " + std::string(what) + " of " + *refusal);
         return false;
@@ -49,6 +49,7 @@ bool mayBegin(std::span<const std::uint8_t> head, std::span<const std::uint8_t> 
 
 struct IncrementalImageSource::Impl {
     double scale = 1;
+    std::int64_t maxPixels = Image::MaxPixelCount;
     std::unique_ptr<detail::ProgressiveDecoder> decoder;
     std::vector<std::uint8_t> head;  // the first bytes, until they tell the format
     std::size_t seen = 0;            // bytes taken so far
@@ -71,9 +72,9 @@ struct IncrementalImageSource::Impl {
         if (!decoder) {
             head.insert(head.end(), bytes.begin(), bytes.end());
             if (mayBegin(head, PngSignature) && head.size() >= sizeof PngSignature)
-                decoder = detail::makePngDecoder(scale);
+                decoder = detail::makePngDecoder(scale, maxPixels);
             else if (mayBegin(head, JpegSignature) && head.size() >= sizeof JpegSignature)
-                decoder = detail::makeJpegDecoder(scale);
+                decoder = detail::makeJpegDecoder(scale, maxPixels);
             else if (!mayBegin(head, PngSignature) && !mayBegin(head, JpegSignature))
                 return failWith("not a PNG or JPEG image");
             if (!decoder) return;
@@ -95,8 +96,9 @@ struct IncrementalImageSource::Impl {
     }
 };
 
-IncrementalImageSource::IncrementalImageSource(double scale) : _impl(std::make_unique<Impl>()) {
+IncrementalImageSource::IncrementalImageSource(double scale, std::int64_t maxPixels) : _impl(std::make_unique<Impl>()) {
     _impl->scale = std::isfinite(scale) && scale > 0 ? scale : 1;
+    _impl->maxPixels = maxPixels;
 }
 
 IncrementalImageSource::~IncrementalImageSource() = default;
@@ -109,8 +111,10 @@ void IncrementalImageSource::append(std::span<const std::uint8_t> bytes, bool fi
 void IncrementalImageSource::update(std::span<const std::uint8_t> allBytes, bool final) {
     if (allBytes.size() < _impl->seen) {
         const double scale = _impl->scale;
+        const std::int64_t maxPixels = _impl->maxPixels;
         _impl = std::make_unique<Impl>();
         _impl->scale = scale;
+        _impl->maxPixels = maxPixels;
     }
     append(allBytes.subspan(_impl->seen), final);
 }

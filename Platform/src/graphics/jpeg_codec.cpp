@@ -78,11 +78,11 @@ bool decodeRows(const std::uint8_t* data, std::size_t size, Allocate& allocate) 
 
 }  // namespace
 
-std::shared_ptr<Image> Image::decodeJPEG(std::span<const std::uint8_t> bytes, double scale) {
+std::shared_ptr<Image> Image::decodeJPEG(std::span<const std::uint8_t> bytes, double scale, std::int64_t maxPixels) {
     if (bytes.size() < 4) return nullptr;
     std::shared_ptr<Image> out;
     auto allocate = [&](std::uint32_t w, std::uint32_t h) -> std::uint32_t* {
-        if (w == 0 || h == 0 || !admitSize(w, h, "a JPEG")) return nullptr;
+        if (w == 0 || h == 0 || !admitSize(w, h, "a JPEG", maxPixels)) return nullptr;
         out = std::make_shared<Image>(static_cast<int>(w), static_cast<int>(h), scale);
         return out->data();
     };

@@ -53,7 +53,7 @@ std::vector<std::uint8_t> Image::encodePNG() const {
     return {buffer.get(), buffer.get() + size};
 }
 
-std::shared_ptr<Image> Image::decodePNG(std::span<const std::uint8_t> bytes, double scale) {
+std::shared_ptr<Image> Image::decodePNG(std::span<const std::uint8_t> bytes, double scale, std::int64_t maxPixels) {
     if (bytes.empty()) return nullptr;
     png_image image;
     std::memset(&image, 0, sizeof image);
@@ -64,7 +64,7 @@ std::shared_ptr<Image> Image::decodePNG(std::span<const std::uint8_t> bytes, dou
     // incremental decoder reads it); the simplified reader would otherwise take them for linear light.
     image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
     // Only the header has been read: the claimed size is checked before any pixel memory is taken.
-    if (image.width == 0 || image.height == 0 || !admitSize(image.width, image.height, "a PNG")) {
+    if (image.width == 0 || image.height == 0 || !admitSize(image.width, image.height, "a PNG", maxPixels)) {
         png_image_free(&image);
         return nullptr;
     }

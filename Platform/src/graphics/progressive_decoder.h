@@ -28,6 +28,9 @@ public:
     std::uint64_t progress() const { return _progress; }
 
 protected:
+    // `maxPixels` is the caller's pixel budget, as the one-shot decoders take it.
+    explicit ProgressiveDecoder(std::int64_t maxPixels) : _maxPixels(maxPixels) {}
+
     // False, with the reason kept, when the pixel budget refuses the size; logs as the one-shot
     // decoders do. `what` names the format.
     bool allocate(std::uint32_t width, std::uint32_t height, double scale, const char* what);
@@ -40,11 +43,12 @@ protected:
     bool _complete = false;
 
 private:
+    std::int64_t _maxPixels;
     std::string _error;
 };
 
-std::unique_ptr<ProgressiveDecoder> makePngDecoder(double scale);
-std::unique_ptr<ProgressiveDecoder> makeJpegDecoder(double scale);
+std::unique_ptr<ProgressiveDecoder> makePngDecoder(double scale, std::int64_t maxPixels);
+std::unique_ptr<ProgressiveDecoder> makeJpegDecoder(double scale, std::int64_t maxPixels);
 
 // Premultiplies one 8-bit RGBA pixel into the image's ARGB32 word.
 inline std::uint32_t premultipliedPixel(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) {

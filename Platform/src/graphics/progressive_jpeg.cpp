@@ -16,7 +16,7 @@ namespace {
 
 class JpegDecoder : public ProgressiveDecoder {
 public:
-    explicit JpegDecoder(double scale) : _scale(scale) {
+    JpegDecoder(double scale, std::int64_t maxPixels) : ProgressiveDecoder(maxPixels), _scale(scale) {
         _info.err = jpeg_std_error(&_errors.base);
         _errors.base.error_exit = onFatalError;
         _errors.base.emit_message = [](j_common_ptr, int) {};
@@ -178,6 +178,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<ProgressiveDecoder> makeJpegDecoder(double scale) { return std::make_unique<JpegDecoder>(scale); }
+std::unique_ptr<ProgressiveDecoder> makeJpegDecoder(double scale, std::int64_t maxPixels) {
+    return std::make_unique<JpegDecoder>(scale, maxPixels);
+}
 
 }  // namespace plat::detail

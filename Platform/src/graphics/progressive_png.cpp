@@ -18,7 +18,7 @@ constexpr std::size_t MessageSize = 160;
 
 class PngDecoder : public ProgressiveDecoder {
 public:
-    explicit PngDecoder(double scale) : _scale(scale) {
+    PngDecoder(double scale, std::int64_t maxPixels) : ProgressiveDecoder(maxPixels), _scale(scale) {
         _png = png_create_read_struct(PNG_LIBPNG_VER_STRING, this, onError, onWarning);
         if (_png) _info = png_create_info_struct(_png);
         if (!_png || !_info) {
@@ -116,6 +116,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<ProgressiveDecoder> makePngDecoder(double scale) { return std::make_unique<PngDecoder>(scale); }
+std::unique_ptr<ProgressiveDecoder> makePngDecoder(double scale, std::int64_t maxPixels) {
+    return std::make_unique<PngDecoder>(scale, maxPixels);
+}
 
 }  // namespace plat::detail

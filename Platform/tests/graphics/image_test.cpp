@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Platform/graphics/image.h"
@@ -176,6 +177,48 @@ TEST(Image, HeadersClaimingTooManyPixelsAreRefusedAndLogged) {
         log.clear();
         EXPECT_FALSE(Image::decode(jpegClaiming(static_cast<std::uint16_t>(c.width), static_cast<std::uint16_t>(c.height))));
         EXPECT_TRUE(logged(log, "JPEG of " + std::to_string(c.width) + " x " + std::to_string(c.height)));
+    }
+}
+
+TEST(Image, ACallersPixelBudgetRefusesLargerHeadersBeforeDecoding) {
+    struct BudgetCase {
+        const char* name;
+        std::int64_t budget;
+        std::uint16_t width, height;  // what the headers claim; 16 x 8 is the files' own size
+        const char* refusal;          // null: decodes
+    };
+    const BudgetCase cases[] = {
+        {"its own size is within", 128, 16, 8, nullptr},
+        {"one pixel over", 127, 16, 8, "16 x 8 pixels is more than the budget of 127 pixels"},
+        {"a small file claiming four megapixels", 1 << 20, 2000, 2000,
+         "2000 x 2000 pixels is more than the budget of 1048576 pixels"},
+        {"a budget beyond the image limits is those limits", INT64_MAX, 16384, 16384,
+         "16384 x 16384 pixels is more than the budget of 67108864 pixels"},
+        {"a negative budget admits nothing", -5, 16, 8, "16 x 8 pixels is more than the budget of 0 pixels"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto png = c.refusal ? pngClaiming(c.width, c.height) : Image(16, 8, 1, Color::red()).encodePNG();
+        const auto jpeg = jpegClaiming(c.width, c.height);
+        for (const auto& [format, bytes] : {std::pair{"PNG", png}, std::pair{"JPEG", jpeg}}) {
+            SCOPED_TRACE(format);
+            LogCapture log;
+            const auto decoded = Image::decode(bytes, 1, c.budget);
+            IncrementalImageSource source(1, c.budget);
+            source.append(bytes, true);
+            if (!c.refusal) {
+                ASSERT_TRUE(decoded);
+                EXPECT_EQ(decoded->pixelWidth() * decoded->pixelHeight(), 128);
+                EXPECT_TRUE(source.completeImage()) << source.error();
+                EXPECT_TRUE(log.lines().empty());
+                continue;
+            }
+            EXPECT_FALSE(decoded);
+            EXPECT_TRUE(logged(log, std::string(format) + " of " + c.refusal)) << "refused on the header, and said why";
+            EXPECT_EQ(source.status(), IncrementalImageSource::Status::Failed);
+            EXPECT_NE(source.error().find(c.refusal), std::string::npos) << source.error();
+            EXPECT_FALSE(source.image()) << "no pixel memory taken";
+        }
     }
 }
 

@@ -26,12 +26,19 @@ public:
     static constexpr int MaxPixelSide = 32767;
     // The most pixels an image may have (256 MiB of pixels). Creating or decoding anything larger
     // is refused before any memory is taken, so a small file claiming a huge size costs nothing.
+    // It is also the decoders' default budget, although a file of a few hundred bytes may then
+    // become an image of 150 MiB or more: a flat or highly compressible picture is that small for
+    // real, so its file size says nothing, and photographs of 40 to 60 megapixels are common. The
+    // memory stays bounded; a caller that decodes untrusted bytes and has no use for such sizes
+    // passes a smaller budget of its own.
     static constexpr std::int64_t MaxPixelCount = std::int64_t{1} << 26;
     static constexpr int BytesPerPixel = 4;
 
     // Why an image of this many pixels cannot be made (a side or the budget exceeded), or nullopt
-    // when it can. Negative sizes are not refused here (they count as 0).
-    static std::optional<std::string> sizeRefusal(std::int64_t pixelWidth, std::int64_t pixelHeight);
+    // when it can. Negative sizes are not refused here (they count as 0). A budget is clamped to
+    // 0 ... MaxPixelCount.
+    static std::optional<std::string> sizeRefusal(std::int64_t pixelWidth, std::int64_t pixelHeight,
+                                                  std::int64_t maxPixels = MaxPixelCount);
 
     // A transparent image of the given size in pixels (negative sizes count as 0). A size beyond
     // the limits above makes an empty image and logs why.
@@ -72,12 +79,17 @@ public:
     bool writePNG(const std::string& path) const;
 
     // Decoders answer null for data that is not a whole image of their format (a file cut short
-    // included) and, with the reason logged, for one that claims a size beyond the limits.
-    static std::shared_ptr<Image> decodePNG(std::span<const std::uint8_t> bytes, double scale = 1);
-    static std::shared_ptr<Image> decodeJPEG(std::span<const std::uint8_t> bytes, double scale = 1);
+    // included) and, with the reason logged, for one that claims a size beyond the limits or beyond
+    // `maxPixels`, the caller's budget (clamped as in sizeRefusal), which is checked on the header
+    // before any decoding.
+    static std::shared_ptr<Image> decodePNG(std::span<const std::uint8_t> bytes, double scale = 1,
+                                            std::int64_t maxPixels = MaxPixelCount);
+    static std::shared_ptr<Image> decodeJPEG(std::span<const std::uint8_t> bytes, double scale = 1,
+                                             std::int64_t maxPixels = MaxPixelCount);
     // PNG or JPEG by their signatures.
-    static std::shared_ptr<Image> decode(std::span<const std::uint8_t> bytes, double scale = 1);
-    static std::shared_ptr<Image> readFile(const std::string& path, double scale = 1);
+    static std::shared_ptr<Image> decode(std::span<const std::uint8_t> bytes, double scale = 1,
+                                         std::int64_t maxPixels = MaxPixelCount);
+    static std::shared_ptr<Image> readFile(const std::string& path, double scale = 1, std::int64_t maxPixels = MaxPixelCount);
 
     // Image contexts make their images over pixels they keep from images let go of, and know when
     // every pixel of one is opaque; the Cairo context copies such an image without looking.
@@ -96,7 +108,8 @@ public:
 
 private:
     // Logs and answers false when an image of that size may not be made; `what` names the source.
-    PLAT_NO_EXPORT static bool admitSize(std::int64_t pixelWidth, std::int64_t pixelHeight, const char* what);
+    PLAT_NO_EXPORT static bool admitSize(std::int64_t pixelWidth, std::int64_t pixelHeight, const char* what,
+                                         std::int64_t maxPixels = MaxPixelCount);
     // The pixels across and down of an image of `size` points at `scale`; nullopt, logged, when that
     // is beyond the limits.
     PLAT_NO_EXPORT static std::optional<std::pair<int, int>> admittedPixels(Size size, double scale);

@@ -8,11 +8,10 @@
 #include <optional>
 
 #include "Platform/PlatformExport.h"
+#include "Platform/graphics/image.h"
 #include "Platform/runtime/url_loader.h"
 
 namespace plat {
-
-class Image;
 
 class PLAT_EXPORT ImageLoader {
 public:
@@ -22,14 +21,17 @@ public:
         std::optional<URLError> error;
     };
 
-    // Blocks the calling thread until the image is in. `scale` is the image's scale (pixels per point).
-    static Result load(const URLRequest& request, double scale = 1);
+    // Blocks the calling thread until the image is in. `scale` is the image's scale (pixels per point);
+    // `maxPixels` the most pixels the caller accepts (see Image::decode), which also bounds the bytes
+    // fetched to what an image of that many pixels can need.
+    static Result load(const URLRequest& request, double scale = 1, std::int64_t maxPixels = Image::MaxPixelCount);
 
     // Loads on a background queue. `completion` runs once on the main run loop, unless the task is
     // cancelled first; `progress`, when given, runs there with the image so far each time more of it
     // is decoded (rows not yet in are transparent).
     static std::shared_ptr<URLTask> start(const URLRequest& request, std::function<void(const Result&)> completion,
-                                          std::function<void(const std::shared_ptr<Image>&)> progress = {}, double scale = 1);
+                                          std::function<void(const std::shared_ptr<Image>&)> progress = {}, double scale = 1,
+                                          std::int64_t maxPixels = Image::MaxPixelCount);
 
     // Whether a response's MIME type announces an image.
     static bool isImageMimeType(const std::string& mimeType);

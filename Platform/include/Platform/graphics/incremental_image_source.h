@@ -1,7 +1,8 @@
 #pragma once
 // Decodes a PNG or JPEG image while its bytes arrive (a download in progress): the rows decoded so
 // far can be shown at any time, the whole image once the last byte is in. Sizes beyond the image
-// pixel budget are refused as soon as the header tells them, before any pixel memory is taken.
+// limits or the caller's pixel budget are refused as soon as the header tells them, before any pixel
+// memory is taken.
 // Use one source from one thread at a time.
 
 #include <cstdint>
@@ -10,10 +11,9 @@
 #include <string>
 
 #include "Platform/PlatformExport.h"
+#include "Platform/graphics/image.h"
 
 namespace plat {
-
-class Image;
 
 class PLAT_EXPORT IncrementalImageSource {
 public:
@@ -24,8 +24,9 @@ public:
         Failed,          // not a PNG or JPEG, broken, too large, or cut short: error() says which
     };
 
-    // `scale` is the scale of the images it makes (pixels per point).
-    explicit IncrementalImageSource(double scale = 1);
+    // `scale` is the scale of the images it makes (pixels per point); `maxPixels` the most pixels
+    // it accepts, as the one-shot decoders take it.
+    explicit IncrementalImageSource(double scale = 1, std::int64_t maxPixels = Image::MaxPixelCount);
     ~IncrementalImageSource();
     IncrementalImageSource(const IncrementalImageSource&) = delete;
     IncrementalImageSource& operator=(const IncrementalImageSource&) = delete;
