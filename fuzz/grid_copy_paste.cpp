@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "Platform/foundation/text_excerpt.h"
 #include "Platform/ui/pasteboard.h"
-#include "clipboard/TextRepair.h"
 #include "fuzz_support.h"
 #include "grid_scene.h"
 
@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     target.grid->paste(nullptr);
     // The copy writes ill-formed UTF-8 as U+FFFD (the pasteboard carries well-formed text only).
     auto expected = source.texts();
-    for (auto& text : expected) text = kivo::detail::wellFormedText(text);
+    for (auto& text : expected) text = plat::wellFormedText(text);
     const auto actual = target.texts();
     for (std::size_t k = 0; k < expected.size(); ++k)
         if (expected[k] != actual[k])

@@ -12,11 +12,11 @@
 #include "OmbriGrid/GridRowColCollection.h"
 #include "OmbriGrid/OmbriGrid.h"
 #include "Platform/foundation/log.h"
+#include "Platform/foundation/text_excerpt.h"
 #include "Platform/ui/pasteboard.h"
 #include "clipboard/ClipboardPayload.h"
 #include "clipboard/GridClipboard.h"
 #include "clipboard/PasteRun.h"
-#include "clipboard/TextRepair.h"
 
 namespace {
 
@@ -140,14 +140,14 @@ void GridClipboard::keepSelection() {
             if (value.isNil()) value = cells.getCellData(r, c, false);
             // Both flavours carry the same cells: the HTML writer takes only well-formed text.
             if (group && c == 0) {
-                line.push_back(kivo::detail::wellFormedText(cells.getGroupRowHeader(r).value_or("")));
+                line.push_back(plat::wellFormedText(cells.getGroupRowHeader(r).value_or("")));
             } else if (column && column->dataType() == TypeBoolean && !value.isNil()) {
                 line.emplace_back(value.asInteger() != 0 ? "True" : "False");
             } else {
                 const plat::Value shown = data && column ? column->getFormattedValue(value) : cells.getCellData(r, c, true);
-                line.push_back(kivo::detail::wellFormedText(shown.isNil()      ? std::string()
-                                                            : shown.isString() ? shown.asString()
-                                                                               : shown.description()));
+                line.push_back(plat::wellFormedText(shown.isNil()      ? std::string()
+                                                    : shown.isString() ? shown.asString()
+                                                                       : shown.description()));
             }
             if (data) raw.push_back(std::move(value));
         }

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "OmbriGrid/OmbriGrid.h"
+#include "Platform/foundation/text_excerpt.h"
 #include "clipboard/PasteConversion.h"
-#include "clipboard/TextRepair.h"
 
 class GridColumn;
 class GridColumnCollection;
@@ -77,16 +77,13 @@ struct PasteRun {
     std::int32_t firstUnchangedRow = -1, firstUnchangedColumn = -1;
     std::string firstUnchangedText;
 
-    // The most of a value the paste's log line quotes: a pasted text may be megabytes long.
-    static constexpr std::size_t QuotedCharacters = 80;
-
     void leftUnchanged(std::int32_t row, std::int32_t col, const plat::Value& value) {
         if (unchanged++ == 0) {
             firstUnchangedRow = row;
             firstUnchangedColumn = col;
             firstUnchangedText = value.isNil()      ? std::string()
-                                 : value.isString() ? kivo::detail::excerpt(value.asString(), QuotedCharacters)
-                                                    : kivo::detail::excerpt(value.description(), QuotedCharacters);
+                                 : value.isString() ? plat::excerpt(value.asString())
+                                                    : plat::excerpt(value.description());
         }
     }
 };
