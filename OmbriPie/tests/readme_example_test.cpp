@@ -24,13 +24,15 @@ TEST(PieReadmeExample, MakesASliceAndANamePerItem) {
     plat::testing::VirtualClock clock;
     auto window = plat::Window::create({0, 0, 400, 300});
     auto sales = std::make_shared<plat::Array>();
-    for (auto [name, amount] : {std::pair{"Norway", 120.0}, {"Chile", 80.0}}) {
-        auto s = std::make_shared<Sale>();
-        s->country = name;
-        s->sales = amount;
-        sales->push_back(plat::Value(s));
-    }
+    auto s = std::make_shared<Sale>();
+    s->country = "Norway";
+    s->sales = 120;
+    sales->push_back(plat::Value(s));
     // README begin
+    auto chile = std::make_shared<Sale>();
+    chile->country = "Chile";
+    chile->sales = 80;
+    sales->push_back(plat::Value(chile));  // a second row, before the pie is bound
     auto pie = OmbriPie::create({0, 0, 300, 300});
     pie->setBinding("sales");        // each slice's value
     pie->setBindingName("country");  // and its name
