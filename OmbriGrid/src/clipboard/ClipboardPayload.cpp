@@ -1,6 +1,7 @@
 #include "clipboard/ClipboardPayload.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "Platform/foundation/base64.h"
 #include "Platform/foundation/xml_writer.h"
@@ -81,6 +82,24 @@ std::string webArchive(std::string_view html) {
     return archive;
 }
 
+namespace {
+
+// Where the line that holds `from` ends (its CR or LF), or npos. The rest of a line too wide to read
+// may be megabytes: two byte searches pass over it at memory speed, where a search for either
+// character would test every byte against both.
+std::size_t lineEnd(std::string_view text, std::size_t from) {
+    if (from >= text.size()) return std::string_view::npos;
+    const char* begin = text.data() + from;
+    const std::size_t length = text.size() - from;
+    const void* lf = std::memchr(begin, '\n', length);
+    const std::size_t limit = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - begin) : length;
+    const void* cr = std::memchr(begin, '\r', limit);
+    if (cr) return from + static_cast<std::size_t>(static_cast<const char*>(cr) - begin);
+    return lf ? from + limit : std::string_view::npos;
+}
+
+}  // namespace
+
 PastedBlock splitPastedText(std::string_view text, std::size_t maxRows, std::size_t maxCells) {
     PastedBlock block;
     std::size_t start = 0;
@@ -97,7 +116,7 @@ PastedBlock splitPastedText(std::string_view text, std::size_t maxRows, std::siz
             if (cells.size() == maxCells) {
                 block.moreCells = true;
                 if (block.rows.size() == maxRows) return block;
-                stop = text.find_first_of("\r\n", at);
+                stop = lineEnd(text, at);
                 break;
             }
             stop = text.find_first_of("\t\r\n", at);

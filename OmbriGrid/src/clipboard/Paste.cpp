@@ -107,9 +107,10 @@ void GridClipboard::pasteCells() {
         return;
     }
     if (!_grid.selection() || !_grid.selection()->isValid()) return;
-    const std::optional<std::string> pasted = plat::Pasteboard::general().string();
+    // Read in place: the text is split (into values of its own) before anything can change the pasteboard.
+    const std::optional<std::string_view> pasted = plat::Pasteboard::general().stringView();
     const auto& copy = _copy;
-    const bool own = hasCopy() && (!pasted || pasted == copy.text);
+    const bool own = hasCopy() && (!pasted || *pasted == copy.text);
     if (!own && !pasted) {
         _cut = false;
         return;

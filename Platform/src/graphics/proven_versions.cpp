@@ -11,11 +11,14 @@ namespace plat::detail {
 
 namespace {
 
+static_assert(encodedVersion(1, 17, 6) == CAIRO_VERSION_ENCODE(1, 17, 6));
+static_assert(encodedVersion(1, 50, 12) == PANGO_VERSION_ENCODE(1, 50, 12));
+
 // Each pair is one where the graphics differential tests (the glyph compositor's, the glyph runs'
 // and the path memo's, each against Cairo's and Pango's own drawing) have passed. Add a pair only
 // after running them on it with the pair added.
 constexpr LibraryVersions Proven[] = {
-    {CAIRO_VERSION_ENCODE(1, 16, 0), PANGO_VERSION_ENCODE(1, 50, 12)},  // Debian 12
+    {encodedVersion(1, 16, 0), encodedVersion(1, 50, 12)},  // Debian 12
 };
 
 // -1: the libraries' own versions decide; 0 or 1: a test's versions did.

@@ -10,7 +10,9 @@
 
 namespace plat::detail {
 
-// As cairo_version() and pango_version() encode them (major·10000 + minor·100 + micro).
+// As cairo_version() and pango_version() encode a version.
+constexpr int encodedVersion(int major, int minor, int micro) { return major * 10000 + minor * 100 + micro; }
+
 struct LibraryVersions {
     int cairo = 0;
     int pango = 0;

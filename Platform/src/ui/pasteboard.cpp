@@ -8,10 +8,10 @@ namespace {
 
 constexpr std::string_view GeneralName = "general";
 
-std::optional<std::string> textOf(const Pasteboard::Item& item) {
+std::optional<std::string_view> textOf(const Pasteboard::Item& item) {
     for (auto type : {PasteboardTypeText, PasteboardTypeUTF8PlainText}) {
         auto it = item.find(type);
-        if (it != item.end() && it->second.isString()) return it->second.asString();
+        if (it != item.end() && it->second.isString()) return std::string_view(it->second.asString());
     }
     return std::nullopt;
 }
@@ -80,6 +80,12 @@ void Pasteboard::setValue(Value value, std::string_view type) {
 }
 
 std::optional<std::string> Pasteboard::string() const {
+    const auto text = stringView();
+    if (!text) return std::nullopt;
+    return std::string(*text);
+}
+
+std::optional<std::string_view> Pasteboard::stringView() const {
     if (_items.empty()) return std::nullopt;
     return textOf(_items.front());
 }

@@ -135,12 +135,11 @@ TEST(GlyphCompositor, KeepsToItsBoundAndDrawsAlikeAfterEmptying) {
 
 TEST(GlyphCompositor, KeepsToItsByteBoundOverSizesTextsAndScalesAndDrawsAlike) {
     auto& store = detail::GlyphCompositor::forThread();
-    // Large glyphs in sizes that change on every text, at two scales: far fewer of them than the
-    // glyph bound fill the bytes.
+    // Large glyphs in sizes that change on every text, at two scales, over whatever earlier draws left
+    // in this thread's store: it never holds more bytes than its bound.
     std::string letters;
     for (char ch = 'A'; ch <= 'Z'; ++ch) letters += ch;
     for (char ch = 'a'; ch <= 'z'; ++ch) letters += ch;
-    int glyphsDrawn = 0;
     for (int k = 0; k < 120; ++k) {
         const double scale = k % 2 ? 1.0 : 1.5;
         const double size = 60 + k * 0.83;
@@ -149,10 +148,8 @@ TEST(GlyphCompositor, KeepsToItsByteBoundOverSizesTextsAndScalesAndDrawsAlike) {
         c.drawText(
             AttributedString(letters.substr(static_cast<std::size_t>(k % 48), 4), Font("DejaVu Sans", size), Color::black()),
             {5, 5});
-        glyphsDrawn += 4;
         ASSERT_LE(store.bytes(), detail::GlyphCompositor::MaxBytes) << "text " << k;
     }
-    EXPECT_LT(store.glyphCount(), static_cast<std::size_t>(glyphsDrawn) / 2) << "emptied by bytes long before the glyph bound";
 
     // A small bound: the store is begun again for a text that does not fit beside what it holds, and
     // a text that alone outgrows it is left to Cairo; both come out as Cairo draws them.

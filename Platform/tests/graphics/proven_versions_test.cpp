@@ -2,9 +2,6 @@
 // were proven on; on any other, drawing takes Cairo and Pango alone and still comes out as theirs.
 #include <gtest/gtest.h>
 
-#include <cairo.h>
-#include <pango/pango.h>
-
 #include <functional>
 #include <optional>
 #include <string>
@@ -59,7 +56,7 @@ Image scene() {
         tick.lineTo({5, 9});
         tick.lineTo({11, 2});
         for (int row = 0; row < 6; ++row) {
-            c.drawText(testing::sansText("Row " + std::to_string(row) + " 1234.5"), {20, row * 18.0 + 0.25, 170, 18});
+            c.drawText(plat::testing::sansText("Row " + std::to_string(row) + " 1234.5"), {20, row * 18.0 + 0.25, 170, 18});
             c.save();
             c.clipToRect({0, row * 18.0, 18, 18});
             c.translate(2.25, row * 18.0 + 2);
@@ -88,11 +85,11 @@ TEST(ProvenVersions, OnlyTheListedPairsAreProven) {
         bool proven;
     };
     const Case cases[] = {
-        {"Debian 12's Cairo and Pango", {CAIRO_VERSION_ENCODE(1, 16, 0), PANGO_VERSION_ENCODE(1, 50, 12)}, true},
+        {"Debian 12's Cairo and Pango", {detail::encodedVersion(1, 16, 0), detail::encodedVersion(1, 50, 12)}, true},
         {"a Cairo that places glyphs at quarter pixels",
-         {CAIRO_VERSION_ENCODE(1, 18, 0), PANGO_VERSION_ENCODE(1, 50, 12)},
+         {detail::encodedVersion(1, 18, 0), detail::encodedVersion(1, 50, 12)},
          false},
-        {"another Pango", {CAIRO_VERSION_ENCODE(1, 16, 0), PANGO_VERSION_ENCODE(1, 52, 1)}, false},
+        {"another Pango", {detail::encodedVersion(1, 16, 0), detail::encodedVersion(1, 52, 1)}, false},
         {"nothing known", {0, 0}, false},
     };
     for (const Case& c : cases) EXPECT_EQ(detail::shortcutsProvenOn(c.versions), c.proven) << c.name;
@@ -103,7 +100,7 @@ TEST(ProvenVersions, AnUnlistedVersionDrawsThroughCairoAndPangoAloneAndStillAsTh
         const PlainRoad road;
         return scene();
     }();
-    const JudgedVersions unlisted({CAIRO_VERSION_ENCODE(1, 18, 0), pango_version()});
+    const JudgedVersions unlisted({detail::encodedVersion(1, 18, 0), detail::encodedVersion(1, 50, 12)});
     EXPECT_FALSE(detail::glyphRunsEnabled());
     EXPECT_FALSE(detail::glyphCompositingEnabled());
     detail::PathMemo::forThread().clear();
@@ -119,7 +116,7 @@ TEST(ProvenVersions, AListedVersionTakesTheShortcutsAndDrawsAsCairoAndPangoDo) {
         const PlainRoad road;
         return scene();
     }();
-    const JudgedVersions listed({CAIRO_VERSION_ENCODE(1, 16, 0), PANGO_VERSION_ENCODE(1, 50, 12)});
+    const JudgedVersions listed({detail::encodedVersion(1, 16, 0), detail::encodedVersion(1, 50, 12)});
     detail::PathMemo::forThread().clear();
     const std::size_t composited = detail::GlyphCompositor::forThread().textsDrawn();
     const Image fast = scene();

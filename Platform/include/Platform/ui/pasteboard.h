@@ -49,6 +49,9 @@ public:
 
     // The first item's text: its "public.text" or UTF-8 plain-text string; nullopt when it has none.
     std::optional<std::string> string() const;
+    // The same text without a copy (a paste may hand over megabytes of which the reader wants a few
+    // lines); valid until the pasteboard next changes.
+    std::optional<std::string_view> stringView() const;
     // Replaces the contents with one text item ("public.text").
     void setString(std::string text);
     bool hasStrings() const;
