@@ -9,6 +9,7 @@
 
 #include "KivoCore/KivoCollectionView.h"
 #include "Platform/foundation/log.h"
+#include "Platform/foundation/text_excerpt.h"
 #include "collection/CollectionViewSupport.h"
 #include "collection/EditSnapshot.h"
 #include "collection/GroupTree.h"
@@ -343,7 +344,8 @@ void KivoCollectionView::removeAt(std::int32_t index) {
         // That very item, wherever the refresh put it.
         size_t s = kivo::detail::indexOfIdentical(*_sourceCollection, item);
         if (s == plat::NotFound)
-            plat::log("KivoCollectionView removeAt: " + item.description() + " is no longer in the source list, nothing removed");
+            plat::log("KivoCollectionView removeAt: " + plat::excerpt(item.description()) +
+                      " is no longer in the source list, nothing removed");
         else
             removeVisible(_visible->indexOfPosition(s), s, "removeAt");
         return;
