@@ -20,7 +20,10 @@ constexpr long GridRows = 10;
 // `lines` lines of `cells` numbers, cells joined by tabs and lines by CR LF.
 std::string block(long lines, long cells) {
     std::string line;
-    for (long c = 0; c < cells; ++c) line += (c ? "\t" : "") + std::to_string(c % 10);
+    for (long c = 0; c < cells; ++c) {
+        if (c) line += '\t';
+        line += std::to_string(c % 10);
+    }
     std::string text;
     text.reserve(static_cast<std::size_t>(lines) * (line.size() + 2));
     for (long r = 0; r < lines; ++r) (text += line) += r + 1 < lines ? "\r\n" : "";

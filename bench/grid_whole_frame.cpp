@@ -14,11 +14,19 @@
 // - Floor_Frame/N: the same visible frame drawn by a plain loop on Cairo and Pango that formats every
 //   value with the same formatters and lays each text out with one reused layout.
 // - Floor_Setup/N: every item's reference read into a vector, plus one floor frame.
-// Goals: the frames within the floor frame; setup at 1,000,000 within 4 × Floor_Setup.
+// First visits, each in a fresh process (first_visit.h), the grid's against the floor's:
+// - Whole_FirstFrame/N, Floor_FirstFrame/N: the first frame after binding (5 processes each).
+// - Whole_FirstJumpFrame/N, Floor_FirstJumpFrame/N: 20 jumps, each to rows never drawn before.
+// - Whole_FirstPageDownFrame/N, Floor_FirstPageDownFrame/N: 20 page-downs through rows never drawn before.
+// Every N visits the same texts (rows 100 on, modulo 1,000) with new row numbers. All at scale 1.
+// Goals: the warm frames within the floor frame; setup at 1,000,000 within 4 × Floor_Setup; the first
+// frame and the first jump at 1,000,000 within 1.3 × the same at 1,000; first-visit jumps and
+// page-downs within 1.5 × the floor's.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <map>
@@ -40,10 +48,12 @@
 #include "Platform/foundation/locale/timezone.h"
 #include "Platform/foundation/reflect.h"
 #include "Platform/graphics/image_context.h"
+#include "Platform/graphics/text.h"
 #include "Platform/runtime/clock.h"
 #include "Platform/runtime/run_loop.h"
 #include "Platform/ui/screen.h"
 #include "Platform/ui/window.h"
+#include "first_visit.h"
 
 namespace {
 
@@ -145,7 +155,7 @@ struct Job {
     std::shared_ptr<int> token = std::make_shared<int>();
     std::size_t viewBytes = 0;
 
-    Job(const plat::ArrayPtr& source, plat::ImageContext& target) : image(target) {
+    Job(const plat::ArrayPtr& source, plat::ImageContext& target, bool drawn = true) : image(target) {
         const std::size_t before = heapInUse();
         // The view as the grid leaves it: what the binding reads of it is made by the binding, not here.
         view = KivoCollectionView::create(source);
@@ -186,7 +196,7 @@ struct Job {
             token);
         grid->setCollectionView(view);
         window->addSubview(grid);
-        window->display(image.context());
+        if (drawn) frame();
     }
     ~Job() {
         window.reset();
@@ -201,6 +211,8 @@ struct Job {
         grid->setScrollPosition({0, y});
         frame();
     }
+    void scrollToRow(long row) { scrollTo(static_cast<double>(row) * RowSize); }
+    double page() const { return grid->clientRect().height() - grid->offset().y; }
 };
 
 struct VirtualClock {
@@ -402,6 +414,118 @@ void Floor_Setup(benchmark::State& state) {
     }
 }
 
+// ---- first visits, each in a fresh process (first_visit.h) ----
+// The texts repeat every 1,000 rows; the rows visited are chosen so that every N visits the same
+// texts (rows 100 on, modulo 1,000), each row once, with new row numbers in the headers.
+
+constexpr int Visits = 20;
+
+// The top row of the `i`th jump: rows 100 + 30·i (mod 1,000), spread over the middle half of the rows.
+long jumpRow(long n, int i) {
+    const long base = n / 4 / Period * Period;
+    const long block = n >= 2 * Period ? std::max(Period, n / (2 * Visits) / Period * Period) : 0;
+    return base + i * block + 100 + 30L * i;
+}
+// Jumps in the order 0, 10, 1, 11, …: each moves about half the span, never to a neighbouring page.
+int jumpOrder(int k) { return k % 2 == 0 ? k / 2 : Visits / 2 + k / 2; }
+long pageDownStart(long n) { return n / 4 / Period * Period + 100; }
+
+// What any application has done before its first grid: fonts found, number and date formats loaded.
+// The grid and the floor share it, each through its own text road as well.
+void warmUpProcess(cairo_t* cr) {
+    benchmark::DoNotOptimize(KivoNumberFormatter::numberToStringWithParameters(plat::Value(0.5), "n2"));
+    benchmark::DoNotOptimize(dateFormatter()->stringForObjectValue(plat::Value(plat::Date(0))));
+    benchmark::DoNotOptimize(plat::measureText("Warm-up", plat::Font(FontFamily, FontSize)));
+    PangoLayout* layout = pango_cairo_create_layout(cr);
+    pango_layout_set_text(layout, "Warm-up", -1);
+    int w = 0, h = 0;
+    pango_layout_get_pixel_size(layout, &w, &h);
+    g_object_unref(layout);
+}
+
+long argument(const std::vector<std::string>& arguments) { return std::stol(arguments.at(0)); }
+
+template <typename Step>
+double timed(Step&& step) {
+    const auto start = Clock::now();
+    step();
+    return seconds(start, Clock::now());
+}
+
+struct WholeVisit {
+    const VirtualClock clock;
+    const long n;
+    const plat::ArrayPtr& source;
+    FloorFrame warm;  // only its Cairo context, for the shared warm-up
+    plat::ImageContext image{Screen.size, 1, true};
+    explicit WholeVisit(long rows) : n(rows), source(items(rows)) { warmUpProcess(warm.cr); }
+};
+
+const bool wholeFirstVisits = first_visit::add("whole-first", [](const std::vector<std::string>& a) {
+    WholeVisit visit(argument(a));
+    Job job(visit.source, visit.image, false);
+    return std::vector<double>{timed([&] { job.frame(); })};
+}) && first_visit::add("whole-jumps", [](const std::vector<std::string>& a) {
+    WholeVisit visit(argument(a));
+    Job job(visit.source, visit.image);
+    std::vector<double> figures;
+    for (int k = 0; k < Visits; ++k) figures.push_back(timed([&] { job.scrollToRow(jumpRow(visit.n, jumpOrder(k))); }));
+    return figures;
+}) && first_visit::add("whole-pagedowns", [](const std::vector<std::string>& a) {
+    WholeVisit visit(argument(a));
+    Job job(visit.source, visit.image);
+    job.scrollToRow(pageDownStart(visit.n));
+    const double page = job.page();
+    std::vector<double> figures;
+    for (int k = 0; k < Visits; ++k)
+        figures.push_back(timed([&] { job.scrollTo(job.grid->scrollPosition().y + page); }));
+    return figures;
+});
+
+struct FloorVisit {
+    const long n;
+    const plat::Array& rows;
+    FloorFrame floor;
+    explicit FloorVisit(long count) : n(count), rows(*items(count)) { warmUpProcess(floor.cr); }
+};
+
+const bool floorFirstVisits = first_visit::add("floor-first", [](const std::vector<std::string>& a) {
+    FloorVisit visit(argument(a));
+    return std::vector<double>{timed([&] { visit.floor.draw(visit.rows, 0); })};
+}) && first_visit::add("floor-jumps", [](const std::vector<std::string>& a) {
+    FloorVisit visit(argument(a));
+    visit.floor.draw(visit.rows, 0);
+    std::vector<double> figures;
+    for (int k = 0; k < Visits; ++k)
+        figures.push_back(timed([&] { visit.floor.draw(visit.rows, jumpRow(visit.n, jumpOrder(k))); }));
+    return figures;
+}) && first_visit::add("floor-pagedowns", [](const std::vector<std::string>& a) {
+    FloorVisit visit(argument(a));
+    long first = pageDownStart(visit.n);
+    visit.floor.draw(visit.rows, first);
+    std::vector<double> figures;
+    for (int k = 0; k < Visits; ++k) figures.push_back(timed([&] { visit.floor.draw(visit.rows, first += 26); }));
+    return figures;
+});
+
+// A first frame: one fresh process per iteration.
+void firstFrame(benchmark::State& state, const char* job) {
+    for (auto _ : state) state.SetIterationTime(first_visit::run(job, {std::to_string(state.range(0))}).front());
+}
+// Jumps or page-downs: one fresh process gives the figures of all the iterations.
+void visits(benchmark::State& state, const char* job) {
+    const auto figures = first_visit::run(job, {std::to_string(state.range(0))});
+    std::size_t k = 0;
+    for (auto _ : state) state.SetIterationTime(figures.at(k++ % figures.size()));
+}
+
+void Whole_FirstFrame(benchmark::State& state) { firstFrame(state, "whole-first"); }
+void Floor_FirstFrame(benchmark::State& state) { firstFrame(state, "floor-first"); }
+void Whole_FirstJumpFrame(benchmark::State& state) { visits(state, "whole-jumps"); }
+void Floor_FirstJumpFrame(benchmark::State& state) { visits(state, "floor-jumps"); }
+void Whole_FirstPageDownFrame(benchmark::State& state) { visits(state, "whole-pagedowns"); }
+void Floor_FirstPageDownFrame(benchmark::State& state) { visits(state, "floor-pagedowns"); }
+
 }  // namespace
 
 BENCHMARK(Whole_Setup)->Arg(1000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
@@ -416,3 +540,13 @@ BENCHMARK(Whole_PageDownFrame)
 BENCHMARK(Whole_SortFrame)->Arg(1000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Floor_Frame)->Arg(1000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Floor_Setup)->Arg(1000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+// Fresh processes: 5 first frames, and 20 jumps or page-downs through rows never drawn before.
+#define FIRST_VISIT(name, iterations) \
+    BENCHMARK(name)->Arg(1000)->Arg(100'000)->Arg(1'000'000)->Iterations(iterations)->UseManualTime()->Unit(benchmark::kMillisecond)
+FIRST_VISIT(Whole_FirstFrame, 5);
+FIRST_VISIT(Floor_FirstFrame, 5);
+FIRST_VISIT(Whole_FirstJumpFrame, Visits);
+FIRST_VISIT(Floor_FirstJumpFrame, Visits);
+FIRST_VISIT(Whole_FirstPageDownFrame, Visits);
+FIRST_VISIT(Floor_FirstPageDownFrame, Visits);

@@ -43,7 +43,9 @@ void Text_AnimatedSize(benchmark::State& state) {
             c.drawText(plat::AttributedString("Total 1,234.50", plat::Font("DejaVu Sans", size), plat::Color::black()), {4, 4});
             c.restore();
             if (i == 1000 || i == draws / 4 || i == draws / 2 || i == draws) {
-                const std::string at = "@" + std::to_string(i / 1000) + "k";
+                std::string at = "@";
+                at += std::to_string(i / 1000);
+                at += 'k';
                 state.counters["layouts_MB" + at] = plat::detail::LayoutCache::forThread().bytes() / double(1 << 20);
                 state.counters["glyphs_MB" + at] = plat::detail::GlyphCompositor::forThread().bytes() / double(1 << 20);
                 state.counters["heap_MB" + at] = heapMegabytes();

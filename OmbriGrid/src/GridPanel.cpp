@@ -29,6 +29,7 @@ std::uint64_t GridPanel::cacheKey(std::int32_t row, std::int32_t col) {
 void GridPanel::resetCache(const GridRowCol* item) {
     if (!item) {
         _cache.clear();
+        _drawnOnce.clear();
         return;
     }
     // The index the item was last laid out at: reading index() here would lay the collection out in

@@ -198,10 +198,27 @@ TEST(AxisPositions, AUniformRebuildLaysOutAsAnItemByItemOneAndTakesEdits) {
     }
 }
 
-// Random insertions and removals of runs, size changes and rebuilds, checked in full after each.
+// Random insertions and removals of runs, size changes and rebuilds, checked in full after each:
+// from items laid out one by one, and from items laid out as one size (chunks that hold no size per
+// item until an edit reaches them).
+void randomEdits(Mirror& m, std::mt19937& random);
+
 TEST(AxisPositions, MatchesAPlainVectorThroughRandomEdits) {
-    std::mt19937 random(41);
-    Mirror m(3 * Fill);
+    for (const bool uniform : {false, true}) {
+        SCOPED_TRACE(uniform ? "from a uniform layout" : "from items laid out one by one");
+        std::mt19937 random(41);
+        Mirror m(uniform ? 0 : 3 * Fill);
+        if (uniform) {
+            m.sizes.assign(7 * Fill + 5, 28);
+            m.anchors.assign(m.sizes.size(), nullptr);
+            m.positions.assignUniform(m.sizes.size(), 28);
+        }
+        randomEdits(m, random);
+        if (::testing::Test::HasFatalFailure()) return;
+    }
+}
+
+void randomEdits(Mirror& m, std::mt19937& random) {
     auto pick = [&](std::size_t bound) { return std::uniform_int_distribution<std::size_t>(0, bound)(random); };
     for (int step = 0; step < 400; ++step) {
         SCOPED_TRACE(step);

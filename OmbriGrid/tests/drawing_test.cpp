@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -140,7 +141,41 @@ TEST_F(Drawing, CellsKeptAsCopiesOfTheTargetShowWhatTheirOwnImagesShow) {
     };
     const auto copies = frames(false), images = frames(true);
     EXPECT_TRUE(copies.first == images.first) << "the same pixels, fresh and from the cache";
-    EXPECT_EQ(copies.second, images.second) << "the same cells made anew";
+    EXPECT_GE(copies.second, images.second) << "a copy is kept from a cell's second draw, an own image at once";
+}
+
+// A cell drawn straight into pixels that can be read back is kept from its second draw on: a screen
+// shown once leaves no images behind.
+TEST_F(Drawing, ACellCopiedFromTheTargetIsKeptFromItsSecondDraw) {
+    bindRecords(5);
+    int formatted = 0;
+    auto token = std::make_shared<int>();
+    grid->ombriGridFormatItem()->addHandler(
+        [&](const std::shared_ptr<KivoEventContainer>& e) {
+            if (e->args<GridFormatItemEventArgs>()->panel()->cellType() == GridCellTypeCell) ++formatted;
+        },
+        token);
+    auto frame = [&] {
+        formatted = 0;
+        plat::ImageContext image(grid->bounds().size, plat::Screen::main().scale(), true);
+        grid->drawRect(image.context(), grid->bounds());
+        return image.finish();
+    };
+    const auto first = frame();
+    const auto cells = static_cast<std::size_t>(formatted);
+    // Cells cut by the edge of the target cannot be copied: they are made in images of their own, kept at once.
+    const std::size_t cut = grid->cells()->cachedImageCount();
+    ASSERT_LT(cut, cells);
+    const auto second = frame();
+    EXPECT_EQ(static_cast<std::size_t>(formatted), cells - cut) << "the copied cells drawn again";
+    EXPECT_EQ(grid->cells()->cachedImageCount(), cells) << "and kept now";
+    const auto third = frame();
+    EXPECT_EQ(formatted, 0) << "every cell from its image";
+    for (const auto& later : {second, third})
+        EXPECT_TRUE(std::equal(first->data(), first->data() + first->pixelWidth() * first->pixelHeight(), later->data()));
+    grid->invalidate();
+    frame();
+    EXPECT_EQ(grid->cells()->cachedImageCount(), cut) << "a change starts over";
 }
 
 TEST_F(Drawing, ACancelledFormatItemKeepsItsDrawingAndTheBackgroundButNoText) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "OmbriGrid/GridCellRange.h"
 #include "OmbriGrid/KivoOmbriGridExport.h"
@@ -217,6 +218,9 @@ private:
     };
 
     CellImages _cache;
+    // Cells drawn once since the cache last emptied, none of them kept: a cell is kept as an image from
+    // its second draw on, so a screen visited once (a jump, a page of new rows) costs no images.
+    std::unordered_set<std::uint64_t> _drawnOnce;
     // The drawing state of the pass in progress.
     plat::Context* _context = nullptr;
     plat::Color _fillColor, _textColor, _lineColor;

@@ -79,6 +79,7 @@ void GridPanel::drawCell(std::int32_t row, std::int32_t col, bool background, bo
     if (!g || !_context) return;
     // Dropped whole: 1,024 images are kept, the 1,025th empties the cache at the next cell.
     if (_cache.size() > CacheSize) _cache.clear();
+    if (_drawnOnce.size() > CacheSize) _drawnOnce.clear();
     const std::uint64_t key = cacheKey(row, col);
     if (const auto it = _cache.find(key); it != _cache.end()) {
         _context->drawImage(*it->second, getCellRectInternal(row, col));
@@ -101,8 +102,9 @@ void GridPanel::drawCell(std::int32_t row, std::int32_t col, bool background, bo
     auto pixels = [scale](double side) { return plat::detail::saturatingCast<std::int64_t>(std::ceil(side * scale)); };
     const bool refused = _cellImagesOff || plat::Image::sizeRefusal(pixels(rect.width()), pixels(rect.height())).has_value();
     // A cell that covers its pixels opaquely from its first fill on is drawn straight into the target
-    // where the target's pixels can be read back, and kept as a copy of them: the same pixels as its
-    // own image would hold, without making one and copying it in.
+    // where the target's pixels can be read back, and kept as a copy of them from its second draw on:
+    // the same pixels as its own image would hold, without making one and copying it in, and nothing
+    // kept of a cell shown once (every new image is fresh memory, which costs more than the drawing).
     const auto& gridBackground = g->backgroundColor();
     const bool opaqueCell = g->isOpaque() && background && gridBackground && gridBackground->a >= 1;
     if (!refused && opaqueCell && range.isSingleCell() && _context->canCopyPixels(rect, scale)) {
@@ -113,7 +115,10 @@ void GridPanel::drawCell(std::int32_t row, std::int32_t col, bool background, bo
             renderCell(row, col, rect, range, background, foreground);
             _cellImageRect.reset();
         }
-        if (auto image = _context->copyOpaquePixels(rect, scale)) _cache[key] = std::move(image);
+        if (_drawnOnce.erase(key) == 0)
+            _drawnOnce.insert(key);
+        else if (auto image = _context->copyOpaquePixels(rect, scale))
+            _cache[key] = std::move(image);
     } else if (refused) {
         // Beyond the platform's image limits: drawn straight, clipped as its image would be, uncached.
         SavedState saved(*_context);

@@ -10,12 +10,23 @@ namespace kivo::detail {
 
 namespace {
 std::size_t lowBit(std::size_t i) { return i & (~i + 1); }
+}  // namespace
 
-std::int64_t sumOf(const std::vector<std::int32_t>& sizes, std::size_t from, std::size_t to) {
+// ---- AxisChunk ----
+
+std::int64_t AxisChunk::sumOf(std::size_t from, std::size_t to) const {
+    if (uniformCount > 0) return static_cast<std::int64_t>(to - from) * uniformSize;
     return std::accumulate(sizes.begin() + static_cast<std::ptrdiff_t>(from), sizes.begin() + static_cast<std::ptrdiff_t>(to),
                            std::int64_t{0});
 }
-}  // namespace
+
+std::vector<std::int32_t>& AxisChunk::ownSizes() {
+    if (uniformCount > 0) {
+        sizes.assign(uniformCount, uniformSize);
+        uniformCount = 0;
+    }
+    return sizes;
+}
 
 // ---- RunningSums ----
 
@@ -67,7 +78,8 @@ void AxisPositions::assignUniform(std::size_t count, std::int32_t size) {
     for (std::size_t piece = 0; piece < pieces; ++piece) {
         auto chunk = newChunk();
         const std::size_t n = pieceLength(count, pieces, piece);
-        chunk->sizes.assign(n, size);
+        chunk->uniformCount = n;
+        chunk->uniformSize = size;
         chunk->sum = static_cast<std::int64_t>(n) * size;
         _total += chunk->sum;
         _chunks.push_back(std::move(chunk));
@@ -97,7 +109,7 @@ void AxisPositions::put(AxisChunk& chunk, std::size_t offset, const Entry& entry
 
 void AxisPositions::rebuildIndex() {
     for (std::size_t i = 0; i < _chunks.size(); ++i) _chunks[i]->ordinal = i;
-    _counts.build(_chunks.size(), [&](std::size_t i) { return static_cast<std::int64_t>(_chunks[i]->sizes.size()); });
+    _counts.build(_chunks.size(), [&](std::size_t i) { return static_cast<std::int64_t>(_chunks[i]->length()); });
     _sums.build(_chunks.size(), [&](std::size_t i) { return _chunks[i]->sum; });
 }
 
@@ -114,10 +126,11 @@ std::pair<std::size_t, std::size_t> AxisPositions::openAt(std::size_t index, std
         rebuildIndex();
     }
     std::size_t chunk = _chunks.size() - 1;
-    std::size_t offset = _chunks.back()->sizes.size();
+    std::size_t offset = _chunks.back()->length();
     if (index < _count) std::tie(chunk, offset) = locate(index);
     AxisChunk& c = *_chunks[chunk];
-    c.sizes.insert(c.sizes.begin() + static_cast<std::ptrdiff_t>(offset), count, 0);
+    auto& sizes = c.ownSizes();
+    sizes.insert(sizes.begin() + static_cast<std::ptrdiff_t>(offset), count, 0);
     for (GridRowCol* item : c.anchors)
         if (item->offsetSlot({}) >= offset) item->offsetSlot({}) += count;
     _count += count;
@@ -126,7 +139,7 @@ std::pair<std::size_t, std::size_t> AxisPositions::openAt(std::size_t index, std
 
 void AxisPositions::settleInsert(std::size_t chunk, std::size_t count, std::int64_t sumBefore) {
     const AxisChunk& c = *_chunks[chunk];
-    if (c.sizes.size() > ChunkMax) {
+    if (c.length() > ChunkMax) {
         recut(chunk, 1);
         return;
     }
@@ -144,7 +157,10 @@ void AxisPositions::recut(std::size_t first, std::size_t n) {
             item->offsetSlot({}) += sizes.size();
             anchors.push_back(item);
         }
-        sizes.insert(sizes.end(), c.sizes.begin(), c.sizes.end());
+        if (c.uniformCount > 0)
+            sizes.insert(sizes.end(), c.uniformCount, c.uniformSize);
+        else
+            sizes.insert(sizes.end(), c.sizes.begin(), c.sizes.end());
     }
     _chunks.erase(_chunks.begin() + static_cast<std::ptrdiff_t>(first), _chunks.begin() + static_cast<std::ptrdiff_t>(first + n));
     const std::size_t total = sizes.size();
@@ -157,7 +173,7 @@ void AxisPositions::recut(std::size_t first, std::size_t n) {
         auto chunk = newChunk();
         chunk->sizes.assign(sizes.begin() + static_cast<std::ptrdiff_t>(starts[p]),
                             sizes.begin() + static_cast<std::ptrdiff_t>(starts[p + 1]));
-        chunk->sum = sumOf(chunk->sizes, 0, chunk->sizes.size());
+        chunk->sum = chunk->sumOf(0, chunk->sizes.size());
         made.push_back(std::move(chunk));
     }
     for (GridRowCol* item : anchors) {
@@ -173,7 +189,7 @@ void AxisPositions::recut(std::size_t first, std::size_t n) {
 }
 
 void AxisPositions::mendSmall(std::size_t chunk) {
-    if (chunk >= _chunks.size() || _chunks.size() < 2 || _chunks[chunk]->sizes.size() >= ChunkMin) return;
+    if (chunk >= _chunks.size() || _chunks.size() < 2 || _chunks[chunk]->length() >= ChunkMin) return;
     recut(chunk + 1 < _chunks.size() ? chunk : chunk - 1, 2);
 }
 
@@ -188,12 +204,15 @@ void AxisPositions::erase(std::size_t index, std::size_t count) {
     std::int64_t gone = 0;
     while (count > 0) {
         AxisChunk& c = *_chunks[chunk];
-        const std::size_t m = std::min(count, c.sizes.size() - offset);
-        const std::int64_t removed = sumOf(c.sizes, offset, offset + m);
+        const std::size_t m = std::min(count, c.length() - offset);
+        const std::int64_t removed = c.sumOf(offset, offset + m);
         c.sum -= removed;
         gone += removed;
-        c.sizes.erase(c.sizes.begin() + static_cast<std::ptrdiff_t>(offset),
-                      c.sizes.begin() + static_cast<std::ptrdiff_t>(offset + m));
+        if (c.uniformCount > 0)
+            c.uniformCount -= m;
+        else
+            c.sizes.erase(c.sizes.begin() + static_cast<std::ptrdiff_t>(offset),
+                          c.sizes.begin() + static_cast<std::ptrdiff_t>(offset + m));
         for (std::size_t i = 0; i < c.anchors.size();) {
             GridRowCol* item = c.anchors[i];
             if (item->offsetSlot({}) >= offset + m) {
@@ -208,7 +227,7 @@ void AxisPositions::erase(std::size_t index, std::size_t count) {
         _count -= m;
         count -= m;
         ++touched;
-        if (c.sizes.empty()) {
+        if (c.length() == 0) {
             _chunks.erase(_chunks.begin() + static_cast<std::ptrdiff_t>(chunk));
             dropped = true;
         } else {
@@ -233,6 +252,7 @@ bool AxisPositions::allUnanchoredOfSize(std::int32_t size) const {
     if (_total != static_cast<std::int64_t>(_count) * size) return false;
     for (const auto& chunk : _chunks) {
         if (!chunk->anchors.empty()) return false;
+        if (chunk->uniformCount > 0 && chunk->uniformSize != size) return false;
         for (const std::int32_t s : chunk->sizes)
             if (s != size) return false;
     }
@@ -242,7 +262,7 @@ bool AxisPositions::allUnanchoredOfSize(std::int32_t size) const {
 std::int32_t AxisPositions::sizeAt(std::size_t index) const {
     if (index >= _count) return 0;
     const auto [chunk, offset] = locate(index);
-    return _chunks[chunk]->sizes[offset];
+    return _chunks[chunk]->at(offset);
 }
 
 void AxisPositions::set(std::size_t index, std::int32_t size) {
@@ -250,9 +270,9 @@ void AxisPositions::set(std::size_t index, std::int32_t size) {
     size = clampSize(size);
     const auto [chunk, offset] = locate(index);
     AxisChunk& c = *_chunks[chunk];
-    const std::int64_t delta = static_cast<std::int64_t>(size) - c.sizes[offset];
+    const std::int64_t delta = static_cast<std::int64_t>(size) - c.at(offset);
     if (delta == 0) return;
-    c.sizes[offset] = size;
+    c.ownSizes()[offset] = size;
     c.sum += delta;
     _total += delta;
     _sums.add(chunk, delta);
@@ -261,7 +281,7 @@ void AxisPositions::set(std::size_t index, std::int32_t size) {
 std::int64_t AxisPositions::prefix(std::size_t index) const {
     if (index >= _count) return _total;
     const auto [chunk, offset] = locate(index);
-    return _sums.prefix(chunk) + sumOf(_chunks[chunk]->sizes, 0, offset);
+    return _sums.prefix(chunk) + _chunks[chunk]->sumOf(0, offset);
 }
 
 std::size_t AxisPositions::find(std::int64_t p) const {
@@ -270,10 +290,16 @@ std::size_t AxisPositions::find(std::int64_t p) const {
     // the next chunk: the item after them is the first one that reaches past p (a size-0 item never does).
     const auto [chunk, before] = _sums.longestPrefixAtMost(p);
     if (chunk >= _chunks.size()) return _count;
-    const auto& sizes = _chunks[chunk]->sizes;
-    std::int64_t sum = before;
+    const AxisChunk& c = *_chunks[chunk];
     std::size_t at = 0;
-    while (at < sizes.size() && sum + sizes[at] <= p) sum += sizes[at++];
+    if (c.uniformCount > 0) {
+        // Items of size 0 hold nothing: p lies past all of them.
+        at = c.uniformSize == 0 ? c.uniformCount
+                                : std::min(c.uniformCount, static_cast<std::size_t>((p - before) / c.uniformSize));
+    } else {
+        std::int64_t sum = before;
+        while (at < c.sizes.size() && sum + c.sizes[at] <= p) sum += c.sizes[at++];
+    }
     return static_cast<std::size_t>(_counts.prefix(chunk)) + at;
 }
 

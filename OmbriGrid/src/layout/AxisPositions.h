@@ -47,12 +47,23 @@ private:
     std::vector<std::int64_t> _tree;  // 1-based: _tree[i] sums the values of (i - lowbit(i), i]
 };
 
+// A chunk of items. One laid out as all of one size holds that size and its count instead of a size
+// per item until one of them changes: a million rows of the default height touch no memory per row.
 struct AxisChunk {
     const AxisPositions* positions = nullptr;
     std::size_t ordinal = 0;  // its place in the chunk list
     std::int64_t sum = 0;
-    std::vector<std::int32_t> sizes;
+    std::vector<std::int32_t> sizes;   // one per item, unless the chunk is uniform
+    std::size_t uniformCount = 0;      // when above 0: the chunk's items, all of uniformSize, sizes empty
+    std::int32_t uniformSize = 0;
     std::vector<GridRowCol*> anchors;  // the items of this chunk that exist as objects, in any order
+
+    std::size_t length() const { return uniformCount > 0 ? uniformCount : sizes.size(); }
+    std::int32_t at(std::size_t offset) const { return uniformCount > 0 ? uniformSize : sizes[offset]; }
+    // The sum of the sizes of the items [from, to).
+    std::int64_t sumOf(std::size_t from, std::size_t to) const;
+    // A size per item, to be changed.
+    std::vector<std::int32_t>& ownSizes();
 };
 
 class AxisPositions {

@@ -178,6 +178,11 @@ LayoutCache::Entry* LayoutCache::entry(PangoContext* pctx, const AttributedStrin
     noteFontsMade(_requestFonts);
     PangoLayout* made = newLayout(pctx, text, width, options, alphaScale);
     const std::size_t bytes = _key.size() * 2 + LayoutBaseBytes + text.text.size() * LayoutBytesPerTextByte;
+    if (!_keepFromFirstSight && !seenBefore(hash)) {
+        ++_firstSights;
+        uncached = made;
+        return nullptr;
+    }
     if (!fitsWithFonts(_requestFonts, bytes) || _maxEntries == 0) {
         uncached = made;  // too large to keep: laid out for this use only
         return nullptr;
@@ -189,6 +194,16 @@ LayoutCache::Entry* LayoutCache::entry(PangoContext* pctx, const AttributedStrin
     holdFonts(_requestFonts);
     trim();
     return &_entries.front();
+}
+
+bool LayoutCache::seenBefore(std::uint64_t hash) {
+    if (_sightings.empty()) _sightings.assign(SightingSlots, 0);
+    std::uint64_t& slot = _sightings[hash & (SightingSlots - 1)];
+    // A hash of 0 would read as an empty slot: it stands for 1 here.
+    const std::uint64_t mark = hash == 0 ? 1 : hash;
+    const bool seen = slot == mark;
+    slot = mark;
+    return seen;
 }
 
 PangoLayout* LayoutCache::layout(PangoContext* pctx, const AttributedString& text, double width, const TextOptions& options,
@@ -237,6 +252,7 @@ void LayoutCache::clear() {
     for (auto& entry : _entries) g_object_unref(entry.layout);
     _entries.clear();
     _index.clear();
+    _sightings.clear();
     for (const auto& [font, entries] : _heldFonts)
         if (_fontsMade.contains(font)) ++_unheldFontsMade;
     _heldFonts.clear();

@@ -9,6 +9,11 @@
 // drawing, one context per device transform and surface font options, so scale is part of the key),
 // the text with its fonts, colours and runs, the width, alignment, wrapping and limits, and the alpha
 // folded into its colours. Two requests that could lay out differently never share an entry.
+//
+// A request is kept from its second sight on: the first lays its text out for that use only and
+// notes its key in a small table of sightings. Most texts a screen shows once (a row visited once,
+// a value that changes every frame) would otherwise fill the cache with layouts never used again,
+// and growing into fresh memory costs more than the layout.
 
 #include <cstddef>
 #include <cstdint>
@@ -50,6 +55,8 @@ public:
     // and patterns), so a size that animates through continuous values would otherwise grow the
     // process without end. 64 of them are under 2 MB; the few sizes an interface uses never reach it.
     static constexpr std::size_t MaxUnheldFonts = 64;
+    // Keys seen once, by hash, one to a slot: a text whose slot another took since is seen anew.
+    static constexpr std::size_t SightingSlots = 1u << 14;
 
     LayoutCache() = default;
     ~LayoutCache();
@@ -74,6 +81,9 @@ public:
     Size size(PangoContext* pctx, const AttributedString& text, double width, const TextOptions& options);
 
     void clear();
+    // Whether a request is kept from its first sight (off: from its second), for tests of what kept
+    // layouts and their glyph runs draw.
+    void setKeepFromFirstSight(bool keep) { _keepFromFirstSight = keep; }
     // Bounds, for tests and tuning: entries past either are dropped, least recently used first.
     void setLimits(std::size_t maxEntries, std::size_t maxBytes);
     std::size_t count() const { return _entries.size(); }
@@ -81,6 +91,7 @@ public:
     std::size_t hits() const { return _hits; }
     std::size_t misses() const { return _misses; }
     std::size_t runDraws() const { return _runDraws; }  // requests answered with glyph runs
+    std::size_t firstSights() const { return _firstSights; }  // misses laid out for their use only
     std::size_t drawingContexts() const { return _contexts.size(); }
     // Distinct fonts the entries hold, and how often the font map was told to forget the others.
     std::size_t fontsHeld() const { return _heldFonts.size(); }
@@ -111,6 +122,8 @@ private:
     // made for this use only in `uncached` (a reference the caller owns).
     Entry* entry(PangoContext* pctx, const AttributedString& text, double width, const TextOptions& options, double alphaScale,
                  PangoLayout*& uncached);
+    // Whether the key of `hash` was seen before (and notes it as seen).
+    bool seenBefore(std::uint64_t hash);
     // Drops the least recently used past the bounds, keeping at least `keep` entries.
     void trim(std::size_t keep = 0);
     // Drops one entry, letting go of its fonts.
@@ -139,7 +152,9 @@ private:
     std::size_t _bytes = 0;
     std::size_t _maxEntries = DefaultMaxEntries;
     std::size_t _maxBytes = DefaultMaxBytes;
-    std::size_t _hits = 0, _misses = 0, _runDraws = 0;
+    std::size_t _hits = 0, _misses = 0, _runDraws = 0, _firstSights = 0;
+    std::vector<std::uint64_t> _sightings;  // SightingSlots hashes once a request missed
+    bool _keepFromFirstSight = false;
 };
 
 }  // namespace plat::detail

@@ -12,6 +12,7 @@
 #include "Platform/graphics/image.h"
 #include "Platform/graphics/text.h"
 #include "Platform/testing/pixel_difference.h"
+#include "graphics/text_draws.h"
 
 using namespace plat;
 using plat::testing::firstPixelDifference;
@@ -63,6 +64,7 @@ void scatter(Image& image, unsigned seed) {
 }  // namespace
 
 TEST(GlyphCompositor, TextComesOutAsCairoDrawsIt) {
+    const plat::testing::KeepTextsFromFirstSight keep;
     Random random(20261211);
     const std::size_t before = detail::GlyphCompositor::forThread().textsDrawn();
     int texts = 0;
@@ -105,6 +107,7 @@ TEST(GlyphCompositor, TextComesOutAsCairoDrawsIt) {
 }
 
 TEST(GlyphCompositor, KeepsToItsBoundAndDrawsAlikeAfterEmptying) {
+    const plat::testing::KeepTextsFromFirstSight keep;
     auto& store = detail::GlyphCompositor::forThread();
     store.setMaxGlyphs(40);
     std::string letters;
@@ -134,6 +137,7 @@ TEST(GlyphCompositor, KeepsToItsBoundAndDrawsAlikeAfterEmptying) {
 }
 
 TEST(GlyphCompositor, KeepsToItsByteBoundOverSizesTextsAndScalesAndDrawsAlike) {
+    const plat::testing::KeepTextsFromFirstSight keep;
     auto& store = detail::GlyphCompositor::forThread();
     // Large glyphs in sizes that change on every text, at two scales, over whatever earlier draws left
     // in this thread's store: it never holds more bytes than its bound.

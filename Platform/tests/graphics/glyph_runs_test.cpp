@@ -51,6 +51,7 @@ protected:
         detail::setGlyphRunsEnabled(true);
         LayoutCache::forThread().clear();
     }
+    plat::testing::KeepTextsFromFirstSight keep;
 };
 
 }  // namespace

@@ -30,6 +30,7 @@ protected:
         cache().clear();
     }
     static LayoutCache& cache() { return LayoutCache::forThread(); }
+    plat::testing::KeepTextsFromFirstSight keep;
 };
 
 }  // namespace
@@ -122,6 +123,28 @@ TEST_F(LayoutCacheTest, MeasuringKeepsLayoutsApartFromDrawingAndAgreesWithAFresh
     EXPECT_EQ(cache().misses(), misses);
     EXPECT_NE(measureText(s, 90), fresh) << "another width is another layout";
     EXPECT_EQ(cache().misses(), misses + 1);
+}
+
+TEST_F(LayoutCacheTest, ARequestIsKeptFromItsSecondSightAndTextsSeenOnceLeaveNothing) {
+    cache().setKeepFromFirstSight(false);
+    const AttributedString s = text("Seen twice");
+    const Size fresh = measureText(s);
+    EXPECT_EQ(cache().count(), 0u) << "laid out for its use only";
+    EXPECT_EQ(measureText(s), fresh);
+    EXPECT_EQ(cache().count(), 1u) << "kept from its second sight";
+    const auto hits = cache().hits();
+    EXPECT_EQ(measureText(s), fresh);
+    EXPECT_EQ(cache().hits(), hits + 1);
+
+    // Drawn once through Pango, then kept, then from what is kept: the same pixels every time.
+    const Draw d{"drawn", text("Drawn thrice"), {4, 4, 110, 30}};
+    const auto first = pixels(d), second = pixels(d), third = pixels(d);
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(third, first);
+
+    const std::size_t kept = cache().count();
+    for (int i = 0; i < 2000; ++i) measureText("row " + std::to_string(i), Font("DejaVu Sans", 12));
+    EXPECT_EQ(cache().count(), kept) << "a page of texts each seen once keeps none of them";
 }
 
 TEST_F(LayoutCacheTest, TheLeastRecentlyUsedGoFirstAtEitherBound) {

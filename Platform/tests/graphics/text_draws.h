@@ -11,8 +11,18 @@
 #include "Platform/graphics/image.h"
 #include "Platform/graphics/image_context.h"
 #include "Platform/graphics/text.h"
+#include "graphics/layout_cache.h"
 
 namespace plat::testing {
+
+// Texts kept from their first request for the length of a scope, so that a test of what kept layouts
+// and their glyph runs draw reaches them at once.
+struct KeepTextsFromFirstSight {
+    KeepTextsFromFirstSight() { detail::LayoutCache::forThread().setKeepFromFirstSight(true); }
+    ~KeepTextsFromFirstSight() { detail::LayoutCache::forThread().setKeepFromFirstSight(false); }
+    KeepTextsFromFirstSight(const KeepTextsFromFirstSight&) = delete;
+    KeepTextsFromFirstSight& operator=(const KeepTextsFromFirstSight&) = delete;
+};
 
 struct TextDraw {
     std::string name;
