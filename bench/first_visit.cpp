@@ -71,7 +71,8 @@ std::vector<double> run(const std::string& name, const std::vector<std::string>&
         std::size_t end = text.find('\n', at);
         if (end == std::string::npos) end = text.size();
         const std::string_view lineText(text.data() + at, end - at);
-        if (lineText.starts_with(Prefix)) figures.push_back(std::strtod(std::string(lineText.substr(Prefix.size())).c_str(), nullptr));
+        if (lineText.starts_with(Prefix))
+            figures.push_back(std::strtod(std::string(lineText.substr(Prefix.size())).c_str(), nullptr));
         at = end + 1;
     }
     if (figures.empty()) fail(name + " printed no figure");

@@ -461,26 +461,31 @@ struct WholeVisit {
     explicit WholeVisit(long rows) : n(rows), source(items(rows)) { warmUpProcess(warm.cr); }
 };
 
-const bool wholeFirstVisits = first_visit::add("whole-first", [](const std::vector<std::string>& a) {
-    WholeVisit visit(argument(a));
-    Job job(visit.source, visit.image, false);
-    return std::vector<double>{timed([&] { job.frame(); })};
-}) && first_visit::add("whole-jumps", [](const std::vector<std::string>& a) {
-    WholeVisit visit(argument(a));
-    Job job(visit.source, visit.image);
-    std::vector<double> figures;
-    for (int k = 0; k < Visits; ++k) figures.push_back(timed([&] { job.scrollToRow(jumpRow(visit.n, jumpOrder(k))); }));
-    return figures;
-}) && first_visit::add("whole-pagedowns", [](const std::vector<std::string>& a) {
-    WholeVisit visit(argument(a));
-    Job job(visit.source, visit.image);
-    job.scrollToRow(pageDownStart(visit.n));
-    const double page = job.page();
-    std::vector<double> figures;
-    for (int k = 0; k < Visits; ++k)
-        figures.push_back(timed([&] { job.scrollTo(job.grid->scrollPosition().y + page); }));
-    return figures;
-});
+const bool wholeFirstVisits =
+    first_visit::add("whole-first",
+                     [](const std::vector<std::string>& a) {
+                         WholeVisit visit(argument(a));
+                         Job job(visit.source, visit.image, false);
+                         return std::vector<double>{timed([&] { job.frame(); })};
+                     }) &&
+    first_visit::add("whole-jumps",
+                     [](const std::vector<std::string>& a) {
+                         WholeVisit visit(argument(a));
+                         Job job(visit.source, visit.image);
+                         std::vector<double> figures;
+                         for (int k = 0; k < Visits; ++k)
+                             figures.push_back(timed([&] { job.scrollToRow(jumpRow(visit.n, jumpOrder(k))); }));
+                         return figures;
+                     }) &&
+    first_visit::add("whole-pagedowns", [](const std::vector<std::string>& a) {
+        WholeVisit visit(argument(a));
+        Job job(visit.source, visit.image);
+        job.scrollToRow(pageDownStart(visit.n));
+        const double page = job.page();
+        std::vector<double> figures;
+        for (int k = 0; k < Visits; ++k) figures.push_back(timed([&] { job.scrollTo(job.grid->scrollPosition().y + page); }));
+        return figures;
+    });
 
 struct FloorVisit {
     const long n;
@@ -489,24 +494,29 @@ struct FloorVisit {
     explicit FloorVisit(long count) : n(count), rows(*items(count)) { warmUpProcess(floor.cr); }
 };
 
-const bool floorFirstVisits = first_visit::add("floor-first", [](const std::vector<std::string>& a) {
-    FloorVisit visit(argument(a));
-    return std::vector<double>{timed([&] { visit.floor.draw(visit.rows, 0); })};
-}) && first_visit::add("floor-jumps", [](const std::vector<std::string>& a) {
-    FloorVisit visit(argument(a));
-    visit.floor.draw(visit.rows, 0);
-    std::vector<double> figures;
-    for (int k = 0; k < Visits; ++k)
-        figures.push_back(timed([&] { visit.floor.draw(visit.rows, jumpRow(visit.n, jumpOrder(k))); }));
-    return figures;
-}) && first_visit::add("floor-pagedowns", [](const std::vector<std::string>& a) {
-    FloorVisit visit(argument(a));
-    long first = pageDownStart(visit.n);
-    visit.floor.draw(visit.rows, first);
-    std::vector<double> figures;
-    for (int k = 0; k < Visits; ++k) figures.push_back(timed([&] { visit.floor.draw(visit.rows, first += 26); }));
-    return figures;
-});
+const bool floorFirstVisits =
+    first_visit::add("floor-first",
+                     [](const std::vector<std::string>& a) {
+                         FloorVisit visit(argument(a));
+                         return std::vector<double>{timed([&] { visit.floor.draw(visit.rows, 0); })};
+                     }) &&
+    first_visit::add("floor-jumps",
+                     [](const std::vector<std::string>& a) {
+                         FloorVisit visit(argument(a));
+                         visit.floor.draw(visit.rows, 0);
+                         std::vector<double> figures;
+                         for (int k = 0; k < Visits; ++k)
+                             figures.push_back(timed([&] { visit.floor.draw(visit.rows, jumpRow(visit.n, jumpOrder(k))); }));
+                         return figures;
+                     }) &&
+    first_visit::add("floor-pagedowns", [](const std::vector<std::string>& a) {
+        FloorVisit visit(argument(a));
+        long first = pageDownStart(visit.n);
+        visit.floor.draw(visit.rows, first);
+        std::vector<double> figures;
+        for (int k = 0; k < Visits; ++k) figures.push_back(timed([&] { visit.floor.draw(visit.rows, first += 26); }));
+        return figures;
+    });
 
 // A first frame: one fresh process per iteration.
 void firstFrame(benchmark::State& state, const char* job) {
@@ -543,7 +553,13 @@ BENCHMARK(Floor_Setup)->Arg(1000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark:
 
 // Fresh processes: 5 first frames, and 20 jumps or page-downs through rows never drawn before.
 #define FIRST_VISIT(name, iterations) \
-    BENCHMARK(name)->Arg(1000)->Arg(100'000)->Arg(1'000'000)->Iterations(iterations)->UseManualTime()->Unit(benchmark::kMillisecond)
+    BENCHMARK(name)                   \
+        ->Arg(1000)                   \
+        ->Arg(100'000)                \
+        ->Arg(1'000'000)              \
+        ->Iterations(iterations)      \
+        ->UseManualTime()             \
+        ->Unit(benchmark::kMillisecond)
 FIRST_VISIT(Whole_FirstFrame, 5);
 FIRST_VISIT(Floor_FirstFrame, 5);
 FIRST_VISIT(Whole_FirstJumpFrame, Visits);

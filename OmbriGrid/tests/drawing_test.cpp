@@ -163,19 +163,20 @@ TEST_F(Drawing, ACellCopiedFromTheTargetIsKeptFromItsSecondDraw) {
     };
     const auto first = frame();
     const auto cells = static_cast<std::size_t>(formatted);
-    // Cells cut by the edge of the target cannot be copied: they are made in images of their own, kept at once.
-    const std::size_t cut = grid->cells()->cachedImageCount();
-    ASSERT_LT(cut, cells);
+    ASSERT_GT(cells, 0u);
+    EXPECT_EQ(grid->cells()->cachedImageCount(), 0u) << "nothing kept of the first draw";
     const auto second = frame();
-    EXPECT_EQ(static_cast<std::size_t>(formatted), cells - cut) << "the copied cells drawn again";
-    EXPECT_EQ(grid->cells()->cachedImageCount(), cells) << "and kept now";
+    EXPECT_EQ(static_cast<std::size_t>(formatted), cells) << "every cell drawn again";
+    // Cells cut by the edge of the target cannot be copied, and are drawn straight until drawn whole.
+    const std::size_t kept = grid->cells()->cachedImageCount();
+    EXPECT_GT(kept, 0u) << "the others kept now";
     const auto third = frame();
-    EXPECT_EQ(formatted, 0) << "every cell from its image";
+    EXPECT_EQ(static_cast<std::size_t>(formatted), cells - kept) << "every kept cell from its image";
     for (const auto& later : {second, third})
         EXPECT_TRUE(std::equal(first->data(), first->data() + first->pixelWidth() * first->pixelHeight(), later->data()));
     grid->invalidate();
     frame();
-    EXPECT_EQ(grid->cells()->cachedImageCount(), cut) << "a change starts over";
+    EXPECT_EQ(grid->cells()->cachedImageCount(), 0u) << "a change starts over";
 }
 
 TEST_F(Drawing, ACancelledFormatItemKeepsItsDrawingAndTheBackgroundButNoText) {

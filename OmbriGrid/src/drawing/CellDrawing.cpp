@@ -107,18 +107,25 @@ void GridPanel::drawCell(std::int32_t row, std::int32_t col, bool background, bo
     // kept of a cell shown once (every new image is fresh memory, which costs more than the drawing).
     const auto& gridBackground = g->backgroundColor();
     const bool opaqueCell = g->isOpaque() && background && gridBackground && gridBackground->a >= 1;
-    if (!refused && opaqueCell && range.isSingleCell() && _context->canCopyPixels(rect, scale)) {
-        {
-            SavedState saved(*_context);
-            _context->clipToRect(rect);
-            _cellImageRect = rect;
-            renderCell(row, col, rect, range, background, foreground);
-            _cellImageRect.reset();
-        }
+    const bool straight = !refused && opaqueCell && range.isSingleCell();
+    auto drawStraight = [&] {
+        SavedState saved(*_context);
+        _context->clipToRect(rect);
+        _cellImageRect = rect;
+        renderCell(row, col, rect, range, background, foreground);
+        _cellImageRect.reset();
+    };
+    if (straight && _context->canCopyPixels(rect, scale)) {
+        drawStraight();
         if (_drawnOnce.erase(key) == 0)
             _drawnOnce.insert(key);
         else if (auto image = _context->copyOpaquePixels(rect, scale))
             _cache[key] = std::move(image);
+    } else if (straight && !_drawnOnce.contains(key) && _context->landsOnWholePixels(rect, scale)) {
+        // Cut by the edge of the target or of the clip, so not copied: drawn straight, the pixels its
+        // image would give, until it has been drawn once whole; then it is made in an image of its
+        // own and kept. A row passing the edge on its way in costs no image.
+        drawStraight();
     } else if (refused) {
         // Beyond the platform's image limits: drawn straight, clipped as its image would be, uncached.
         SavedState saved(*_context);

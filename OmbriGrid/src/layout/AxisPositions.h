@@ -53,8 +53,8 @@ struct AxisChunk {
     const AxisPositions* positions = nullptr;
     std::size_t ordinal = 0;  // its place in the chunk list
     std::int64_t sum = 0;
-    std::vector<std::int32_t> sizes;   // one per item, unless the chunk is uniform
-    std::size_t uniformCount = 0;      // when above 0: the chunk's items, all of uniformSize, sizes empty
+    std::vector<std::int32_t> sizes;  // one per item, unless the chunk is uniform
+    std::size_t uniformCount = 0;     // when above 0: the chunk's items, all of uniformSize, sizes empty
     std::int32_t uniformSize = 0;
     std::vector<GridRowCol*> anchors;  // the items of this chunk that exist as objects, in any order
 

@@ -22,9 +22,9 @@
 #include "graphics/lazy_clips.h"
 #include "graphics/pango_text.h"
 #include "graphics/path_memo.h"
-#include "graphics/proven_versions.h"
 #include "graphics/pixel_blend.h"
 #include "graphics/pixel_boxes.h"
+#include "graphics/proven_versions.h"
 #include "graphics/stroke_snap.h"
 #include "graphics/text_outlines.h"
 
@@ -489,25 +489,34 @@ bool CairoContext::copyOntoDevicePixels(const Image& image, const Rect& userRect
     return true;
 }
 
-std::optional<std::array<int, 4>> CairoContext::copyablePixels(const Rect& userRect, double scale) {
+std::optional<std::array<int, 4>> CairoContext::wholePixelBox(const Rect& userRect, double scale) const {
     const AffineTransform& m = state().ctm;
     if (m.b != 0 || m.c != 0 || m.a != scale || m.d != scale) return std::nullopt;
     const auto left = detail::wholePixel(m.a * userRect.x() + m.tx), top = detail::wholePixel(m.d * userRect.y() + m.ty);
     const auto right = detail::wholePixel(m.a * userRect.maxX() + m.tx);
     const auto bottom = detail::wholePixel(m.d * userRect.maxY() + m.ty);
-    // The copy is as many pixels as an image of the rectangle's size at this scale has.
+    // As many pixels as an image of the rectangle's size at this scale has.
     if (!left || !top || !right || !bottom || *right - *left != m.a * userRect.width() ||
-        *bottom - *top != m.d * userRect.height())
-        return std::nullopt;
-    // Every pixel copied is one drawn through the clip: none is left as it was before.
-    const std::array<int, 4>* clip = stampClip();
-    if (!clip || *left < (*clip)[0] || *top < (*clip)[1] || *right > (*clip)[2] || *bottom > (*clip)[3] || *left >= *right ||
-        *top >= *bottom)
+        *bottom - *top != m.d * userRect.height() || *left >= *right || *top >= *bottom)
         return std::nullopt;
     return std::array<int, 4>{*left, *top, *right, *bottom};
 }
 
+std::optional<std::array<int, 4>> CairoContext::copyablePixels(const Rect& userRect, double scale) {
+    const auto box = wholePixelBox(userRect, scale);
+    if (!box) return std::nullopt;
+    const auto [left, top, right, bottom] = *box;
+    // Every pixel copied is one drawn through the clip: none is left as it was before.
+    const std::array<int, 4>* clip = stampClip();
+    if (!clip || left < (*clip)[0] || top < (*clip)[1] || right > (*clip)[2] || bottom > (*clip)[3]) return std::nullopt;
+    return box;
+}
+
 bool CairoContext::onCanCopyPixels(const Rect& rect, double scale) { return copyablePixels(rect, scale).has_value(); }
+
+bool CairoContext::onLandsOnWholePixels(const Rect& rect, double scale) {
+    return transparencyGroupDepth() == 0 && wholePixelBox(rect, scale).has_value();
+}
 
 std::shared_ptr<Image> CairoContext::onCopyOpaquePixels(const Rect& rect, double scale) {
     const auto box = copyablePixels(rect, scale);

@@ -252,6 +252,10 @@ std::shared_ptr<Image> Context::copyOpaquePixels(const Rect& rect, double scale)
     return canCopyPixels(rect, scale) ? onCopyOpaquePixels(rect, scale) : nullptr;
 }
 
+bool Context::landsOnWholePixels(const Rect& rect, double scale) {
+    return finiteRect(rect) && rect.width() > 0 && rect.height() > 0 && canDraw() && onLandsOnWholePixels(rect, scale);
+}
+
 void Context::stampImage(const Image& image, int deviceX, int deviceY) {
     if (image.isEmpty() || !canDraw()) return;
     onStampImage(image, deviceX, deviceY);

@@ -90,7 +90,7 @@ public:
     std::size_t bytes() const { return _bytes; }
     std::size_t hits() const { return _hits; }
     std::size_t misses() const { return _misses; }
-    std::size_t runDraws() const { return _runDraws; }  // requests answered with glyph runs
+    std::size_t runDraws() const { return _runDraws; }        // requests answered with glyph runs
     std::size_t firstSights() const { return _firstSights; }  // misses laid out for their use only
     std::size_t drawingContexts() const { return _contexts.size(); }
     // Distinct fonts the entries hold, and how often the font map was told to forget the others.

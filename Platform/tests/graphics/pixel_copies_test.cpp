@@ -21,25 +21,29 @@ struct Case {
     Rect rect;
     double scale;
     bool copies;
+    bool lands;  // on whole pixels, wherever the target and the clip end
 };
 
+// Copies need the rectangle inside the target and the clip; drawing straight in place of an image of
+// it needs whole pixels alone.
 TEST(PixelCopies, OnlyWholeDevicePixelsInsideTheTargetAndTheClipOutsideGroups) {
     const auto none = [](Context&) {};
     const Case cases[] = {
-        {"whole pixels at scale 2", none, {3, 4, 10, 6}, 2, true},
-        {"half points are whole pixels at scale 2", none, {3.5, 4, 10, 6}, 2, true},
-        {"a quarter point is half a pixel", none, {3.25, 4, 10, 6}, 2, false},
-        {"another scale", none, {3, 4, 10, 6}, 1, false},
-        {"a translation of whole pixels", [](Context& c) { c.translate(5, 7); }, {3, 4, 10, 6}, 2, true},
-        {"a translation of part of a pixel", [](Context& c) { c.translate(0.2, 0); }, {3, 4, 10, 6}, 2, false},
-        {"a rotation", [](Context& c) { c.rotate(0.5); }, {3, 4, 10, 6}, 2, false},
-        {"past the target", none, {25, 4, 10, 6}, 2, false},
+        {"whole pixels at scale 2", none, {3, 4, 10, 6}, 2, true, true},
+        {"half points are whole pixels at scale 2", none, {3.5, 4, 10, 6}, 2, true, true},
+        {"a quarter point is half a pixel", none, {3.25, 4, 10, 6}, 2, false, false},
+        {"another scale", none, {3, 4, 10, 6}, 1, false, false},
+        {"a translation of whole pixels", [](Context& c) { c.translate(5, 7); }, {3, 4, 10, 6}, 2, true, true},
+        {"a translation of part of a pixel", [](Context& c) { c.translate(0.2, 0); }, {3, 4, 10, 6}, 2, false, false},
+        {"a rotation", [](Context& c) { c.rotate(0.5); }, {3, 4, 10, 6}, 2, false, false},
+        {"past the target", none, {25, 4, 10, 6}, 2, false, true},
         {"inside a clip",
          [](Context& c) {
              c.clipToRect({0, 0, 20, 20});
          },
          {3, 4, 10, 6},
          2,
+         true,
          true},
         {"across a clip's edge",
          [](Context& c) {
@@ -47,7 +51,8 @@ TEST(PixelCopies, OnlyWholeDevicePixelsInsideTheTargetAndTheClipOutsideGroups) {
          },
          {3, 4, 10, 6},
          2,
-         false},
+         false,
+         true},
         {"a clip of another shape",
          [](Context& c) {
              Path round;
@@ -56,10 +61,11 @@ TEST(PixelCopies, OnlyWholeDevicePixelsInsideTheTargetAndTheClipOutsideGroups) {
          },
          {3, 4, 10, 6},
          2,
-         false},
-        {"inside a group", [](Context& c) { c.beginTransparencyGroup(); }, {3, 4, 10, 6}, 2, false},
-        {"empty", none, {3, 4, 0, 6}, 2, false},
-        {"not finite", none, {3, 4, std::numeric_limits<double>::infinity(), 6}, 2, false},
+         false,
+         true},
+        {"inside a group", [](Context& c) { c.beginTransparencyGroup(); }, {3, 4, 10, 6}, 2, false, false},
+        {"empty", none, {3, 4, 0, 6}, 2, false, false},
+        {"not finite", none, {3, 4, std::numeric_limits<double>::infinity(), 6}, 2, false, false},
     };
     for (const auto& k : cases) {
         ImageContext image({30, 30}, 2, true);
@@ -70,6 +76,7 @@ TEST(PixelCopies, OnlyWholeDevicePixelsInsideTheTargetAndTheClipOutsideGroups) {
         c.fillEllipse({2, 3, 14, 9});
         k.set(c);
         EXPECT_EQ(c.canCopyPixels(k.rect, k.scale), k.copies) << k.name;
+        EXPECT_EQ(c.landsOnWholePixels(k.rect, k.scale), k.lands) << k.name;
         const auto copy = c.copyOpaquePixels(k.rect, k.scale);
         ASSERT_EQ(copy != nullptr, k.copies) << k.name;
         if (!copy) continue;
@@ -88,6 +95,7 @@ TEST(PixelCopies, OnlyWholeDevicePixelsInsideTheTargetAndTheClipOutsideGroups) {
     }
     RecordingContext recording;
     EXPECT_FALSE(recording.canCopyPixels({0, 0, 10, 10}, 1)) << "a recording keeps no pixels";
+    EXPECT_FALSE(recording.landsOnWholePixels({0, 0, 10, 10}, 1));
     EXPECT_EQ(recording.copyOpaquePixels({0, 0, 10, 10}, 1), nullptr);
 }
 

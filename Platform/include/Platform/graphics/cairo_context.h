@@ -53,6 +53,7 @@ protected:
     void onBeginTransparencyGroupMask() override;
     void onEndTransparencyGroup(double alpha, bool masked) override;
     bool onCanCopyPixels(const Rect& rect, double scale) override;
+    bool onLandsOnWholePixels(const Rect& rect, double scale) override;
     std::shared_ptr<Image> onCopyOpaquePixels(const Rect& rect, double scale) override;
 
 private:
@@ -76,6 +77,8 @@ private:
     PLAT_NO_EXPORT bool copyOntoDevicePixels(const Image& image, const Rect& userRect);
     // The device pixels (left, top, right, bottom) under a rectangle that can be copied out as drawn.
     PLAT_NO_EXPORT std::optional<std::array<int, 4>> copyablePixels(const Rect& userRect, double scale);
+    // The device box of `userRect` when it lies on whole device pixels, `scale` of them a point each way.
+    PLAT_NO_EXPORT std::optional<std::array<int, 4>> wholePixelBox(const Rect& userRect, double scale) const;
 
     // Paints whole-pixel boxes of a solid colour straight into the target when the clip allows it;
     // answers false (and nothing is painted) for Cairo to draw the shape.

@@ -216,6 +216,11 @@ public:
     // Those pixels as an image of `scale`, known opaque: the caller vouches that what it drew there
     // covers every pixel opaquely. Null where canCopyPixels is false.
     std::shared_ptr<Image> copyOpaquePixels(const Rect& rect, double scale);
+    // Whether `rect` lies on whole device pixels, `scale` of them a point each way, outside any
+    // transparency group, on a backend that keeps pixels, wherever the target and the clip end: what
+    // is drawn there clipped to the rectangle is then what drawing it into an image of that scale and
+    // drawing the image there shows, without the image.
+    bool landsOnWholePixels(const Rect& rect, double scale);
 
 protected:
     explicit Context(const AffineTransform& baseTransform = {});
@@ -257,6 +262,11 @@ protected:
         (void)rect;
         (void)scale;
         return nullptr;
+    }
+    virtual bool onLandsOnWholePixels(const Rect& rect, double scale) {
+        (void)rect;
+        (void)scale;
+        return false;
     }
 
 private:
