@@ -1,7 +1,8 @@
 #pragma once
 // The frame of the grid benchmarks: a grid of ten columns (numbers, texts, dates and Booleans whose
 // values repeat every 1,000 rows, so every row count shows the same texts) filling a window that is
-// drawn into an image, on a virtual clock so that nothing moves between measured passes.
+// drawn into an image, on a virtual clock so that nothing moves between measured passes. Everything
+// at scale 1: the screen's, the cell images' and the target's.
 
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "Platform/graphics/image_context.h"
 #include "Platform/runtime/clock.h"
 #include "Platform/runtime/run_loop.h"
+#include "Platform/ui/screen.h"
 #include "Platform/ui/window.h"
 
 class GridSceneRecord : public plat::Object {
@@ -26,12 +28,24 @@ public:
     bool active = false, flagged = false;
 };
 
+// The main screen at scale 1, as the targets are, for the length of a scope. Left at the default
+// scale 2, every cell image would be made at twice the target's resolution and scaled down as drawn.
+struct ScreenAtScaleOne {
+    explicit ScreenAtScaleOne(const plat::Rect& bounds) {
+        plat::Screen::main().setBounds(bounds);
+        plat::Screen::main().setScale(1);
+    }
+    ~ScreenAtScaleOne() { plat::Screen::main().reset(); }
+    ScreenAtScaleOne(const ScreenAtScaleOne&) = delete;
+    ScreenAtScaleOne& operator=(const ScreenAtScaleOne&) = delete;
+};
+
 struct GridScene {
     static constexpr double VirtualStart = 1704067200;  // 2024-01-01 00:00 UTC
     static constexpr long Period = 1000;
 
     explicit GridScene(long rows, const plat::Rect& screen = {0, 0, 800, 600})
-        : window(plat::Window::create(screen)), grid(OmbriGrid::create(screen)), image{screen.size, 1, true} {
+        : atScaleOne(screen), window(plat::Window::create(screen)), grid(OmbriGrid::create(screen)), image{screen.size, 1, true} {
         plat::Clock::useVirtual(plat::Date(VirtualStart));
         auto items = std::make_shared<plat::Array>();
         items->reserve(static_cast<std::size_t>(rows));
@@ -85,6 +99,7 @@ struct GridScene {
         return plat::Value(std::move(r));
     }
 
+    ScreenAtScaleOne atScaleOne;
     std::shared_ptr<plat::Window> window;
     std::shared_ptr<OmbriGrid> grid;
     std::shared_ptr<KivoCollectionView> view;

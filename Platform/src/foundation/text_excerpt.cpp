@@ -60,6 +60,12 @@ std::string excerpt(std::string_view text, std::size_t characters) {
     return out;
 }
 
-std::string quotedExcerpt(std::string_view text) { return "\"" + excerpt(text) + "\""; }
+std::string quotedExcerpt(std::string_view text) {
+    // Appended rather than `"\"" + excerpt(text)`: GCC 12 at -O2 warns falsely about that form.
+    std::string quoted(1, '"');
+    quoted += excerpt(text);
+    quoted += '"';
+    return quoted;
+}
 
 }  // namespace plat

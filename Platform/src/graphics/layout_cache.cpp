@@ -3,9 +3,11 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <type_traits>
 
 #include "graphics/glyph_runs.h"
@@ -108,6 +110,13 @@ LayoutCache::~LayoutCache() {
     dropContexts();
 }
 
+namespace {
+// A transform that leaves lengths as they are: the measuring context lays out for it.
+bool untransformed(const cairo_matrix_t& m) { return m.xx == 1 && m.yx == 0 && m.xy == 0 && m.yy == 1; }
+// Longer texts may be cut into items when they wrap (see newLayout): not laid out alike then.
+constexpr std::size_t LongestAlikeText = 256;
+}  // namespace
+
 LayoutCache& LayoutCache::forThread() {
     thread_local LayoutCache cache;
     return cache;
@@ -117,6 +126,8 @@ PangoContext* LayoutCache::drawingContext(cairo_t* cr) {
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
     const bool onImage = cairo_surface_get_type(cairo_get_target(cr)) == CAIRO_SURFACE_TYPE_IMAGE;
+    // Every image surface has the font options the measuring context was given.
+    if (onImage && untransformed(m)) return threadMeasureContext();
     const auto sameTransform = [&](const DrawingContext& known) {
         return known.xx == m.xx && known.yx == m.yx && known.xy == m.xy && known.yy == m.yy;
     };
@@ -213,10 +224,60 @@ PangoLayout* LayoutCache::layout(PangoContext* pctx, const AttributedString& tex
     return kept ? static_cast<PangoLayout*>(g_object_ref(kept->layout)) : uncached;
 }
 
+LayoutCache::Entry* LayoutCache::measuredAlike(PangoContext* pctx, const AttributedString& text, double width,
+                                               const TextOptions& options, double alphaScale, PangoLayout*& transient) {
+    transient = nullptr;
+    if (pctx != threadMeasureContext() || alphaScale != 1.0 || text.text.size() > LongestAlikeText ||
+        resolvedTextAlignment(options.alignment) != TextAlignment::Left)
+        return nullptr;
+    writeKey(_measureKey, pctx, text, std::numeric_limits<double>::infinity(), TextOptions{}, 1.0);
+    const std::uint64_t hash = std::hash<std::string>{}(_measureKey);
+    Entry* kept = _index.find(hash, [&](const Entry& e) { return e.key == _measureKey; });
+    PangoLayout* measured =
+        kept ? kept->layout
+             : (_lastMeasured && _lastMeasuredHash == hash && _lastMeasuredKey == _measureKey ? _lastMeasured : nullptr);
+    if (!measured || pango_layout_get_line_count(measured) != 1) return nullptr;
+    // Pango breaks or ellipsizes a line only past the width it is given (none for a clipped line).
+    if (std::isfinite(width) && width > 0 && options.lineBreak != LineBreakMode::Clip) {
+        PangoRectangle logical;
+        pango_layout_get_extents(measured, nullptr, &logical);
+        if (logical.x != 0 || logical.width > static_cast<int>(std::min(width, 1e6) * PANGO_SCALE)) return nullptr;
+    }
+    ++_measuredDraws;
+    if (kept) {
+        _entries.splice(_entries.begin(), _entries, kept->self);
+        return kept;
+    }
+    transient = static_cast<PangoLayout*>(g_object_ref(measured));
+    return nullptr;
+}
+
+void LayoutCache::keepLastMeasured(std::uint64_t hash, PangoLayout* layout) {
+    forgetLastMeasured();
+    _lastMeasured = layout;
+    _lastMeasuredHash = hash;
+    _lastMeasuredKey = _key;
+}
+
+void LayoutCache::forgetLastMeasured() {
+    if (_lastMeasured) g_object_unref(_lastMeasured);
+    _lastMeasured = nullptr;
+}
+
 const GlyphRuns* LayoutCache::glyphRuns(PangoContext* pctx, const AttributedString& text, double width,
                                         const TextOptions& options, double alphaScale, PangoLayout*& layout) {
     layout = nullptr;
-    Entry* kept = entry(pctx, text, width, options, alphaScale, layout);
+    writeKey(_key, pctx, text, width, options, alphaScale);
+    const std::uint64_t hash = std::hash<std::string>{}(_key);
+    Entry* kept = _index.find(hash, [&](const Entry& e) { return e.key == _key; });
+    if (kept) {
+        ++_hits;
+        _entries.splice(_entries.begin(), _entries, kept->self);
+    } else {
+        kept = measuredAlike(pctx, text, width, options, alphaScale, layout);
+        if (layout) return nullptr;
+        if (!kept) kept = entry(pctx, text, width, options, alphaScale, layout);
+    }
     if (!kept) return nullptr;
     if (!kept->runsTaken && glyphRunsEnabled()) {
         kept->runsTaken = true;
@@ -238,10 +299,15 @@ const GlyphRuns* LayoutCache::glyphRuns(PangoContext* pctx, const AttributedStri
 
 Size LayoutCache::size(PangoContext* pctx, const AttributedString& text, double width, const TextOptions& options) {
     PangoLayout* uncached = nullptr;
+    const std::size_t firstSights = _firstSights;
     Entry* kept = entry(pctx, text, width, options, 1.0, uncached);
     if (!kept) {
         const Size measured = layoutSize(uncached);
-        g_object_unref(uncached);
+        // A text measured is most often drawn next: seen once, its layout waits for that draw.
+        if (_firstSights != firstSights && pctx == threadMeasureContext())
+            keepLastMeasured(std::hash<std::string>{}(_key), uncached);
+        else
+            g_object_unref(uncached);
         return measured;
     }
     if (!kept->size) kept->size = layoutSize(kept->layout);
@@ -249,6 +315,7 @@ Size LayoutCache::size(PangoContext* pctx, const AttributedString& text, double 
 }
 
 void LayoutCache::clear() {
+    forgetLastMeasured();
     for (auto& entry : _entries) g_object_unref(entry.layout);
     _entries.clear();
     _index.clear();

@@ -14,6 +14,10 @@
 // notes its key in a small table of sightings. Most texts a screen shows once (a row visited once,
 // a value that changes every frame) would otherwise fill the cache with layouts never used again,
 // and growing into fresh memory costs more than the layout.
+//
+// Drawing untransformed on an image lays out as measuring does (the measuring context has the font
+// options such drawing ends up with), so both share one context, and a text measured and then drawn
+// from the left on one line that fits is drawn from the layout measured: shaped once, not twice.
 
 #include <cstddef>
 #include <cstdint>
@@ -90,8 +94,9 @@ public:
     std::size_t bytes() const { return _bytes; }
     std::size_t hits() const { return _hits; }
     std::size_t misses() const { return _misses; }
-    std::size_t runDraws() const { return _runDraws; }        // requests answered with glyph runs
-    std::size_t firstSights() const { return _firstSights; }  // misses laid out for their use only
+    std::size_t runDraws() const { return _runDraws; }            // requests answered with glyph runs
+    std::size_t firstSights() const { return _firstSights; }      // misses laid out for their use only
+    std::size_t measuredDraws() const { return _measuredDraws; }  // draws answered by a measured layout
     std::size_t drawingContexts() const { return _contexts.size(); }
     // Distinct fonts the entries hold, and how often the font map was told to forget the others.
     std::size_t fontsHeld() const { return _heldFonts.size(); }
@@ -124,6 +129,14 @@ private:
                  PangoLayout*& uncached);
     // Whether the key of `hash` was seen before (and notes it as seen).
     bool seenBefore(std::uint64_t hash);
+    // For a draw: the layout measuring the same text made, when drawing would lay it out alike (the
+    // measuring context, full alpha, from the left, one line that fits the width); its kept entry,
+    // or else `transient` (a new reference) when it was the last text measured for its use only.
+    Entry* measuredAlike(PangoContext* pctx, const AttributedString& text, double width, const TextOptions& options,
+                         double alphaScale, PangoLayout*& transient);
+    // Keeps the layout of the latest first-sight measure for a draw of it that may follow.
+    void keepLastMeasured(std::uint64_t hash, PangoLayout* layout);
+    void forgetLastMeasured();
     // Drops the least recently used past the bounds, keeping at least `keep` entries.
     void trim(std::size_t keep = 0);
     // Drops one entry, letting go of its fonts.
@@ -152,7 +165,12 @@ private:
     std::size_t _bytes = 0;
     std::size_t _maxEntries = DefaultMaxEntries;
     std::size_t _maxBytes = DefaultMaxBytes;
-    std::size_t _hits = 0, _misses = 0, _runDraws = 0, _firstSights = 0;
+    std::size_t _hits = 0, _misses = 0, _runDraws = 0, _firstSights = 0, _measuredDraws = 0;
+    // The latest text measured for its use only: its key, the key's hash and its layout.
+    std::string _lastMeasuredKey;
+    std::uint64_t _lastMeasuredHash = 0;
+    PangoLayout* _lastMeasured = nullptr;
+    std::string _measureKey;                // a draw's measuring key, its storage kept
     std::vector<std::uint64_t> _sightings;  // SightingSlots hashes once a request missed
     bool _keepFromFirstSight = false;
 };

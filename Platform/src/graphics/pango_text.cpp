@@ -100,8 +100,26 @@ PangoContext* newPangoContext() {
     return ctx;
 }
 
+cairo_font_options_t* newImageSurfaceFontOptions() {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_surface_get_font_options(surface, options);
+    cairo_surface_destroy(surface);
+    return options;
+}
+
 PangoContext* threadMeasureContext() {
-    if (!threadPango.measure) threadPango.measure = newPangoContext();
+    if (!threadPango.measure) {
+        // The font options a context drawing on an image gets once Pango merges the surface's under
+        // its own: then that context, untransformed, lays out as this one does, and measuring and
+        // drawing a text can share one layout.
+        PangoContext* ctx = newPangoContext();
+        cairo_font_options_t* merged = newImageSurfaceFontOptions();
+        cairo_font_options_merge(merged, pango_cairo_context_get_font_options(ctx));
+        pango_cairo_context_set_font_options(ctx, merged);
+        cairo_font_options_destroy(merged);
+        threadPango.measure = ctx;
+    }
     return threadPango.measure;
 }
 

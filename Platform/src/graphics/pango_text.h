@@ -18,8 +18,11 @@ PangoFontMap* threadFontMap();
 void releaseCachedFonts();
 // A new Pango context at 72 dpi with unhinted metrics and unrounded glyph positions (caller unrefs).
 PangoContext* newPangoContext();
-// This thread's measuring context (no drawing surface).
+// This thread's measuring context (no drawing surface), with the font options an untransformed
+// context drawing on an image surface ends up with.
 PangoContext* threadMeasureContext();
+// The font options Cairo gives every image surface (caller destroys).
+cairo_font_options_t* newImageSurfaceFontOptions();
 
 PangoFontDescription* newFontDescription(const Font& font);  // caller frees
 // The size, in points, that text in `font` is laid out at (an unusable size stands for 12).

@@ -147,6 +147,46 @@ TEST_F(LayoutCacheTest, ARequestIsKeptFromItsSecondSightAndTextsSeenOnceLeaveNot
     EXPECT_EQ(cache().count(), kept) << "a page of texts each seen once keeps none of them";
 }
 
+// A text measured and then drawn untransformed on an image is drawn from the layout measured where
+// drawing would lay it out alike, and only there; the pixels are those of a draw never measured.
+TEST_F(LayoutCacheTest, ADrawOfATextJustMeasuredTakesTheMeasuredLayoutWhereItLaysOutAlike) {
+    struct Case {
+        Draw draw;
+        bool alike;
+    };
+    TextOptions right, truncated, wrapped, oneLine;
+    right.alignment = TextAlignment::Right;
+    truncated.lineBreak = LineBreakMode::TruncateTail;
+    wrapped.lineBreak = LineBreakMode::WordWrap;
+    oneLine.maxLines = 1;
+    const Rect rect{4.5, 3, 100, 30};
+    const std::vector<Case> cases = {
+        {{"from the left, fitting", text("Fits well"), rect}, true},
+        {{"wrapping, fitting", text("Two words"), rect, wrapped}, true},
+        {{"one line at most, fitting", text("Short"), rect, oneLine}, true},
+        {{"truncated", text("A text far too long for its rectangle"), rect, truncated}, false},
+        {{"wrapped onto two lines", text("A text far too long for its rectangle"), rect, wrapped}, false},
+        {{"from the right", text("Fits"), rect, right}, false},
+        {{"two lines of its own", text("One\nTwo"), rect}, false},
+        {{"at scale 2", text("Fits well"), rect, {}, 2}, false},
+        {{"see-through", text("Fits well"), rect, {}, 1, [](Context& c) { c.setAlpha(0.5); }}, false},
+    };
+    for (const bool keptAtOnce : {false, true}) {
+        for (const auto& k : cases) {
+            SCOPED_TRACE(k.draw.name + (keptAtOnce ? ", kept at once" : ", seen once"));
+            cache().clear();
+            cache().setKeepFromFirstSight(keptAtOnce);
+            const auto fresh = pixels(k.draw);
+            cache().clear();
+            measureText(k.draw.text);
+            const auto before = cache().measuredDraws();
+            const auto drawn = pixels(k.draw);
+            EXPECT_EQ(cache().measuredDraws() - before, k.alike ? 1u : 0u);
+            EXPECT_EQ(drawn, fresh);
+        }
+    }
+}
+
 TEST_F(LayoutCacheTest, TheLeastRecentlyUsedGoFirstAtEitherBound) {
     cache().setLimits(3, LayoutCache::DefaultMaxBytes);
     for (const char* s : {"a", "b", "c"}) measureText(s, Font("DejaVu Sans", 12));
