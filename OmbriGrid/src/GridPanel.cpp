@@ -384,7 +384,11 @@ bool GridPanel::isColRightVisible(std::int32_t col) const {
 
 bool GridPanel::isGroupRow(std::int32_t row) const {
     if (_cellType != GridCellTypeCell || !_rows || row < 0 || static_cast<std::size_t>(row) >= _rows->count()) return false;
-    const plat::Value& v = _rows->sourceArray()[static_cast<std::size_t>(row)];
+    // A placeholder in a counting run is an item's index, never a group: reading it as a value would
+    // make the values of its whole block, thousands of them, for one look.
+    const auto& list = _rows->sourceArray();
+    if (list.countingAt(static_cast<std::size_t>(row))) return false;
+    const plat::Value& v = list[static_cast<std::size_t>(row)];
     return v.isObject() && dynamic_cast<const GridGroupRow*>(v.asObject().get()) != nullptr;
 }
 

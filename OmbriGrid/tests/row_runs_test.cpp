@@ -1,6 +1,6 @@
 // A bound list of plain rows keeps its placeholders as one counting run of the row list: no value per
-// row. Only the rows that are shown or edited make their block's values; every row still reads its
-// item, identity and position as a list of values would give them.
+// row. Drawing reads the placeholders as they are; only rows made or edited make their block's values;
+// every row still reads its item, identity and position as a list of values would give them.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -52,7 +52,7 @@ protected:
 TEST_F(RowRuns, ShownRowsAloneMakeValuesThroughJumpsPagesAndASort) {
     bindRecords(static_cast<int>(20 * B));
     draw();
-    EXPECT_LE(held(), B) << "binding and the first frame";
+    EXPECT_EQ(held(), 0u) << "binding and the first frame";
     const double page = grid->clientRect().height() - grid->offset().y;
     grid->setScrollPosition({0, rows().totalSize() / 2.0});
     draw();
@@ -60,7 +60,7 @@ TEST_F(RowRuns, ShownRowsAloneMakeValuesThroughJumpsPagesAndASort) {
         grid->setScrollPosition({0, grid->scrollPosition().y + page});
         draw();
     }
-    EXPECT_LE(held(), 3 * B) << "after a jump and pages down";
+    EXPECT_EQ(held(), 0u) << "drawing reads placeholders as they are, through a jump and pages down";
     grid->collectionView()->sortDescriptions()->addObject(plat::Value(std::make_shared<KivoSortDescription>("score", false)));
     draw();
     EXPECT_LE(held(), 3 * B) << "after a sort";
