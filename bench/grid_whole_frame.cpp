@@ -9,7 +9,8 @@
 //   counts in the grid's share), and row_values_held, the entries of the row list held as values
 //   rather than as a counting run (the blocks of the rows drawn).
 // - Whole_JumpFrame/N: the frame after a jump from the top to the middle row.
-// - Whole_PageDownFrame/N: the frame after a page down (each iteration one of 20 in a row).
+// - Whole_PageDownFrame/N: the frame after a page down (each iteration one of 20 in a row, the 20
+//   drawn twice before).
 // - Whole_SortFrame/N: sorting by Amount (flipping its direction) plus the next frame.
 // - Floor_Frame/N: the same visible frame drawn by a plain loop on Cairo and Pango that formats every
 //   value with the same formatters and lays each text out with one reused layout.
@@ -249,13 +250,21 @@ void Whole_PageDownFrame(benchmark::State& state) {
     const VirtualClock clock;
     plat::ImageContext image(Screen.size, 1, true);
     Job job(items(state.range(0)), image);
-    const double page = job.grid->clientRect().height() - job.grid->offset().y;
+    const double page = job.page();
     int step = 0;
+    auto startOver = [&] {
+        if (step++ % 20 != 0) return;
+        job.grid->invalidate();
+        job.scrollTo(0);
+    };
+    // Warm: the 20 pages drawn twice before, so their texts are kept as they are in a grid in use (a
+    // text is kept from its second sight); the cell images go with every invalidate.
+    for (int k = 0; k < 40; ++k) {
+        startOver();
+        job.scrollTo(job.grid->scrollPosition().y + page);
+    }
     for (auto _ : state) {
-        if (step++ % 20 == 0) {
-            job.grid->invalidate();
-            job.scrollTo(0);
-        }
+        startOver();
         const auto start = Clock::now();
         job.scrollTo(job.grid->scrollPosition().y + page);
         state.SetIterationTime(seconds(start, Clock::now()));
