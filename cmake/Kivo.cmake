@@ -258,7 +258,7 @@ function(kivo_add_tests target library)
   if(NOT below)
     set(below)
   endif()
-  target_link_libraries(${target} PRIVATE ${objects} ${below} PlatformTestMain GTest::gtest GTest::gmock)
+  target_link_libraries(${target} PRIVATE ${objects} ${below} KivoPlatformInternal PlatformTestMain GTest::gtest GTest::gmock)
   if(KIVO_PCH)
     # GoogleTest and GoogleMock cost every test file 1 to 3 s of a sanitizer build; parsed once per
     # program, with the headers the library precompiles for itself.

@@ -5,7 +5,7 @@
 #include "OmbriGrid/GridPanel.h"
 #include "OmbriGrid/GridRowColCollection.h"
 #include "OmbriGrid/OmbriGrid.h"
-#include "foundation/saturating_cast.h"
+#include "Platform/internal/saturating_cast.h"
 
 namespace {
 // The header extents the hit test measures against: 0 for headers that are hidden.

@@ -11,7 +11,7 @@
 #include "OmbriGrid/OmbriGrid.h"
 #include "Platform/foundation/log.h"
 #include "Platform/graphics/image.h"
-#include "foundation/saturating_cast.h"
+#include "Platform/internal/saturating_cast.h"
 
 GridPanel::GridPanel(const std::shared_ptr<OmbriGrid>& grid, GridCellType cellType, std::shared_ptr<GridRowCollection> rows,
                      std::shared_ptr<GridColumnCollection> columns)

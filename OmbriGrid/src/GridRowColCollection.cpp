@@ -10,8 +10,8 @@
 #include "OmbriGrid/GridPanel.h"
 #include "OmbriGrid/OmbriGrid.h"
 #include "Platform/foundation/log.h"
+#include "Platform/internal/saturating_cast.h"
 #include "Platform/runtime/dispatch.h"
-#include "foundation/saturating_cast.h"
 #include "layout/AxisPositions.h"
 
 namespace {

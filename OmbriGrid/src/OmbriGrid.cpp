@@ -17,6 +17,7 @@
 #include "OmbriGrid/OmbriGridDetailProvider.h"
 #include "Platform/foundation/log.h"
 #include "Platform/graphics/context.h"
+#include "Platform/internal/saturating_cast.h"
 #include "Platform/runtime/dispatch.h"
 #include "Platform/runtime/system_notifications.h"
 #include "Platform/ui/gestures.h"
@@ -25,7 +26,6 @@
 #include "editing/EditSession.h"
 #include "events/DelegateRule.h"
 #include "events/GridEvents.h"
-#include "foundation/saturating_cast.h"
 #include "resizing/GridPress.h"
 #include "scrolling/GridScroller.h"
 

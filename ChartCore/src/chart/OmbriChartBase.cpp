@@ -8,7 +8,7 @@
 #include "ChartCore/KivoChartTooltip.h"
 #include "ChartCore/KivoLegend.h"
 #include "Platform/graphics/context.h"
-#include "foundation/scoped_flag.h"
+#include "Platform/internal/scoped_flag.h"
 #include "support/Assign.h"
 
 using kivo::detail::assign;

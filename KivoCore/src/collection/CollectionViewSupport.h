@@ -9,7 +9,7 @@
 #include "KivoCore/KivoGroupDescription.h"
 #include "KivoCore/KivoObservableArray.h"
 #include "Platform/foundation/value.h"
-#include "foundation/scoped_flag.h"
+#include "Platform/internal/scoped_flag.h"
 
 namespace kivo::detail {
 

@@ -2,8 +2,8 @@
 
 #include "ChartCore/KivoChartTooltip.h"
 #include "OmbriChart/OmbriChart.h"
+#include "Platform/internal/scoped_flag.h"
 #include "chart/ChartState.h"
-#include "foundation/scoped_flag.h"
 
 void OmbriChart::hideTooltip() const {
     if (tooltip()) tooltip()->hide();

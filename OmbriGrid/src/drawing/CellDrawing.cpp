@@ -20,10 +20,10 @@
 #include "Platform/graphics/image.h"
 #include "Platform/graphics/image_context.h"
 #include "Platform/graphics/text.h"
+#include "Platform/internal/saturating_cast.h"
 #include "Platform/ui/layer.h"
 #include "Platform/ui/screen.h"
 #include "drawing/TextCut.h"
-#include "foundation/saturating_cast.h"
 
 namespace {
 // Room between a cell's edges and its text.

@@ -7,8 +7,8 @@
 #include "OmbriGrid/GridRowColCollection.h"
 #include "OmbriGrid/OmbriGrid.h"
 #include "OmbriGrid/OmbriGridDetailProvider.h"
+#include "Platform/internal/saturating_cast.h"
 #include "Platform/runtime/dispatch.h"
-#include "foundation/saturating_cast.h"
 #include "layout/AxisPositions.h"
 #include "rows/GroupCollapse.h"
 

@@ -10,7 +10,7 @@
 #include "OmbriGrid/GridRowColCollection.h"
 #include "OmbriGrid/OmbriGrid.h"
 #include "Platform/foundation/process_cache.h"
-#include "foundation/saturating_cast.h"
+#include "Platform/internal/saturating_cast.h"
 #include "scrolling/GridScroller.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "OmbriGrid/OmbriGrid.h"
 #include "OmbriGrid/OmbriGridEventArgs.h"
 #include "Platform/foundation/log.h"
+#include "Platform/internal/scoped_flag.h"
 #include "Platform/ui/control.h"
 #include "Platform/ui/gesture_recognizer.h"
 #include "Platform/ui/gestures.h"
@@ -18,7 +19,6 @@
 #include "editing/EditSession.h"
 #include "events/DelegateRule.h"
 #include "events/GridEvents.h"
-#include "foundation/scoped_flag.h"
 #include "look/GridSettings.h"
 #include "taps/GridInput.h"
 

@@ -13,9 +13,9 @@
 #include "OmbriPie/KivoOmbriPieInternalRegion.h"
 #include "PieFrame.h"
 #include "PieTimers.h"
+#include "Platform/internal/saturating_cast.h"
 #include "Platform/runtime/async_semaphore.h"
 #include "Platform/ui/gestures.h"
-#include "foundation/saturating_cast.h"
 
 const double LEGEND_ITEM_WIDTH = 10.0;
 const double LEGEND_ITEM_HEIGHT = 10.0;

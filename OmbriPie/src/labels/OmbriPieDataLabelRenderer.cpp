@@ -6,7 +6,7 @@
 #include "KivoCore/KivoNumberFormatter.h"
 #include "OmbriPie/OmbriPie.h"
 #include "Platform/graphics/context.h"
-#include "foundation/saturating_cast.h"
+#include "Platform/internal/saturating_cast.h"
 
 namespace {
 
@@ -52,7 +52,8 @@ std::string OmbriPieDataLabelRenderer::labelText(const std::string& name, std::i
                 text += std::to_string(index);
                 break;
             case Placeholder::Value:
-                text += KivoNumberFormatter::numberToStringWithParameters(plat::Value(value), _label->dataLabelFormat()).value_or("");
+                text +=
+                    KivoNumberFormatter::numberToStringWithParameters(plat::Value(value), _label->dataLabelFormat()).value_or("");
                 break;
         }
         i += hit->first.size();

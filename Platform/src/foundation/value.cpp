@@ -6,8 +6,8 @@
 #include "Platform/foundation/number_text.h"
 #include "Platform/foundation/object.h"
 #include "Platform/foundation/reflect.h"
+#include "Platform/internal/saturating_cast.h"
 #include "foundation/nesting_level.h"
-#include "foundation/saturating_cast.h"
 
 namespace plat {
 

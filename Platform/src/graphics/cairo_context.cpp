@@ -654,8 +654,11 @@ bool CairoContext::stampIntoTarget(const Image& image, int deviceX, int deviceY)
     cairo_surface_flush(_impl->surface);
     for (int y = top; y < bottom; ++y) {
         std::uint32_t* row = target.data() + static_cast<std::size_t>(y) * target.pixelWidth();
-        const std::uint32_t* from = image.data() + static_cast<std::size_t>(y - deviceY) * image.pixelWidth() - deviceX;
-        blendRow(row + left, from + left, right - left, alpha);
+        // From the image's own row: the image's column of the target's column `left`, never a pointer
+        // before the row.
+        const std::uint32_t* from =
+            image.data() + static_cast<std::size_t>(y - deviceY) * image.pixelWidth() + static_cast<std::size_t>(left - deviceX);
+        blendRow(row + left, from, right - left, alpha);
     }
     cairo_surface_mark_dirty_rectangle(_impl->surface, left, top, right - left, bottom - top);
     return true;
@@ -738,9 +741,10 @@ void CairoContext::onStampImages(std::span<const StampPlacement> stamps) {
             if (x0 >= x1) continue;
             std::uint8_t* covered = impl.batchCovered.data() + static_cast<std::size_t>(y - top) * rowBytes;
             std::uint32_t* acc = impl.batchPixels.data() + static_cast<std::size_t>(y - top) * static_cast<std::size_t>(width);
-            const std::uint32_t* src = image.data() +
-                                       static_cast<std::size_t>(y - it->deviceY) * static_cast<std::size_t>(stride) -
-                                       (it->deviceX - left);
+            // The image's row, read at the accumulator's column `at` as image column at + left - deviceX.
+            const std::uint32_t* imageRow =
+                image.data() + static_cast<std::size_t>(y - it->deviceY) * static_cast<std::size_t>(stride);
+            const int imageColumn = left - it->deviceX;
             for (int x = x0; x < x1; x += SpanInOneLoad) {
                 const int count = std::min(SpanInOneLoad, x1 - x);
                 // The pixels of the span not yet covered, one bit each.
@@ -748,7 +752,7 @@ void CairoContext::onStampImages(std::span<const StampPlacement> stamps) {
                 while (open) {
                     const int at = x + std::countr_zero(open);
                     open &= open - 1;
-                    const std::uint32_t under = src[at];
+                    const std::uint32_t under = imageRow[at + imageColumn];
                     if (under == 0) continue;
                     const std::uint32_t made = acc[at] + scaled(under, 255 - (acc[at] >> 24));
                     acc[at] = made;

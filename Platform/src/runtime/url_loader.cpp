@@ -11,9 +11,9 @@
 #include <utility>
 
 #include "Platform/foundation/text_excerpt.h"
+#include "Platform/internal/saturating_cast.h"
 #include "Platform/runtime/dispatch.h"
 #include "Platform/runtime/run_loop.h"
-#include "foundation/saturating_cast.h"
 
 namespace plat {
 

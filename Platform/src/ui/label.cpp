@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "Platform/graphics/context.h"
-#include "foundation/saturating_cast.h"
+#include "Platform/internal/saturating_cast.h"
 
 namespace plat {
 

@@ -7,8 +7,8 @@
 #include "Platform/foundation/log.h"
 #include "Platform/graphics/context.h"
 #include "Platform/graphics/text.h"
+#include "Platform/internal/saturating_cast.h"
 #include "ui/followed_touch.h"
-#include "foundation/saturating_cast.h"
 
 namespace plat {
 
@@ -56,8 +56,8 @@ std::int64_t PickerView::selectedRow(std::int64_t component) const {
 void PickerView::selectRow(std::int64_t row, std::int64_t component, bool) {
     const std::int64_t rows = numberOfRowsInComponent(component);
     if (row < 0 || row >= rows) {
-        log("PickerView: row " + std::to_string(row) + " of component " + std::to_string(component) +
-            " does not exist (" + std::to_string(rows) + " rows); the selection stays as it was");
+        log("PickerView: row " + std::to_string(row) + " of component " + std::to_string(component) + " does not exist (" +
+            std::to_string(rows) + " rows); the selection stays as it was");
         return;
     }
     _selected[component] = row;
@@ -117,8 +117,8 @@ Rect PickerView::rectForRow(std::int64_t row, std::int64_t component) const {
     if (row < 0 || row >= numberOfRowsInComponent(component)) return {};
     const Rect b = bounds();
     const double width = componentWidth();
-    return {b.x() + static_cast<double>(component) * width,
-            b.y() + static_cast<double>(row) * RowHeight - offsetIn(component), width, RowHeight};
+    return {b.x() + static_cast<double>(component) * width, b.y() + static_cast<double>(row) * RowHeight - offsetIn(component),
+            width, RowHeight};
 }
 
 Size PickerView::sizeThatFits(Size size) const { return {size.width > 0 ? size.width : DefaultWidth, DefaultHeight}; }
@@ -149,7 +149,8 @@ void PickerView::drawRect(Context& context, const Rect&) {
         const double offset = offsetIn(c);
         // Only the rows in sight are asked for their titles.
         const std::int64_t first = detail::saturatingCast<std::int64_t>(std::floor(offset / RowHeight));
-        const std::int64_t last = std::min(rows, detail::saturatingCast<std::int64_t>(std::ceil((offset + b.height()) / RowHeight)));
+        const std::int64_t last =
+            std::min(rows, detail::saturatingCast<std::int64_t>(std::ceil((offset + b.height()) / RowHeight)));
         context.save();
         context.clipToRect(column);
         for (std::int64_t r = std::max<std::int64_t>(0, first); r < last; ++r) {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "foundation/saturating_cast.h"
+#include "Platform/internal/saturating_cast.h"
 
 using plat::detail::saturatingCast;
 

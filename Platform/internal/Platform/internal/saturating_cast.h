@@ -1,5 +1,5 @@
 #pragma once
-// Private: a double turned into an integer type, clamped to the type's range first (converting a
+// Internal to the project (not installed): a double turned into an integer type, clamped to the type's range first (converting a
 // double outside it is undefined behaviour); NaN gives zero.
 
 #include <cmath>

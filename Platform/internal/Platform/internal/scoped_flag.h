@@ -1,7 +1,7 @@
 #pragma once
-// Private, header only: a flag set for a scope and cleared when it ends, also when code run inside it
-// throws. Used by the controls to mark a step in progress (a refresh, a header sort) that handlers
-// called during it must be able to see.
+// Internal to the project (not installed), header only: a flag set for a scope and cleared when it ends, also when code run
+// inside it throws. Used by the controls to mark a step in progress (a refresh, a header sort) that handlers called during it
+// must be able to see.
 
 namespace plat::detail {
 
