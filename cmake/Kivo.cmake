@@ -232,6 +232,16 @@ endfunction()
 # the private classes too, and the shared libraries of the libraries below. Never both the objects and
 # the shared library of one library: that would make two copies of its process-wide state (the
 # testing helpers compile against <library>Headers for that reason).
+# GCC 12 at -O2 and above warns about std::string concatenations and copies it inlines
+# (-Wrestrict, -Wstringop-overflow, -Warray-bounds on memcpy inside basic_string), where nothing
+# overlaps or overflows; the test programs build strings that way throughout. Their own memory errors
+# are what the sanitizer runs catch. The libraries keep every warning.
+function(kivo_quiet_string_false_positives target)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict -Wno-stringop-overflow -Wno-array-bounds)
+  endif()
+endfunction()
+
 function(kivo_add_tests target library)
   if(NOT KIVO_TESTS)
     return()
@@ -244,6 +254,7 @@ function(kivo_add_tests target library)
     return()
   endif()
   add_executable(${target} ${sources})
+  kivo_quiet_string_false_positives(${target})
   if(KIVO_SANITIZE)
     # The test files' own code only sets up and compares; the library code they exercise is linked
     # from its objects and keeps -O1. Unoptimised, the sanitizer build of the test files takes about
