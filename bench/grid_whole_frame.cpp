@@ -1,8 +1,8 @@
 // The grid's whole job over plain model objects, against the floor of the drawing stack under it.
 // N rows (1,000 / 100,000 / 1,000,000) × 10 columns: three texts, four numbers shown "1,234.50"
 // (en_US, right-aligned), two dates shown M/d/yy and a Boolean drawn as a check box; rows of 28 px in a
-// 1024 × 768 grid at scale 1, DejaVu Sans 12 px, row headers numbering the rows, column headers and
-// grid lines, no selection; the values repeat every 1,000 rows.
+// 1024 × 768 grid at scale 1, DejaVu Sans 12 px, row headers 64 px wide numbering the rows, column
+// headers and grid lines, no selection; the values repeat every 1,000 rows.
 // - Whole_Setup/N: from the built items to the end of the first frame (view made, set, columns
 //   made, one pass). Counters: bytes_per_row the grid and the view hold beyond the items, and
 //   view_bytes_per_row, the view's share of it as made (a list of the view's items made by the binding
@@ -18,7 +18,8 @@
 // First visits, each in a fresh process (first_visit.h), the grid's against the floor's:
 // - Whole_FirstFrame/N, Floor_FirstFrame/N: the first frame after binding (5 processes each).
 // - Whole_FirstJumpFrame/N, Floor_FirstJumpFrame/N: 20 jumps, each to rows never drawn before.
-// - Whole_FirstPageDownFrame/N, Floor_FirstPageDownFrame/N: 20 page-downs through rows never drawn before.
+// - Whole_FirstPageDownFrame/N, Floor_FirstPageDownFrame/N: 20 page-downs through rows never drawn before,
+//   each scrolling by the height of the cells (740 points), so the top row is cut as the scrolling cuts it.
 // Every N visits the same texts (rows 100 on, modulo 1,000) with new row numbers. All at scale 1.
 // Goals: the warm frames within the floor frame; setup at 1,000,000 within 4 × Floor_Setup; the first
 // frame and the first jump at 1,000,000 within 1.3 × the same at 1,000; first-visit jumps and
@@ -94,6 +95,7 @@ enum class Kind { Text, Number, Date, Boolean };
 constexpr Kind Kinds[] = {Kind::Text,   Kind::Text,   Kind::Text, Kind::Number, Kind::Number,
                           Kind::Number, Kind::Number, Kind::Date, Kind::Date,   Kind::Boolean};
 constexpr double RowSize = 28;
+constexpr double RowHeaderWidth = 64;
 const char* const FontFamily = "DejaVu Sans";
 constexpr double FontSize = 12;
 
@@ -154,6 +156,8 @@ struct Job {
         grid->setFont(font);
         grid->setColumnHeaderFont(font);
         grid->setRowHeaderFont(font);
+        // Row headers as wide as the floor's, wide enough for the numbers of a million rows.
+        grid->rowHeaders()->columns()->setDefaultSize(static_cast<std::int32_t>(RowHeaderWidth));
         grid->setSelectionMode(GridSelectionModeNone);
         grid->setHeadersVisibility(GridHeadersVisibilityAll);
         grid->setGridLinesVisibility(GridLinesVisibilityAll);
@@ -318,44 +322,45 @@ struct FloorFrame {
     }
 
     // The rows from `first` on that fill the screen, with their headers.
-    void draw(const plat::Array& rows, long first) {
-        const double headerWidth = 50, headerHeight = RowSize;
+    void draw(const plat::Array& rows, long first) { drawAt(rows, static_cast<double>(first) * RowSize); }
+
+    // The rows scrolled `y` points down, the top one cut where the scrolling cuts it, and the headers
+    // drawn over them, as the grid draws its panels.
+    void drawAt(const plat::Array& rows, double y) {
+        const double headerWidth = RowHeaderWidth, headerHeight = RowSize;
+        const long count = static_cast<long>(rows.size());
+        const long first = std::min(static_cast<long>(y / RowSize), count);
+        const double cut = y - static_cast<double>(first) * RowSize;
         cairo_set_source_rgb(cr, 1, 1, 1);
         cairo_paint(cr);
-        const long visible = static_cast<long>(std::ceil((Screen.height() - headerHeight) / RowSize));
-        cairo_set_line_width(cr, 1);
-        // Headers.
         cairo_set_source_rgb(cr, 0.93, 0.93, 0.93);
-        cairo_rectangle(cr, 0, 0, Screen.width(), headerHeight);
         cairo_rectangle(cr, 0, headerHeight, headerWidth, Screen.height() - headerHeight);
         cairo_fill(cr);
+        const long visible = static_cast<long>(std::ceil((Screen.height() - headerHeight + cut) / RowSize));
+        const long last = std::min(first + visible, count);
+        cairo_set_line_width(cr, 1);
         cairo_set_source_rgb(cr, 0, 0, 0);
-        double x = headerWidth;
-        for (int c = 0; c < ColumnCount; ++c) {
-            text(Headers[c], x, 0, Widths[c], false);
-            x += Widths[c];
-        }
-        for (long r = 0; r < visible && first + r < static_cast<long>(rows.size()); ++r) {
-            const double y = headerHeight + static_cast<double>(r) * RowSize;
-            text(std::to_string(first + r + 1), 0, y, headerWidth, true);
-            const auto* item = static_cast<const SalesLine*>(rows[static_cast<std::size_t>(first + r)].asObject().get());
+        for (long r = first; r < last; ++r) {
+            const double top = headerHeight + static_cast<double>(r - first) * RowSize - cut;
+            text(std::to_string(r + 1), 0, top, headerWidth, true);
+            const auto* item = static_cast<const SalesLine*>(rows[static_cast<std::size_t>(r)].asObject().get());
             const double numbers[] = {item->price, item->quantity, item->amount, item->discount};
-            x = headerWidth;
+            double x = headerWidth;
             for (int c = 0; c < ColumnCount; ++c) {
                 switch (Kinds[c]) {
                     case Kind::Text:
-                        text(c == 0 ? item->product : c == 1 ? item->category : item->region, x, y, Widths[c], false);
+                        text(c == 0 ? item->product : c == 1 ? item->category : item->region, x, top, Widths[c], false);
                         break;
                     case Kind::Number:
                         text(KivoNumberFormatter::numberToStringWithParameters(plat::Value(numbers[c - 3]), "n2").value_or(""), x,
-                             y, Widths[c], true);
+                             top, Widths[c], true);
                         break;
                     case Kind::Date:
-                        text(dates->stringForObjectValue(plat::Value(c == 7 ? item->ordered : item->shipped)).value_or(""), x, y,
-                             Widths[c], false);
+                        text(dates->stringForObjectValue(plat::Value(c == 7 ? item->ordered : item->shipped)).value_or(""), x,
+                             top, Widths[c], false);
                         break;
                     case Kind::Boolean: {
-                        const double side = 14, bx = x + (Widths[c] - side) / 2, by = y + (RowSize - side) / 2;
+                        const double side = 14, bx = x + (Widths[c] - side) / 2, by = top + (RowSize - side) / 2;
                         cairo_rectangle(cr, bx + 0.5, by + 0.5, side - 1, side - 1);
                         cairo_stroke(cr);
                         if (item->active) {
@@ -373,17 +378,27 @@ struct FloorFrame {
         // Grid lines.
         cairo_set_source_rgb(cr, 0.8, 0.8, 0.8);
         for (long r = 0; r <= visible; ++r) {
-            const double y = headerHeight + static_cast<double>(r) * RowSize + 0.5;
-            cairo_move_to(cr, 0, y);
-            cairo_line_to(cr, Screen.width(), y);
+            const double at = headerHeight + static_cast<double>(r) * RowSize - cut + 0.5;
+            cairo_move_to(cr, 0, at);
+            cairo_line_to(cr, Screen.width(), at);
         }
-        x = headerWidth;
+        double x = headerWidth;
         for (int c = 0; c <= ColumnCount; ++c) {
             cairo_move_to(cr, x + 0.5, 0);
             cairo_line_to(cr, x + 0.5, Screen.height());
             if (c < ColumnCount) x += Widths[c];
         }
         cairo_stroke(cr);
+        // The column headers over the rows' top.
+        cairo_set_source_rgb(cr, 0.93, 0.93, 0.93);
+        cairo_rectangle(cr, 0, 0, Screen.width(), headerHeight);
+        cairo_fill(cr);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        x = headerWidth;
+        for (int c = 0; c < ColumnCount; ++c) {
+            text(Headers[c], x, 0, Widths[c], false);
+            x += Widths[c];
+        }
         cairo_surface_flush(surface);
     }
 };
@@ -509,10 +524,12 @@ const bool floorFirstVisits =
                      }) &&
     first_visit::add("floor-pagedowns", [](const std::vector<std::string>& a) {
         FloorVisit visit(argument(a));
-        long first = pageDownStart(visit.n);
-        visit.floor.draw(visit.rows, first);
+        // Scrolled a page at a time, as the grid's page-down scrolls: the cells' height.
+        const double page = Screen.height() - RowSize;
+        double y = static_cast<double>(pageDownStart(visit.n)) * RowSize;
+        visit.floor.drawAt(visit.rows, y);
         std::vector<double> figures;
-        for (int k = 0; k < Visits; ++k) figures.push_back(timed([&] { visit.floor.draw(visit.rows, first += 26); }));
+        for (int k = 0; k < Visits; ++k) figures.push_back(timed([&] { visit.floor.drawAt(visit.rows, y += page); }));
         return figures;
     });
 

@@ -55,13 +55,13 @@ TEST_F(DetailCache, AnInvalidationOrANewHeightAsksAgain) {
 }
 
 TEST_F(DetailCache, ADetailOpenedAboveARowKeepsItsButton) {
-    const auto button = buttonOf(6);
+    const auto button = buttonOf(4);
     ASSERT_TRUE(button);
     const int asked = buttonCalls;
     provider()->doExpandCollapse(1);
     draw();
-    EXPECT_EQ(buttonOf(7), button) << "the row moved down by one, its button with it";
-    EXPECT_EQ(button->tag(), 7);
+    EXPECT_EQ(buttonOf(5), button) << "the row moved down by one, its button with it";
+    EXPECT_EQ(button->tag(), 5);
     EXPECT_EQ(buttonCalls, asked) << "no row was asked again";
 }
 

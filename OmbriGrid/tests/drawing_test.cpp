@@ -308,6 +308,32 @@ TEST_F(Drawing, ACellThePlatformRefusesAnImageForIsDrawnStraightAndHiddenCellsNo
     EXPECT_EQ(columns, std::set<int>{1}) << "the hidden column has neither image nor overlay";
 }
 
+TEST_F(Drawing, AnOpaqueCellOnWholePixelsIsFilledOnceAndElsewhereOverTheGridsBackground) {
+    bindRecords(3);
+    drawStraight();
+    struct Case {
+        const char* name;
+        double shift;  // of the whole drawing, in pixels
+        double alpha;
+        int fills;
+    };
+    const std::vector<Case> cases = {
+        {"on whole pixels", 0, 1, 1},
+        {"at half a pixel", 0.5, 1, 2},
+        {"see-through", 0, 0.5, 2},
+    };
+    for (const auto& k : cases) {
+        rec = std::make_unique<plat::RecordingContext>();
+        rec->translate(k.shift, 0);
+        rec->setAlpha(k.alpha);
+        grid->drawRect(*rec, grid->bounds());
+        const plat::Rect cell = grid->cells()->getCellRect(1, 1).offsetBy(k.shift, 0);
+        int fills = 0;
+        for (const auto* op : rec->fills()) fills += op->bounds() == cell ? 1 : 0;
+        EXPECT_EQ(fills, k.fills) << k.name;
+    }
+}
+
 TEST_F(Drawing, AMegabyteTextShowsTheSameBeginningAsItsFirstLines) {
     plat::testing::LogCapture log;  // what the test provokes is logged, not printed
     // Several megabytes of words with two-byte letters, so that a cut may fall inside a character.

@@ -24,8 +24,9 @@ public:
 };
 
 // Every cell of the cells panel that the visibility tests let through, row by row and column by
-// column over the whole grid, without the walk's shortcuts.
-std::vector<CellVisit> naiveCells(const GridPanel& cells) {
+// column over the whole grid, without the walk's shortcuts: a scrolling row that starts at or past
+// the grid's bottom edge (`bottom`) shows nothing.
+std::vector<CellVisit> naiveCells(const GridPanel& cells, double bottom) {
     const auto& rows = *cells.rows();
     const auto& cols = *cells.columns();
     const auto R = static_cast<std::int32_t>(rows.count()), C = static_cast<std::int32_t>(cols.count());
@@ -34,6 +35,7 @@ std::vector<CellVisit> naiveCells(const GridPanel& cells) {
     for (std::int32_t r = 0; r < R; ++r) {
         if (cells.isGroupRow(r) || rows.renderSizeAt(r) == 0) continue;
         if (r >= frozenRows && !cells.isRowVisible(r)) continue;
+        if (r >= frozenRows && C > 0 && cells.getCellRectInternal(r, 0).origin.y >= bottom) continue;
         for (std::int32_t c = 0; c < C; ++c) {
             const bool marked = cells.isColLeftVisible(c) || cells.isColRightVisible(c) || cells.isColMidVisible(c);
             if (c >= frozenCols && !marked) continue;
@@ -55,9 +57,11 @@ TEST(VisibleCells, APassHandsTheFactoryExactlyTheCellsANaiveWalkPicks) {
         grid->setCellFactory(factory);
         auto source = std::make_shared<plat::Array>();
         const int items = pick(0, 120);
-        for (int i = 0; i < items; ++i) source->push_back(grid_test::labelled(std::string(1, static_cast<char>('a' + pick(0, 5))), i));
+        for (int i = 0; i < items; ++i)
+            source->push_back(grid_test::labelled(std::string(1, static_cast<char>('a' + pick(0, 5))), i));
         auto view = KivoCollectionView::create(source);
-        if (pick(0, 1)) view->groupDescriptions()->addObject(plat::Value(std::make_shared<KivoPropertyGroupDescription>("label")));
+        if (pick(0, 1))
+            view->groupDescriptions()->addObject(plat::Value(std::make_shared<KivoPropertyGroupDescription>("label")));
         grid->setCollectionView(view);
         for (int i = pick(0, 6); i > 0; --i) {
             auto column = std::make_shared<GridColumn>();
@@ -87,10 +91,11 @@ TEST(VisibleCells, APassHandsTheFactoryExactlyTheCellsANaiveWalkPicks) {
         plat::RecordingContext rec;
         grid->drawRect(rec, grid->bounds());
         auto got = factory->visits;
-        auto expected = naiveCells(*grid->cells());
+        auto expected = naiveCells(*grid->cells(), grid->bounds().size.height);
         std::sort(got.begin(), got.end());
         std::sort(expected.begin(), expected.end());
-        ASSERT_EQ(got, expected) << "round " << round << ", rows " << R << ", origin " << grid->originX() << ", " << grid->originY();
+        ASSERT_EQ(got, expected) << "round " << round << ", rows " << R << ", origin " << grid->originX() << ", "
+                                 << grid->originY();
     }
 }
 

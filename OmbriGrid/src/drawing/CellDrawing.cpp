@@ -258,11 +258,13 @@ void GridPanel::drawCellBackground(std::int32_t row, std::int32_t col, const pla
     {
         SavedState saved(c);
         // A cell's own image on whole pixels ends where the cell does: a clip to the cell would change
-        // nothing there, and an opaque fill hides the grid's background, its pixels the fill's either way.
-        const bool ownImage = _cellImageRect && onWholePixels(c, rect);
+        // nothing there. On whole pixels an opaque fill hides the grid's background, its pixels the
+        // fill's either way.
+        const bool whole = onWholePixels(c, rect);
+        const bool ownImage = _cellImageRect && whole;
         if (!(ownImage && *_cellImageRect == rect)) c.clipToRect(rect);
         const plat::Color fill = color ? *color : _fillColor;
-        const bool hidden = ownImage && fill.a >= 1;
+        const bool hidden = whole && fill.a >= 1 && c.effectiveAlpha() >= 1;
         if (g->isOpaque() && !hidden) {
             c.setFillColor(colorOrClear(g->backgroundColor()));
             c.fillRect(rect);

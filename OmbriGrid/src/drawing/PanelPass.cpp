@@ -100,8 +100,13 @@ void GridPanel::walkScrollingRows(Cell&& cell) {
     const auto R = static_cast<std::int32_t>(_rows->count());
     std::int32_t r = std::max(_firstVisibleRow, _rows->frozen());
     if (r < R && _rows->renderSizeAt(r) == 0) r = nextRow(r, R);
+    // A row that starts at or past the grid's bottom edge shows nothing of itself.
+    const auto g = grid();
+    const double bottom = g ? g->bounds().size.height : 0;
+    const bool bounded = g && scrollsVertically() && _columns->count() > 0;
     while (r < R) {
         if (!isRowVisible(r)) break;
+        if (bounded && getCellRectInternal(r, 0).origin.y >= bottom) break;
         if (isGroupRow(r))
             r += std::max(0, drawGroupRow(r));
         else

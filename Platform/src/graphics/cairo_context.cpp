@@ -820,6 +820,7 @@ void CairoContext::onDrawText(const TextDraw& draw) {
     double width = draw.rect ? draw.rect->width() : std::numeric_limits<double>::infinity();
     PangoLayout* layout = nullptr;
     const detail::GlyphRuns* runs = nullptr;
+    double shift = 0;  // of a measured line standing for an aligned one
     if (reduction > 1) {
         // Outlines at a reduced scale: rare, and laid out afresh.
         if (!_impl->pango) _impl->pango = detail::newPangoContext();
@@ -833,7 +834,7 @@ void CairoContext::onDrawText(const TextDraw& draw) {
         auto& cache = detail::LayoutCache::forThread();
         PangoContext* pctx = cache.drawingContext(cr);
         if (detail::GlyphRuns::drawsPlainGlyphs(cr))
-            runs = cache.glyphRuns(pctx, *draw.text, width, draw.options, effectiveAlpha(), layout);
+            runs = cache.glyphRuns(pctx, *draw.text, width, draw.options, effectiveAlpha(), layout, shift);
         else
             layout = cache.layout(pctx, *draw.text, width, draw.options, effectiveAlpha());
     }
@@ -843,6 +844,7 @@ void CairoContext::onDrawText(const TextDraw& draw) {
         // Where Pango would start: the origin as it comes back through Cairo's fixed point.
         cairo_move_to(cr, draw.origin.x, draw.origin.y);
         cairo_get_current_point(cr, &x, &y);
+        x += shift;
     }
     // Glyphs wholly inside the clips are drawn with none: the clips would take nothing from them, and
     // cell after cell would hand Cairo a clip of its own.

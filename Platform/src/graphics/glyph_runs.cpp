@@ -92,19 +92,30 @@ private:
     friend class GlyphRuns;
 };
 
-std::unique_ptr<GlyphRuns> GlyphRuns::capture(PangoLayout* layout) {
-    std::unique_ptr<GlyphRuns> runs(new GlyphRuns);
+bool GlyphRuns::walk(PangoLayout* layout) {
     auto* renderer = static_cast<GlyphRunCapture::Instance*>(g_object_new(GlyphRunCapture::type(), nullptr));
-    renderer->into = runs.get();
+    renderer->into = this;
     renderer->plain = true;
     pango_renderer_draw_layout(&renderer->parent, layout, 0, 0);
     const bool plain = renderer->plain;
     g_object_unref(renderer);
-    if (!plain) return nullptr;
+    if (!plain) return false;
     PangoRectangle ink;
     pango_layout_get_extents(layout, &ink, nullptr);
-    runs->_ink = {pango_units_to_double(ink.x), pango_units_to_double(ink.y), pango_units_to_double(ink.x + ink.width),
-                  pango_units_to_double(ink.y + ink.height)};
+    _ink = {pango_units_to_double(ink.x), pango_units_to_double(ink.y), pango_units_to_double(ink.x + ink.width),
+            pango_units_to_double(ink.y + ink.height)};
+    return true;
+}
+
+void GlyphRuns::releaseFonts() {
+    for (const Run& run : _runs) cairo_scaled_font_destroy(run.font);
+    heldFonts -= _runs.size();
+    _runs.clear();
+}
+
+std::unique_ptr<GlyphRuns> GlyphRuns::capture(PangoLayout* layout) {
+    std::unique_ptr<GlyphRuns> runs(new GlyphRuns);
+    if (!runs->walk(layout)) return nullptr;
     runs->_glyphs.shrink_to_fit();
     runs->_runs.shrink_to_fit();
     // Made now, so the cache's bound counts it.
@@ -112,12 +123,24 @@ std::unique_ptr<GlyphRuns> GlyphRuns::capture(PangoLayout* layout) {
     return runs;
 }
 
+bool GlyphRuns::captureInto(std::unique_ptr<GlyphRuns>& into, PangoLayout* layout) {
+    if (!into) into.reset(new GlyphRuns);
+    GlyphRuns& runs = *into;
+    runs.releaseFonts();
+    runs._glyphs.clear();
+    runs._compositedIn = 0;
+    runs._pastCompositorBound = false;
+    if (!runs.walk(layout)) {
+        runs.releaseFonts();
+        return false;
+    }
+    runs._composited.assign(runs._glyphs.size(), nullptr);
+    return true;
+}
+
 bool GlyphRuns::drawsPlainGlyphs(cairo_t* cr) { return !cairo_surface_has_show_text_glyphs(cairo_get_target(cr)); }
 
-GlyphRuns::~GlyphRuns() {
-    for (const Run& run : _runs) cairo_scaled_font_destroy(run.font);
-    heldFonts -= _runs.size();
-}
+GlyphRuns::~GlyphRuns() { releaseFonts(); }
 
 std::size_t GlyphRuns::fontsHeld() { return heldFonts; }
 

@@ -26,6 +26,9 @@ class GlyphRuns {
 public:
     // The runs of `layout`, or null when drawing it is more than plain glyphs.
     static std::unique_ptr<GlyphRuns> capture(PangoLayout* layout);
+    // The same into `into` (made if null), reusing its storage: false, and `into` holds nothing, when
+    // drawing the layout is more than plain glyphs. For a layout drawn once.
+    static bool captureInto(std::unique_ptr<GlyphRuns>& into, PangoLayout* layout);
     // Whether Cairo draws text on `cr`'s target as glyphs alone (a surface that keeps the text too,
     // such as a document's, is given clusters by Pango's renderer).
     static bool drawsPlainGlyphs(cairo_t* cr);
@@ -52,6 +55,10 @@ private:
         std::size_t first, count;
     };
     GlyphRuns() = default;
+    // Appends the layout's runs through Pango's walk and notes its ink; false when it is more than
+    // plain glyphs.
+    bool walk(PangoLayout* layout);
+    void releaseFonts();
     friend class GlyphRunCapture;
     friend class GlyphCompositor;
 

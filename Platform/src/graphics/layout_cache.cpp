@@ -12,6 +12,7 @@
 
 #include "graphics/glyph_runs.h"
 #include "graphics/pango_text.h"
+#include "graphics/proven_versions.h"
 
 namespace plat::detail {
 
@@ -224,12 +225,31 @@ PangoLayout* LayoutCache::layout(PangoContext* pctx, const AttributedString& tex
     return kept ? static_cast<PangoLayout*>(g_object_ref(kept->layout)) : uncached;
 }
 
+namespace {
+// Where Pango starts a single line of `lineWidth` in a layout of `layoutWidth` (Pango units), as its
+// layout code aligns lines: the leftover on the right, or half of it, kept on whole pixels when both
+// widths are. Used only on the versions the shortcuts are proven on.
+int alignedLineOffset(TextAlignment alignment, int layoutWidth, int lineWidth) {
+    if (alignment == TextAlignment::Right) return layoutWidth - lineWidth;
+    int offset = (layoutWidth - lineWidth) / 2;
+    if (((layoutWidth | lineWidth) & (PANGO_SCALE - 1)) == 0) offset = PANGO_UNITS_ROUND(offset);
+    return offset;
+}
+}  // namespace
+
 LayoutCache::Entry* LayoutCache::measuredAlike(PangoContext* pctx, const AttributedString& text, double width,
-                                               const TextOptions& options, double alphaScale, PangoLayout*& transient) {
+                                               const TextOptions& options, double alphaScale, PangoLayout*& transient,
+                                               double& shift) {
     transient = nullptr;
+    shift = 0;
+    const TextAlignment alignment = resolvedTextAlignment(options.alignment);
     if (pctx != threadMeasureContext() || alphaScale != 1.0 || text.text.size() > LongestAlikeText ||
-        resolvedTextAlignment(options.alignment) != TextAlignment::Left)
+        alignment == TextAlignment::Justified)
         return nullptr;
+    // Pango aligns a line only within a width it is given (none for a clipped line).
+    const bool limited = std::isfinite(width) && width > 0 && options.lineBreak != LineBreakMode::Clip;
+    const bool aligned = limited && alignment != TextAlignment::Left;
+    if (aligned && !shortcutsProven()) return nullptr;
     writeKey(_measureKey, pctx, text, std::numeric_limits<double>::infinity(), TextOptions{}, 1.0);
     const std::uint64_t hash = std::hash<std::string>{}(_measureKey);
     Entry* kept = _index.find(hash, [&](const Entry& e) { return e.key == _measureKey; });
@@ -237,11 +257,13 @@ LayoutCache::Entry* LayoutCache::measuredAlike(PangoContext* pctx, const Attribu
         kept ? kept->layout
              : (_lastMeasured && _lastMeasuredHash == hash && _lastMeasuredKey == _measureKey ? _lastMeasured : nullptr);
     if (!measured || pango_layout_get_line_count(measured) != 1) return nullptr;
-    // Pango breaks or ellipsizes a line only past the width it is given (none for a clipped line).
-    if (std::isfinite(width) && width > 0 && options.lineBreak != LineBreakMode::Clip) {
+    // Pango breaks or ellipsizes a line only past the width it is given.
+    if (limited) {
         PangoRectangle logical;
         pango_layout_get_extents(measured, nullptr, &logical);
-        if (logical.x != 0 || logical.width > static_cast<int>(std::min(width, 1e6) * PANGO_SCALE)) return nullptr;
+        const int layoutWidth = static_cast<int>(std::min(width, 1e6) * PANGO_SCALE);
+        if (logical.x != 0 || logical.width > layoutWidth) return nullptr;
+        if (aligned) shift = static_cast<double>(alignedLineOffset(alignment, layoutWidth, logical.width)) / PANGO_SCALE;
     }
     ++_measuredDraws;
     if (kept) {
@@ -264,9 +286,30 @@ void LayoutCache::forgetLastMeasured() {
     _lastMeasured = nullptr;
 }
 
+const GlyphRuns* LayoutCache::keptRuns(Entry& kept) {
+    if (!glyphRunsEnabled()) return nullptr;
+    if (!kept.runsTaken) {
+        kept.runsTaken = true;
+        kept.runs = GlyphRuns::capture(kept.layout);
+        // Counted from now on; older entries make room for them, this one stays for this draw.
+        if (kept.runs) {
+            kept.bytes += kept.runs->bytes();
+            _bytes += kept.runs->bytes();
+            trim(1);
+        }
+    }
+    return kept.runs.get();
+}
+
+const GlyphRuns* LayoutCache::transientRuns(PangoLayout* layout) {
+    if (!glyphRunsEnabled() || !GlyphRuns::captureInto(_transientRuns, layout)) return nullptr;
+    return _transientRuns.get();
+}
+
 const GlyphRuns* LayoutCache::glyphRuns(PangoContext* pctx, const AttributedString& text, double width,
-                                        const TextOptions& options, double alphaScale, PangoLayout*& layout) {
+                                        const TextOptions& options, double alphaScale, PangoLayout*& layout, double& shift) {
     layout = nullptr;
+    shift = 0;
     writeKey(_key, pctx, text, width, options, alphaScale);
     const std::uint64_t hash = std::hash<std::string>{}(_key);
     Entry* kept = _index.find(hash, [&](const Entry& e) { return e.key == _key; });
@@ -274,24 +317,34 @@ const GlyphRuns* LayoutCache::glyphRuns(PangoContext* pctx, const AttributedStri
         ++_hits;
         _entries.splice(_entries.begin(), _entries, kept->self);
     } else {
-        kept = measuredAlike(pctx, text, width, options, alphaScale, layout);
-        if (layout) return nullptr;
-        if (!kept) kept = entry(pctx, text, width, options, alphaScale, layout);
-    }
-    if (!kept) return nullptr;
-    if (!kept->runsTaken && glyphRunsEnabled()) {
-        kept->runsTaken = true;
-        kept->runs = GlyphRuns::capture(kept->layout);
-        // Counted from now on; older entries make room for them, this one stays for this draw.
-        if (kept->runs) {
-            kept->bytes += kept->runs->bytes();
-            _bytes += kept->runs->bytes();
-            trim(1);
+        kept = measuredAlike(pctx, text, width, options, alphaScale, layout, shift);
+        if (shift != 0) {
+            // A moved line is drawn from its runs only: Pango would start the layout at a point that
+            // Cairo rounds, which a line offset finer than that cannot be added to.
+            const GlyphRuns* runs = kept ? keptRuns(*kept) : transientRuns(layout);
+            if (layout) g_object_unref(layout);
+            layout = nullptr;
+            if (runs) {
+                ++_runDraws;
+                return runs;
+            }
+            shift = 0;
+            kept = nullptr;
         }
+        if (!kept && !layout) kept = entry(pctx, text, width, options, alphaScale, layout);
     }
-    if (kept->runs && glyphRunsEnabled()) {
+    if (!kept) {
+        // Laid out for this draw only, and drawn from its runs all the same where it is plain glyphs.
+        const GlyphRuns* runs = transientRuns(layout);
+        if (!runs) return nullptr;
+        g_object_unref(layout);
+        layout = nullptr;
         ++_runDraws;
-        return kept->runs.get();
+        return runs;
+    }
+    if (const GlyphRuns* runs = keptRuns(*kept)) {
+        ++_runDraws;
+        return runs;
     }
     layout = static_cast<PangoLayout*>(g_object_ref(kept->layout));
     return nullptr;
@@ -316,6 +369,7 @@ Size LayoutCache::size(PangoContext* pctx, const AttributedString& text, double 
 
 void LayoutCache::clear() {
     forgetLastMeasured();
+    _transientRuns.reset();
     for (auto& entry : _entries) g_object_unref(entry.layout);
     _entries.clear();
     _index.clear();

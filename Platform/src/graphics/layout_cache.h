@@ -17,7 +17,9 @@
 //
 // Drawing untransformed on an image lays out as measuring does (the measuring context has the font
 // options such drawing ends up with), so both share one context, and a text measured and then drawn
-// from the left on one line that fits is drawn from the layout measured: shaped once, not twice.
+// on one line that fits is drawn from the layout measured: shaped once, not twice. Drawn centred or
+// from the right, the measured line is moved by the offset Pango would give it, on the library
+// versions where that offset has been compared with Pango's own.
 
 #include <cstddef>
 #include <cstdint>
@@ -76,11 +78,13 @@ public:
     // the caller unrefs. `pctx` is the measuring context or one of drawingContext's.
     PangoLayout* layout(PangoContext* pctx, const AttributedString& text, double width, const TextOptions& options,
                         double alphaScale = 1.0);
-    // What to draw the request with: its kept glyph runs (valid until the cache is next used), taken
-    // on the first draw; or null, and then `layout` is a layout to draw (a new reference, which the
-    // caller unrefs): when the layout is not kept, is more than plain glyphs, or runs are turned off.
+    // What to draw the request with: its glyph runs (valid until the cache is next used), those of a
+    // kept layout taken on its first draw; or null, and then `layout` is a layout to draw (a new
+    // reference, which the caller unrefs): when it is more than plain glyphs, or runs are turned off.
+    // Either is drawn `shift` to the right of the request's origin (nonzero when a measured line
+    // stands for an aligned one).
     const GlyphRuns* glyphRuns(PangoContext* pctx, const AttributedString& text, double width, const TextOptions& options,
-                               double alphaScale, PangoLayout*& layout);
+                               double alphaScale, PangoLayout*& layout, double& shift);
     // The size of that layout (as layoutSize measures it), measured once an entry.
     Size size(PangoContext* pctx, const AttributedString& text, double width, const TextOptions& options);
 
@@ -129,11 +133,17 @@ private:
                  PangoLayout*& uncached);
     // Whether the key of `hash` was seen before (and notes it as seen).
     bool seenBefore(std::uint64_t hash);
-    // For a draw: the layout measuring the same text made, when drawing would lay it out alike (the
-    // measuring context, full alpha, from the left, one line that fits the width); its kept entry,
-    // or else `transient` (a new reference) when it was the last text measured for its use only.
+    // For a draw: the layout measuring the same text made, when drawing would lay it out alike but
+    // for the line's offset `shift` (the measuring context, full alpha, one line that fits the width,
+    // not justified); its kept entry, or else `transient` (a new reference) when it was the last text
+    // measured for its use only.
     Entry* measuredAlike(PangoContext* pctx, const AttributedString& text, double width, const TextOptions& options,
-                         double alphaScale, PangoLayout*& transient);
+                         double alphaScale, PangoLayout*& transient, double& shift);
+    // The kept entry's glyph runs, taken on its first draw; null when it is more than plain glyphs or
+    // runs are off.
+    const GlyphRuns* keptRuns(Entry& kept);
+    // The runs of a layout drawn once, taken into storage kept for the next such draw.
+    const GlyphRuns* transientRuns(PangoLayout* layout);
     // Keeps the layout of the latest first-sight measure for a draw of it that may follow.
     void keepLastMeasured(std::uint64_t hash, PangoLayout* layout);
     void forgetLastMeasured();
@@ -170,8 +180,9 @@ private:
     std::string _lastMeasuredKey;
     std::uint64_t _lastMeasuredHash = 0;
     PangoLayout* _lastMeasured = nullptr;
-    std::string _measureKey;                // a draw's measuring key, its storage kept
-    std::vector<std::uint64_t> _sightings;  // SightingSlots hashes once a request missed
+    std::string _measureKey;                    // a draw's measuring key, its storage kept
+    std::vector<std::uint64_t> _sightings;      // SightingSlots hashes once a request missed
+    std::unique_ptr<GlyphRuns> _transientRuns;  // of the latest text drawn once
     bool _keepFromFirstSight = false;
 };
 

@@ -123,8 +123,12 @@ TEST_F(GlyphRunsTest, DrawTheSamePixelsAsPangosRenderer) {
         // Drawn again from the kept runs, and after Pango drew the kept layout in between.
         EXPECT_EQ(pixels(d, true), byPango) << d.name << ", again";
     };
-    for (const auto& d : plain) check(d, true);
-    for (const auto& d : notPlain) check(d, false);
+    // Kept from its first draw, and drawn once before it is kept.
+    for (const bool keptAtOnce : {true, false}) {
+        cache.setKeepFromFirstSight(keptAtOnce);
+        for (const auto& d : plain) check(d, true);
+        for (const auto& d : notPlain) check(d, false);
+    }
 }
 
 TEST_F(GlyphRunsTest, ManyOriginsLandOnTheSamePixels) {
@@ -142,7 +146,8 @@ TEST_F(GlyphRunsTest, ManyOriginsLandOnTheSamePixels) {
 
 TEST_F(GlyphRunsTest, RunsAreReleasedWithTheirEntries) {
     // The runs hold references to Cairo's fonts: dropped entries let go of them, whether the bound
-    // drops them or the cache is emptied, and the runs count in the cache's bytes while kept.
+    // drops them or the cache is emptied, and the runs count in the cache's bytes while kept. A text
+    // drawn without being kept holds its fonts until the next such text is drawn.
     auto& cache = LayoutCache::forThread();
     const std::size_t heldBefore = detail::GlyphRuns::fontsHeld();
     const TextDraw d{"plain", sansText("Kept and dropped"), {2, 2, 150, 20}};
@@ -156,7 +161,9 @@ TEST_F(GlyphRunsTest, RunsAreReleasedWithTheirEntries) {
     EXPECT_EQ(cache.count(), 0u);
     EXPECT_EQ(detail::GlyphRuns::fontsHeld(), heldBefore) << "dropped by the bound";
     pixels(d, true);
-    EXPECT_EQ(detail::GlyphRuns::fontsHeld(), heldBefore) << "not kept: no runs taken";
+    EXPECT_EQ(detail::GlyphRuns::fontsHeld(), heldBefore + 1) << "not kept: only the runs of the latest such draw";
+    pixels({"another", sansText("Drawn once"), {2, 2, 150, 20}}, true);
+    EXPECT_EQ(detail::GlyphRuns::fontsHeld(), heldBefore + 1) << "which the next such draw takes the place of";
     cache.setLimits(LayoutCache::DefaultMaxEntries, LayoutCache::DefaultMaxBytes);
     EXPECT_EQ(pixels(d, true), pixels(d, false)) << "drawn again after the entry went";
     cache.clear();

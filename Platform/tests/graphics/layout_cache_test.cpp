@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "graphics/glyph_runs.h"
 #include "graphics/layout_cache.h"
+#include "graphics/proven_versions.h"
 #include "graphics/text_draws.h"
 
 using namespace plat;
@@ -26,6 +28,8 @@ class LayoutCacheTest : public ::testing::Test {
 protected:
     void SetUp() override { cache().clear(); }
     void TearDown() override {
+        detail::setGlyphRunsEnabled(true);
+        detail::setLibraryVersionsForTesting(std::nullopt);
         cache().setLimits(LayoutCache::DefaultMaxEntries, LayoutCache::DefaultMaxBytes);
         cache().clear();
     }
@@ -148,25 +152,37 @@ TEST_F(LayoutCacheTest, ARequestIsKeptFromItsSecondSightAndTextsSeenOnceLeaveNot
 }
 
 // A text measured and then drawn untransformed on an image is drawn from the layout measured where
-// drawing would lay it out alike, and only there; the pixels are those of a draw never measured.
+// drawing would lay it out alike but for where its line starts, and only there; the pixels are those
+// Pango draws from a layout of its own.
 TEST_F(LayoutCacheTest, ADrawOfATextJustMeasuredTakesTheMeasuredLayoutWhereItLaysOutAlike) {
     struct Case {
         Draw draw;
         bool alike;
     };
-    TextOptions right, truncated, wrapped, oneLine;
-    right.alignment = TextAlignment::Right;
-    truncated.lineBreak = LineBreakMode::TruncateTail;
-    wrapped.lineBreak = LineBreakMode::WordWrap;
-    oneLine.maxLines = 1;
+    const auto with = [](TextAlignment alignment, LineBreakMode lineBreak = LineBreakMode::TruncateTail, int maxLines = 0) {
+        TextOptions o;
+        o.alignment = alignment;
+        o.lineBreak = lineBreak;
+        o.maxLines = maxLines;
+        return o;
+    };
+    const auto left = TextAlignment::Left, right = TextAlignment::Right, centre = TextAlignment::Center;
     const Rect rect{4.5, 3, 100, 30};
+    const std::string tooLong = "A text far too long for its rectangle";
     const std::vector<Case> cases = {
         {{"from the left, fitting", text("Fits well"), rect}, true},
-        {{"wrapping, fitting", text("Two words"), rect, wrapped}, true},
-        {{"one line at most, fitting", text("Short"), rect, oneLine}, true},
-        {{"truncated", text("A text far too long for its rectangle"), rect, truncated}, false},
-        {{"wrapped onto two lines", text("A text far too long for its rectangle"), rect, wrapped}, false},
-        {{"from the right", text("Fits"), rect, right}, false},
+        {{"wrapping, fitting", text("Two words"), rect, with(left, LineBreakMode::WordWrap)}, true},
+        {{"one line at most, fitting", text("Short"), rect, with(left, LineBreakMode::WordWrap, 1)}, true},
+        {{"from the right", text("Fits"), rect, with(right)}, true},
+        {{"from the right at a fractional place", text("1,234.50"), {3.3, 7.61, 95.7, 20}, with(right)}, true},
+        {{"from the right on whole pixels", text("12345"), {0, 3, 45, 20}, with(right)}, true},
+        {{"centred, an odd leftover", text("Fits"), {4, 3, 101, 30}, with(centre)}, true},
+        {{"centred at a fractional width", text("4/18/24"), {2.25, 3, 77.3, 30}, with(centre, LineBreakMode::WordWrap)}, true},
+        {{"from the right, clipped", text("Fits"), rect, with(right, LineBreakMode::Clip)}, true},
+        {{"truncated", text(tooLong), rect, with(left)}, false},
+        {{"wrapped onto two lines", text(tooLong), rect, with(left, LineBreakMode::WordWrap)}, false},
+        {{"from the right, truncated", text(tooLong), rect, with(right)}, false},
+        {{"justified", text("Two words"), rect, with(TextAlignment::Justified, LineBreakMode::WordWrap)}, false},
         {{"two lines of its own", text("One\nTwo"), rect}, false},
         {{"at scale 2", text("Fits well"), rect, {}, 2}, false},
         {{"see-through", text("Fits well"), rect, {}, 1, [](Context& c) { c.setAlpha(0.5); }}, false},
@@ -175,16 +191,28 @@ TEST_F(LayoutCacheTest, ADrawOfATextJustMeasuredTakesTheMeasuredLayoutWhereItLay
         for (const auto& k : cases) {
             SCOPED_TRACE(k.draw.name + (keptAtOnce ? ", kept at once" : ", seen once"));
             cache().clear();
-            cache().setKeepFromFirstSight(keptAtOnce);
-            const auto fresh = pixels(k.draw);
+            detail::setGlyphRunsEnabled(false);
+            const auto byPango = pixels(k.draw);
+            detail::setGlyphRunsEnabled(true);
             cache().clear();
+            cache().setKeepFromFirstSight(keptAtOnce);
             measureText(k.draw.text);
             const auto before = cache().measuredDraws();
             const auto drawn = pixels(k.draw);
             EXPECT_EQ(cache().measuredDraws() - before, k.alike ? 1u : 0u);
-            EXPECT_EQ(drawn, fresh);
+            EXPECT_EQ(drawn, byPango);
         }
     }
+    // Where the line offset is not known to be Pango's, an aligned draw lays its own text out.
+    cache().clear();
+    detail::setLibraryVersionsForTesting(
+        detail::LibraryVersions{detail::encodedVersion(1, 18, 0), detail::encodedVersion(1, 54, 0)});
+    const Draw aligned{"from the right", text("Fits"), rect, with(right)};
+    measureText(aligned.text);
+    const auto before = cache().measuredDraws();
+    pixels(aligned);
+    EXPECT_EQ(cache().measuredDraws(), before);
+    detail::setLibraryVersionsForTesting(std::nullopt);
 }
 
 TEST_F(LayoutCacheTest, TheLeastRecentlyUsedGoFirstAtEitherBound) {
