@@ -12,18 +12,20 @@
 #include "GridInternals.h"
 #include "KivoCore/KivoAnimationDriver.h"
 #include "KivoCore/KivoEasing.h"
+#include "KivoCore/internal/OwnedClocks.h"
 #include "OmbriGrid/GridHitTestInfo.h"
 #include "OmbriGrid/GridRowColCollection.h"
 #include "OmbriGrid/OmbriGrid.h"
 #include "Platform/runtime/timer.h"
 #include "Platform/ui/gestures.h"
 #include "Platform/ui/menu_controller.h"
-#include "scrolling/GridTimers.h"
 #include "scrolling/ScrollBounds.h"
 
 namespace kivo::detail {
 
 namespace {
+// One frame of a glide or a bounce.
+using SlideStep = void (*)(OmbriGrid& grid, double t, bool last);
 // A frame count past any glide's or bounce's: the running one ends at its next frame.
 constexpr std::int32_t StopAtNextTick = 1'000'000'000;
 constexpr std::int32_t BounceEnded = 1'000'000;
@@ -152,11 +154,11 @@ void GridScroller::slide(plat::Point to, float seconds, bool bounce) {
 }
 
 void GridScroller::startSlide(bool bounce) {
-    stopGridMove(_slideMove);
-    const GridStep step =
-        bounce ? GridStep{[](OmbriGrid& g, double t, bool last) { GridInternals::scroller(g).bounceFrame(t, last); }}
-               : GridStep{[](OmbriGrid& g, double t, bool last) { GridInternals::scroller(g).glideFrame(t, last); }};
-    _slideMove = startGridMove(GridInternals::self(_grid), _slideFactor, step);
+    stopOwnedMove(_slideMove);
+    const SlideStep step =
+        bounce ? SlideStep{[](OmbriGrid& g, double t, bool last) { GridInternals::scroller(g).bounceFrame(t, last); }}
+               : SlideStep{[](OmbriGrid& g, double t, bool last) { GridInternals::scroller(g).glideFrame(t, last); }};
+    _slideMove = startOwnedMove(GridInternals::self(_grid), _slideFactor, step);
 }
 
 bool GridScroller::slideTick(double t, bool last) {
@@ -193,7 +195,7 @@ void GridScroller::glideFrame(double t, bool last) {
     const plat::Point max = _panMax;
     const bool ends = counted || x < 0 || y < 0 || (max.x > 0 && x > max.x) || (max.y > 0 && y > max.y) || (max.y <= 0 && y > 0);
     if (!ends) return;
-    stopGridMove(_slideMove);
+    stopOwnedMove(_slideMove);
     constrainFinal();
     _grid.setNeedsDisplay();
     _movingOrigin = false;
@@ -203,7 +205,7 @@ void GridScroller::bounceFrame(double t, bool last) {
     const auto alive = GridInternals::keepAlive(_grid);
     // A bounce has no early end: it runs its whole length.
     if (!slideTick(t, last)) return;
-    stopGridMove(_slideMove);
+    stopOwnedMove(_slideMove);
     fadeIndicators();
     _grid.setNeedsDisplay();
     _timerCount = BounceEnded;
@@ -235,7 +237,7 @@ void GridScroller::constrainFinal() {
 
 void GridScroller::stop() {
     if (_ghostWaitTimer) _ghostWaitTimer->invalidate();
-    for (auto* move : {&_slideMove, &_ghostMove}) stopGridMove(*move);
+    for (auto* move : {&_slideMove, &_ghostMove}) stopOwnedMove(*move);
 }
 
 // ---- the indicators' fade ----
@@ -250,11 +252,11 @@ void GridScroller::fadeIndicators() {
     _ghostTimerCount = 0;
     // One fade at a time: a new stillness starts the wait again.
     if (_ghostWaitTimer) _ghostWaitTimer->invalidate();
-    stopGridMove(_ghostMove);
-    _ghostWaitTimer = scheduleGridWait(GridInternals::self(_grid), FadeDelaySeconds, [](OmbriGrid& g) {
+    stopOwnedMove(_ghostMove);
+    _ghostWaitTimer = scheduleOwnedWait(GridInternals::self(_grid), FadeDelaySeconds, [](OmbriGrid& g) {
         auto& self = GridInternals::scroller(g);
         self._ghostStartAlpha = g.scrollIndicatorColor().a;
-        self._ghostMove = startGridMove(GridInternals::self(g), FadeSeconds, [](OmbriGrid& grid, double t, bool last) {
+        self._ghostMove = startOwnedMove(GridInternals::self(g), FadeSeconds, [](OmbriGrid& grid, double t, bool last) {
             GridInternals::scroller(grid).fadeFrame(t, last);
         });
     });
@@ -268,7 +270,7 @@ void GridScroller::fadeFrame(double t, bool last) {
     }
     _grid.setNeedsDisplay();
     if (!last && _ghostTimerCount < FadeStopped) return;
-    stopGridMove(_ghostMove);
+    stopOwnedMove(_ghostMove);
     _ghostTimerCount = 0;
 }
 
