@@ -14,8 +14,8 @@ namespace {
 static_assert(encodedVersion(1, 17, 6) == CAIRO_VERSION_ENCODE(1, 17, 6));
 static_assert(encodedVersion(1, 50, 12) == PANGO_VERSION_ENCODE(1, 50, 12));
 
-// Each pair is one where the graphics differential tests (the glyph compositor's, the glyph runs'
-// and the path memo's, each against Cairo's and Pango's own drawing) have passed. Add a pair only
+// Each pair is one where the graphics differential tests (the glyph compositor's, the glyph runs',
+// the layout cache's and the path memo's, each against Cairo's and Pango's own drawing) have passed. Add a pair only
 // after running them on it with the pair added.
 constexpr LibraryVersions Proven[] = {
     {encodedVersion(1, 16, 0), encodedVersion(1, 50, 12)},  // Debian 12

@@ -1,8 +1,9 @@
 #pragma once
 // The drawing shortcuts that repeat what Cairo and Pango do inside them, and the library versions
 // they are known to repeat exactly. The glyph compositor composites glyphs as Cairo's image backend
-// does, glyph runs walk a layout as Pango's Cairo renderer does, and the path memo's key rounds as
-// Cairo's fixed-point numbers do. Another version may place glyphs or round otherwise (Cairo 1.17.6
+// does, glyph runs walk a layout as Pango's Cairo renderer does, the layout cache places a measured
+// line where Pango's layout would align it, and the path memo's key rounds as Cairo's fixed-point
+// numbers do. Another version may place glyphs or round otherwise (Cairo 1.17.6
 // places glyphs at quarter-pixel phases), and the shortcuts would then draw other pixels than Cairo,
 // silently; so on any version not listed, text and shapes are drawn through Cairo and Pango alone.
 
