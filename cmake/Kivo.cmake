@@ -233,12 +233,13 @@ endfunction()
 # the shared library of one library: that would make two copies of its process-wide state (the
 # testing helpers compile against <library>Headers for that reason).
 # GCC 12 at -O2 and above warns about std::string concatenations and copies it inlines
-# (-Wrestrict, -Wstringop-overflow, -Warray-bounds on memcpy inside basic_string), where nothing
-# overlaps or overflows; the test programs build strings that way throughout. Their own memory errors
-# are what the sanitizer runs catch. The libraries keep every warning.
+# (-Wrestrict, -Wstringop-overflow, -Wstringop-overread, -Warray-bounds on memcpy inside
+# basic_string) and about byte loops it vectorises, where nothing overlaps or overflows; the test
+# programs, their helpers and the fuzz targets build strings and read bytes that way throughout.
+# Their own memory errors are what the sanitizer runs catch. The libraries keep every warning.
 function(kivo_quiet_string_false_positives target)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    target_compile_options(${target} PRIVATE -Wno-restrict -Wno-stringop-overflow -Wno-array-bounds)
+    target_compile_options(${target} PRIVATE -Wno-restrict -Wno-stringop-overflow -Wno-stringop-overread -Wno-array-bounds)
   endif()
 endfunction()
 

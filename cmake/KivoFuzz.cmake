@@ -29,6 +29,7 @@ function(kivo_add_fuzz_targets)
     foreach(program IN LISTS programs)
       kivo_link_suite(${program} OBJECTS)
       target_link_libraries(${program} PRIVATE KivoPlatformInternal)
+      kivo_quiet_string_false_positives(${program})
       # Private helpers some targets reach (the grid's date reader, the mask's parts).
       target_include_directories(${program} PRIVATE ${PROJECT_SOURCE_DIR}/fuzz ${PROJECT_SOURCE_DIR}/Platform/src
         ${PROJECT_SOURCE_DIR}/OmbriGrid/src ${PROJECT_SOURCE_DIR}/KivoMaskedTextField/src)
