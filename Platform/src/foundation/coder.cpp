@@ -126,8 +126,13 @@ std::optional<Color> Coder::decodeColorForKey(std::string_view key) const {
     if (!v) return std::nullopt;
     const char* what = "a colour: an array of three or four numbers in 0...1 (red, green, blue, alpha)";
     const auto c = numbers(*this, key, *v, 3, 4, what);
-    for (double component : c)
-        if (component < 0 || component > 1) fail(key, std::string("expected ") + what);
+    for (double component : c) {
+        if (component >= 0 && component <= 1) continue;
+        // Built by appending: GCC 12 at -O2 warns falsely (-Warray-bounds) about `std::string&& + "literal"`.
+        std::string expected("expected ");
+        expected += what;
+        fail(key, expected);
+    }
     return Color(c[0], c[1], c[2], c.size() == 4 ? c[3] : 1.0);
 }
 
