@@ -234,12 +234,15 @@ endfunction()
 # testing helpers compile against <library>Headers for that reason).
 # GCC 12 at -O2 and above warns about std::string concatenations and copies it inlines
 # (-Wrestrict, -Wstringop-overflow, -Wstringop-overread, -Warray-bounds on memcpy inside
-# basic_string) and about byte loops it vectorises, where nothing overlaps or overflows; the test
-# programs, their helpers and the fuzz targets build strings and read bytes that way throughout.
+# basic_string) and about byte loops it vectorises, where nothing overlaps or overflows, and at -Os
+# (-Wmaybe-uninitialized) about the shared pointer a value moves out of its union once its kind is
+# known; the test programs, their helpers and the fuzz targets build strings, read bytes and move
+# values that way throughout.
 # Their own memory errors are what the sanitizer runs catch. The libraries keep every warning.
 function(kivo_quiet_string_false_positives target)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    target_compile_options(${target} PRIVATE -Wno-restrict -Wno-stringop-overflow -Wno-stringop-overread -Wno-array-bounds)
+    target_compile_options(${target} PRIVATE -Wno-restrict -Wno-stringop-overflow -Wno-stringop-overread -Wno-array-bounds
+                                             -Wno-maybe-uninitialized)
   endif()
 endfunction()
 
