@@ -185,6 +185,11 @@ LayoutCache::Entry* LayoutCache::entry(PangoContext* pctx, const AttributedStrin
         _entries.splice(_entries.begin(), _entries, found->self);
         return found;
     }
+    return missed(hash, pctx, text, width, options, alphaScale, uncached);
+}
+
+LayoutCache::Entry* LayoutCache::missed(std::uint64_t hash, PangoContext* pctx, const AttributedString& text, double width,
+                                        const TextOptions& options, double alphaScale, PangoLayout*& uncached) {
     ++_misses;
     writeFontKeys(_requestFonts, pctx, text);
     noteFontsMade(_requestFonts);
@@ -331,7 +336,8 @@ const GlyphRuns* LayoutCache::glyphRuns(PangoContext* pctx, const AttributedStri
             shift = 0;
             kept = nullptr;
         }
-        if (!kept && !layout) kept = entry(pctx, text, width, options, alphaScale, layout);
+        // `_key` is still this draw's: measuredAlike writes a key of its own.
+        if (!kept && !layout) kept = missed(hash, pctx, text, width, options, alphaScale, layout);
     }
     if (!kept) {
         // Laid out for this draw only, and drawn from its runs all the same where it is plain glyphs.

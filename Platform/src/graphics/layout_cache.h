@@ -131,6 +131,9 @@ private:
     // made for this use only in `uncached` (a reference the caller owns).
     Entry* entry(PangoContext* pctx, const AttributedString& text, double width, const TextOptions& options, double alphaScale,
                  PangoLayout*& uncached);
+    // The same for a request whose key (in `_key`, hashing to `hash`) was looked up and not found.
+    Entry* missed(std::uint64_t hash, PangoContext* pctx, const AttributedString& text, double width, const TextOptions& options,
+                  double alphaScale, PangoLayout*& uncached);
     // Whether the key of `hash` was seen before (and notes it as seen).
     bool seenBefore(std::uint64_t hash);
     // For a draw: the layout measuring the same text made, when drawing would lay it out alike but
