@@ -259,6 +259,15 @@ function(kivo_add_tests target library)
   endif()
   add_executable(${target} ${sources})
   kivo_quiet_string_false_positives(${target})
+  # A test file's own code is small beside the GoogleTest, GoogleMock and library headers it parses and
+  # the templates it instantiates: compiled eight at a time, a test program builds in less than half the
+  # time. Each file still compiles on its own (the developer's build of one file, KIVO_UNITY_TESTS=OFF).
+  if(KIVO_UNITY_TESTS)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    # Included into a batch, a test file looks like a header to GCC, which then warns about every
+    # fixture of an anonymous namespace that a test derives from.
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endif()
   if(KIVO_SANITIZE)
     # The test files' own code only sets up and compares; the library code they exercise is linked
     # from its objects and keeps -O1. Unoptimised, the sanitizer build of the test files takes about

@@ -10,6 +10,7 @@
 #include "Platform/graphics/recording_context.h"
 #include "Platform/runtime/async_semaphore.h"
 #include "Platform/testing/log_capture.h"
+#include "Platform/testing/special_values.h"
 #include "Platform/testing/virtual_clock.h"
 #include "Platform/ui/window.h"
 #include "pie_access.h"
@@ -18,8 +19,8 @@ using pie_testing::items;
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double Inf = std::numeric_limits<double>::infinity();
+using plat::testing::Inf;
+using plat::testing::NaN;
 
 std::shared_ptr<OmbriPie> boundPie(const plat::ArrayPtr& source, std::optional<std::string> name = "name") {
     auto pie = OmbriPie::create({0, 0, 400, 300});

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "Platform/testing/geometry_matchers.h"
+#include "Platform/testing/special_values.h"
 #include "drawing_fixture.h"
 
 using kivo::detail::PieTestAccess;
@@ -14,7 +15,7 @@ using plat::testing::PointNear;
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
+using plat::testing::Pi;
 
 struct Slice {
     std::int64_t tag;

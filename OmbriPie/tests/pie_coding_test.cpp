@@ -57,3 +57,6 @@ TEST(PieCoding, AnArchiveWithABadKeyIsRefused) {
 }
 
 }  // namespace
+
+#undef SAME
+#undef SAME_VIEW
