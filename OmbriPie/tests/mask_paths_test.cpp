@@ -4,7 +4,7 @@
 #include <numbers>
 
 #include "OmbriPie/OmbriPie.h"
-#include "control/PieMaskPaths.h"
+#include "motion/PieMaskPaths.h"
 #include "pie_access.h"
 
 namespace {
