@@ -103,6 +103,15 @@ TEST_F(PieUpdate, EachKindEasesFromTheOldPieToTheNewOne) {
     }
 }
 
+TEST_F(PieUpdate, TheHandOverStartsTheUpdateWithNoPassAfterIt) {
+    show({10, 20});
+    add(30);
+    clock.advance(OmbriPie::UpdateHandOverDelay + 0.5);
+    EXPECT_NEAR(view()->values()[2], 3.75, 1e-9);  // half way, though nothing was drawn since
+    clock.advance(0.6);
+    expectIdle("the end");
+}
+
 TEST_F(PieUpdate, AnEqualReplaceRunsForTheWholeDuration) {
     show({10, 20});
     pie->collectionView()->replaceObjectAtIndex(1, plat::Value(plat::Dictionary{{"name", "s1"}, {"value", 20.0}}));

@@ -147,7 +147,8 @@ public:
     // Takes an update over together with the data it ends at, and arms its start (after its start
     // delay, read now): until then the passes draw the old values, then the first kind that has values
     // eases to the new ones. A view that has drawn no pie yet has none to ease from, and an update with
-    // no values recorded has nothing to ease: the data simply shows, and the permit is given back.
+    // no values recorded has nothing to ease: the data simply shows, and the permit is given back. One
+    // handed over while another waits or runs takes its place.
     KIVO_PIE_NO_EXPORT void handOverUpdate(ValueChanges changes, std::shared_ptr<const kivo::detail::PieData> data);
     // Whether an update was handed over and has not started yet.
     bool isUpdateAnimated() const;

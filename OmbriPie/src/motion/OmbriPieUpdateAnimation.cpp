@@ -21,6 +21,9 @@ void OmbriPieControl::handOverUpdate(ValueChanges changes, std::shared_ptr<const
         invalidate();
         return;
     }
+    // An update handed over while another waits or runs takes its place (and its permit), from the
+    // values that one started from.
+    _update->stopClocks();
     _data->wait(std::move(changes), std::move(data));
     // One start for one update; the delay is read now.
     _update->startTimer = kivo::detail::schedulePieTimer(
