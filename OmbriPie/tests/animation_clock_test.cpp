@@ -28,7 +28,7 @@ protected:
     void change(const std::function<void()>& what, double wait) {
         what();
         clock.advance(OmbriPie::UpdateHandOverDelay);
-        display();  // the pass starts the handed-over update
+        display();
         clock.advance(wait);
         display();
     }

@@ -126,16 +126,16 @@ TEST(PieBinding, CollectionChangesRebindWhenTheyAreHandedOverOneUpdateAtATime) {
     EXPECT_EQ(pie->values(), (std::vector<double>{1, 2, 5}));
 
     view->removeAt(0);
-    window->display(rec);  // the pass starts the add's animation; the remove waits for its end
+    window->display(rec);  // the add's animation runs; the remove waits for its end
     clock.advance(0.5);
     EXPECT_EQ(pie->values().size(), 3u);
     clock.advance(0.6);
     EXPECT_EQ(pie->values(), (std::vector<double>{2, 5}));
-    EXPECT_DOUBLE_EQ(pie->pieControl()->sum(), 7);
+    EXPECT_DOUBLE_EQ(kivo::detail::PieTestAccess::sum(*pie), 7);
 }
 
-// A pie never drawn has no old pie to animate from and no pass to start an animation: every change is
-// handed over as plain data, and the next one is not kept waiting.
+// A pie never drawn has no old pie to animate from: every change is handed over as plain data, and the
+// next one is not kept waiting.
 TEST(PieBinding, ChangesBeforeTheFirstPassAreTheDataThatPassShows) {
     plat::testing::VirtualClock clock;
     auto pie = boundPie(items({{{"value", 1.0}}, {{"value", 2.0}}}), std::nullopt);

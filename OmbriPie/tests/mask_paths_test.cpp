@@ -5,7 +5,7 @@
 
 #include "OmbriPie/OmbriPie.h"
 #include "Platform/testing/special_values.h"
-#include "control/PieMaskPaths.h"
+#include "motion/PieMaskPaths.h"
 #include "pie_access.h"
 
 namespace {
