@@ -3,10 +3,7 @@
 
 #include "OmbriGrid/GridRowColCollection.h"
 #include "OmbriGrid/OmbriGrid.h"
-#include "Platform/foundation/log.h"
-#include "events/GridEvents.h"
 #include "host/GridHost.h"
-#include "look/GridSettings.h"
 #include "scrolling/GridScroller.h"
 #include "scrolling/ScrollBounds.h"
 
