@@ -246,6 +246,15 @@ function(kivo_quiet_string_false_positives target)
   endif()
 endfunction()
 
+# kivo_unoptimised_under_sanitizers(<target>): a program whose own code only sets up controls and
+# compares (the test programs, the gallery) compiles at -O0 in the sanitizer build, about a third less
+# time; the library code it exercises is linked from the libraries' objects and keeps -O1.
+function(kivo_unoptimised_under_sanitizers target)
+  if(KIVO_SANITIZE)
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
+endfunction()
+
 function(kivo_add_tests target library)
   if(NOT KIVO_TESTS)
     return()
@@ -268,12 +277,7 @@ function(kivo_add_tests target library)
     # fixture of an anonymous namespace that a test derives from.
     target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
-  if(KIVO_SANITIZE)
-    # The test files' own code only sets up and compares; the library code they exercise is linked
-    # from its objects and keeps -O1. Unoptimised, the sanitizer build of the test files takes about
-    # a third less time.
-    target_compile_options(${target} PRIVATE -O0)
-  endif()
+  kivo_unoptimised_under_sanitizers(${target})
   # CTest starts a test program once per suite, several hundred times a run. Linked as a position-
   # dependent executable its millions of pointers (virtual tables, sanitizer metadata) are fixed by the
   # linker, not by the loader at every start: a fifth less time to start.
