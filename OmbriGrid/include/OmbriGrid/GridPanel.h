@@ -230,8 +230,6 @@ private:
     std::int32_t _firstVisibleRow = 0;
     // Cells drawn straight into the grid's context, as when the platform refuses a cell's image.
     bool _cellImagesOff = false;
-    // While a cell is drawn into its own new image (which only what the cell draws covers): its rectangle.
-    std::optional<plat::Rect> _cellImageRect;
     // A check box for each state that draws every Boolean cell of the panel in that state, and what it
     // was last set to: a cell like the one before lays nothing out anew.
     struct CellCheckBox {

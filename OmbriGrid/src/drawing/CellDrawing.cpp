@@ -20,7 +20,6 @@
 #include "Platform/graphics/image.h"
 #include "Platform/graphics/image_context.h"
 #include "Platform/graphics/text.h"
-#include "Platform/internal/saturating_cast.h"
 #include "Platform/ui/layer.h"
 #include "Platform/ui/screen.h"
 #include "drawing/TextCut.h"
@@ -53,15 +52,6 @@ bool overlayHeard(const OmbriGrid& g, const KivoEvent& event) {
 }
 
 plat::Color colorOrClear(const std::optional<plat::Color>& c) { return c ? *c : plat::Color::clear(); }
-
-// Whether `rect` lands on whole device pixels, each of them covered whole by a fill of it.
-bool onWholePixels(const plat::Context& c, const plat::Rect& rect) {
-    const plat::AffineTransform& t = c.ctm();
-    if (t.b != 0 || t.c != 0) return false;
-    auto whole = [](double v) { return std::isfinite(v) && v == std::round(v); };
-    return whole(t.a * rect.x() + t.tx) && whole(t.d * rect.y() + t.ty) && whole(t.a * rect.maxX() + t.tx) &&
-           whole(t.d * rect.maxY() + t.ty);
-}
 }  // namespace
 
 // ---- one cell ----
@@ -99,8 +89,7 @@ void GridPanel::drawCell(std::int32_t row, std::int32_t col, bool background, bo
     if (!(rect.width() > 0) || !(rect.height() > 0)) return;
 
     const double scale = plat::Screen::main().scale();
-    auto pixels = [scale](double side) { return plat::detail::saturatingCast<std::int64_t>(std::ceil(side * scale)); };
-    const bool refused = _cellImagesOff || plat::Image::sizeRefusal(pixels(rect.width()), pixels(rect.height())).has_value();
+    const bool refused = _cellImagesOff || plat::Image::sizeRefusal(rect.size, scale).has_value();
     // A cell that covers its pixels opaquely from its first fill on is drawn straight into the target
     // where the target's pixels can be read back, and kept as a copy of them from its second draw on:
     // the same pixels as its own image would hold, without making one and copying it in, and nothing
@@ -111,9 +100,7 @@ void GridPanel::drawCell(std::int32_t row, std::int32_t col, bool background, bo
     auto drawStraight = [&] {
         SavedState saved(*_context);
         _context->clipToRect(rect);
-        _cellImageRect = rect;
         renderCell(row, col, rect, range, background, foreground);
-        _cellImageRect.reset();
     };
     if (straight && _context->canCopyPixels(rect, scale)) {
         drawStraight();
@@ -138,9 +125,7 @@ void GridPanel::drawCell(std::int32_t row, std::int32_t col, bool background, bo
             plat::ImageContext cellImage(rect.size, scale, g->isOpaque() && background);
             _context = &cellImage.context();
             _context->translate(-rect.x(), -rect.y());
-            _cellImageRect = rect;
             renderCell(row, col, rect, range, background, foreground);
-            _cellImageRect.reset();
             image = cellImage.finish();
         }
         _context = gridContext;
@@ -257,20 +242,13 @@ void GridPanel::drawCellBackground(std::int32_t row, std::int32_t col, const pla
     prepareCell(row, col, range);
     {
         SavedState saved(c);
-        // A cell's own image on whole pixels ends where the cell does: a clip to the cell would change
-        // nothing there. On whole pixels an opaque fill hides the grid's background, its pixels the
-        // fill's either way.
-        const bool whole = onWholePixels(c, rect);
-        const bool ownImage = _cellImageRect && whole;
-        if (!(ownImage && *_cellImageRect == rect)) c.clipToRect(rect);
-        const plat::Color fill = color ? *color : _fillColor;
-        const bool hidden = whole && fill.a >= 1 && c.effectiveAlpha() >= 1;
-        if (g->isOpaque() && !hidden) {
-            c.setFillColor(colorOrClear(g->backgroundColor()));
+        c.clipToRect(rect);
+        c.setFillColor(color ? *color : _fillColor);
+        // An opaque grid shows its background under a see-through cell.
+        if (g->isOpaque())
+            c.fillRectOverBackdrop(rect, colorOrClear(g->backgroundColor()));
+        else
             c.fillRect(rect);
-        }
-        c.setFillColor(fill);
-        c.fillRect(rect);
         c.setStrokeColor(_lineColor);
         c.setLineWidth(_lineWidth);
         const double x = rect.x(), y = rect.y(), r = rect.maxX(), b = rect.maxY();

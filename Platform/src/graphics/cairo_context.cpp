@@ -62,29 +62,6 @@ bool everyPixelOpaque(const Image& image) {
     return n > 0 && (all >> 24) == 0xffu;
 }
 
-// The whole-pixel rectangle a clip path is, when it is one (four corners joined along the axes, on
-// whole device pixels); nullopt for any other shape.
-std::optional<std::array<int, 4>> wholePixelRect(const Path& path) {
-    using Verb = Path::Verb;
-    const auto& verbs = path.verbs();
-    const auto& pts = path.points();
-    if (verbs.size() != 5 || pts.size() != 4 || verbs[0] != Verb::Move || verbs[4] != Verb::Close) return std::nullopt;
-    for (std::size_t k = 1; k < 4; ++k)
-        if (verbs[k] != Verb::Line) return std::nullopt;
-    for (std::size_t k = 0; k < 4; ++k) {
-        const Point a = pts[k], b = pts[(k + 1) % 4];
-        if (a.x != b.x && a.y != b.y) return std::nullopt;
-    }
-    const Rect r = path.bounds();
-    const double edges[] = {r.x(), r.y(), r.maxX(), r.maxY()};
-    std::array<int, 4> whole{};
-    for (std::size_t k = 0; k < 4; ++k) {
-        if (!(std::fabs(edges[k]) < Image::MaxPixelSide * 2.0) || edges[k] != std::round(edges[k])) return std::nullopt;
-        whole[k] = static_cast<int>(edges[k]);
-    }
-    return whole;
-}
-
 }  // namespace
 
 CairoContext::Impl::Impl(Image& target) : pixels(target), cr(cairo_create(pixels.surface())) {}
@@ -169,7 +146,19 @@ void CairoContext::Impl::applyClip(const ClipEntry& clip) {
 
 void CairoContext::Impl::reapplyClips(const ClipList& clips) {
     cairo_reset_clip(cr);
-    for (const auto& c : clips) applyClip(c);
+    // A whole-pixel rectangle that holds all the target and the rectangles given to Cairo before it
+    // leave changes no pixel, and Cairo is not asked to clip to it: a cell clipped to itself again,
+    // or to the whole of its own image.
+    const Image& target = pixels.image();
+    std::array<int, 4> area{0, 0, target.pixelWidth(), target.pixelHeight()};
+    for (const auto& c : clips) {
+        const auto& r = c.wholePixels;
+        if (r && (*r)[0] <= area[0] && (*r)[1] <= area[1] && (*r)[2] >= area[2] && (*r)[3] >= area[3]) continue;
+        applyClip(c);
+        if (r)
+            area = {std::max(area[0], (*r)[0]), std::max(area[1], (*r)[1]), std::min(area[2], (*r)[2]),
+                    std::min(area[3], (*r)[3])};
+    }
     cairoClips = clips;
 }
 
@@ -399,7 +388,7 @@ void CairoContext::readClips() {
     const ClipEntry* other = nullptr;
     impl.stampClips = state().clips;
     for (const ClipEntry& clip : *impl.stampClips) {
-        const auto r = wholePixelRect(clip.devicePath);
+        const auto& r = clip.wholePixels;
         if (!r) {
             ++others;
             other = &clip;

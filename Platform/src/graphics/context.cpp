@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "Platform/graphics/image.h"
+#include "graphics/pixel_boxes.h"
 
 namespace plat {
 
@@ -53,6 +54,7 @@ const ClipEntry& ClipList::back() const { return _head->entry; }
 
 void ClipList::push_back(ClipEntry entry) {
     auto node = std::make_shared<Node>();
+    entry.wholePixels = detail::wholePixelRect(entry.devicePath);
     node->entry = std::move(entry);
     node->size = size() + 1;
     node->next = std::move(_head);
@@ -139,9 +141,21 @@ bool Context::canDraw() const {
 }
 
 void Context::clipToRect(const Rect& r) {
+    if (holdsNewestClip(r)) return;
     Path p;
     if (finiteRect(r)) p.addRect(r);
     clipToPath(p, FillRule::NonZero);
+}
+
+bool Context::holdsNewestClip(const Rect& r) const {
+    const ClipList& clips = state().clips;
+    const AffineTransform& t = ctm();
+    if (clips.empty() || t.b != 0 || t.c != 0 || !finiteRect(r) || !canDraw()) return false;
+    const auto& inForce = clips.back().wholePixels;
+    if (!inForce) return false;
+    const double x0 = t.a * r.x() + t.tx, x1 = t.a * r.maxX() + t.tx, y0 = t.d * r.y() + t.ty, y1 = t.d * r.maxY() + t.ty;
+    return std::min(x0, x1) <= (*inForce)[0] && std::min(y0, y1) <= (*inForce)[1] && std::max(x0, x1) >= (*inForce)[2] &&
+           std::max(y0, y1) >= (*inForce)[3];
 }
 
 void Context::clipToPath(const Path& path, FillRule rule) {
@@ -228,6 +242,28 @@ void Context::fillPath(const Path& path, FillRule rule) {
 void Context::strokePath(const Path& path) { drawPath(path, DrawingMode::Stroke); }
 
 void Context::fillRect(const Rect& r) { fillPath(rectPath(r)); }
+void Context::fillRectOverBackdrop(const Rect& r, const Color& backdrop) {
+    if (!fillHidesWhatIsUnder(r)) {
+        const Color fill = state().fillColor;
+        setFillColor(backdrop);
+        fillRect(r);
+        setFillColor(fill);
+    }
+    fillRect(r);
+}
+
+bool Context::fillHidesWhatIsUnder(const Rect& r) const {
+    const AffineTransform& t = ctm();
+    if (effectiveFillColor().a < 1 || t.b != 0 || t.c != 0) return false;
+    auto whole = [](double v) { return std::isfinite(v) && v == std::round(v); };
+    if (!whole(t.a * r.x() + t.tx) || !whole(t.d * r.y() + t.ty) || !whole(t.a * r.maxX() + t.tx) ||
+        !whole(t.d * r.maxY() + t.ty))
+        return false;
+    // A clip of any other shape lets part of a pixel through, where the backdrop would show.
+    return std::all_of(state().clips.begin(), state().clips.end(),
+                       [](const ClipEntry& clip) { return clip.wholePixels.has_value(); });
+}
+
 void Context::strokeRect(const Rect& r) { strokePath(rectPath(r)); }
 void Context::fillEllipse(const Rect& r) { fillPath(ellipsePath(r)); }
 void Context::strokeEllipse(const Rect& r) { strokePath(ellipsePath(r)); }

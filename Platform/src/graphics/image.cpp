@@ -35,6 +35,11 @@ std::optional<std::string> Image::sizeRefusal(std::int64_t pixelWidth, std::int6
     return std::nullopt;
 }
 
+std::optional<std::string> Image::sizeRefusal(Size size, double scale) {
+    scale = validScale(scale);
+    return sizeRefusal(pixelsFor(size.width, scale), pixelsFor(size.height, scale));
+}
+
 bool Image::admitSize(std::int64_t pixelWidth, std::int64_t pixelHeight, const char* what, std::int64_t maxPixels) {
     auto refusal = sizeRefusal(pixelWidth, pixelHeight, maxPixels);
     if (!refusal) return true;

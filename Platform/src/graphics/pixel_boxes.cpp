@@ -39,8 +39,30 @@ double limited(double v) { return std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 1.0);
 }  // namespace
 
 std::optional<int> wholePixel(double v) {
-    if (!(std::fabs(v) < Image::MaxPixelSide * 2.0) || v != std::round(v)) return std::nullopt;
-    return static_cast<int>(v);
+    // In that range a whole number comes back from an int unchanged (and a call to round would cost
+    // more than the rest of a clip's test).
+    if (!(std::fabs(v) < Image::MaxPixelSide * 2.0)) return std::nullopt;
+    const int pixel = static_cast<int>(v);
+    if (pixel != v) return std::nullopt;
+    return pixel;
+}
+
+std::optional<std::array<int, 4>> wholePixelRect(const Path& path) {
+    using Verb = Path::Verb;
+    const auto& verbs = path.verbs();
+    const auto& pts = path.points();
+    if (verbs.size() != 5 || pts.size() != 4 || verbs[0] != Verb::Move || verbs[4] != Verb::Close) return std::nullopt;
+    for (std::size_t k = 1; k < 4; ++k)
+        if (verbs[k] != Verb::Line) return std::nullopt;
+    for (std::size_t k = 0; k < 4; ++k) {
+        const Point a = pts[k], b = pts[(k + 1) % 4];
+        if (a.x != b.x && a.y != b.y) return std::nullopt;
+    }
+    const auto [minX, maxX] = std::minmax({pts[0].x, pts[1].x, pts[2].x, pts[3].x});
+    const auto [minY, maxY] = std::minmax({pts[0].y, pts[1].y, pts[2].y, pts[3].y});
+    const auto left = wholePixel(minX), top = wholePixel(minY), right = wholePixel(maxX), bottom = wholePixel(maxY);
+    if (!left || !top || !right || !bottom) return std::nullopt;
+    return std::array<int, 4>{*left, *top, *right, *bottom};
 }
 
 std::optional<Rect> deviceRectangle(const Path& path, const AffineTransform& ctm) {

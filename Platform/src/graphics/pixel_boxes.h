@@ -38,6 +38,10 @@ std::optional<int> wholePixel(double v);
 // `ctm`, when the transform neither rotates nor skews; nullopt for any other shape.
 std::optional<Rect> deviceRectangle(const Path& path, const AffineTransform& ctm);
 
+// The whole-pixel rectangle a device-space path is (four corners joined along the axes, closed, on
+// whole pixels): left, top, right, bottom; nullopt for any other shape.
+std::optional<std::array<int, 4>> wholePixelRect(const Path& devicePath);
+
 // The pixels a fill of `deviceRect` covers, when its edges lie on whole pixels.
 std::optional<PixelBoxes> filledPixels(const Rect& deviceRect);
 

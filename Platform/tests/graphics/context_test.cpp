@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <vector>
 
@@ -108,6 +109,56 @@ TEST(Context, DrawingModesRecordFillsAndStrokes) {
         if (c.fills) {
             EXPECT_EQ(ctx.fills()[0]->rule, c.rule);
         }
+    }
+}
+
+TEST(Context, ABackdropIsFilledUnderAFillExceptWhereNoneOfItWouldShow) {
+    const Color backdrop(0.2, 0.3, 0.4), fill(0.9, 0.1, 0.1);
+    struct Case {
+        const char* name;
+        std::function<void(Context&)> setUp;
+        bool backdropDrawn;
+    };
+    const std::vector<Case> cases = {
+        {"opaque on whole pixels", [](Context&) {}, false},
+        {"under a whole-pixel clip, at scale 2",
+         [](Context& c) {
+             c.scale(2, 2);
+             c.clipToRect({1.5, 1.5, 20, 20});
+         },
+         false},
+        {"at half a pixel", [](Context& c) { c.translate(0.5, 0); }, true},
+        {"at a scale that leaves a part pixel", [](Context& c) { c.scale(1.5, 1.5); }, true},
+        {"rotated", [](Context& c) { c.rotate(0.1); }, true},
+        {"at alpha 0.5", [](Context& c) { c.setAlpha(0.5); }, true},
+        {"in a see-through colour", [&](Context& c) { c.setFillColor(fill.withAlpha(0.99)); }, true},
+        {"under a clip of part pixels",
+         [](Context& c) {
+             c.clipToRect({0.5, 0, 30, 30});
+         },
+         true},
+        {"under an oval clip",
+         [](Context& c) {
+             Path oval;
+             oval.addEllipse({0, 0, 30, 30});
+             c.clipToPath(oval);
+         },
+         true},
+    };
+    const Rect cell{2, 3, 10, 6};
+    for (const auto& k : cases) {
+        RecordingContext ctx;
+        ctx.setFillColor(fill);
+        k.setUp(ctx);
+        const Color painted = ctx.effectiveFillColor(), asSet = ctx.state().fillColor;
+        ctx.fillRectOverBackdrop(cell, backdrop);
+        const auto fills = ctx.fills();
+        ASSERT_EQ(fills.size(), k.backdropDrawn ? 2u : 1u) << k.name;
+        if (k.backdropDrawn) {
+            EXPECT_EQ(fills[0]->color, backdrop.withAlpha(backdrop.a * ctx.effectiveAlpha())) << k.name;
+        }
+        EXPECT_EQ(fills.back()->color, painted) << k.name;
+        EXPECT_EQ(ctx.state().fillColor, asSet) << k.name << ": the fill colour is the caller's again";
     }
 }
 

@@ -157,3 +157,39 @@ TEST(LazyClips, TextBesideTheEdgesOfItsClipsComesOutAsUnderThem) {
         }
     }
 }
+
+TEST(LazyClips, RectanglesThatChangeNothingAreLeftOutAndTheOthersStillClip) {
+    // A fill through Cairo over the whole target, under whole-pixel rectangles; what shows must be
+    // their intersection, whichever of them Cairo is spared.
+    struct Case {
+        const char* name;
+        std::vector<Rect> clips;
+        Rect shown;
+    };
+    const Rect all{0, 0, Width, Height}, part{6, 4, 20, 14};
+    const std::vector<Case> cases = {
+        {"the target", {all}, all},
+        {"more than the target", {{-5, -5, Width + 10, Height + 10}}, all},
+        {"one rectangle twice", {part, part}, part},
+        {"the target, then a part", {all, part}, part},
+        {"a part, then the target", {part, all}, part},
+        {"two that overlap", {part, {16, 10, 30, 20}}, {16, 10, 10, 8}},
+        {"two apart", {{0, 0, 5, 5}, {10, 10, 5, 5}}, {}},
+        {"inside one another, and the outer again", {{2, 2, 40, 30}, part, {2, 2, 40, 30}}, part},
+    };
+    const Color paint(0.2, 0.6, 1.0);  // each channel a whole byte, as Cairo and setPixel round alike
+    for (const auto& k : cases) {
+        Image target(Width, Height, 1, Color::white());
+        {
+            CairoContext c(target);
+            for (const Rect& r : k.clips) c.clipToRect(r);
+            c.setFillColor(paint);
+            c.fillEllipse({-200, -200, Width + 400, Height + 400});
+        }
+        Image expected(Width, Height, 1, Color::white());
+        for (int y = 0; y < Height; ++y)
+            for (int x = 0; x < Width; ++x)
+                if (k.shown.contains(Point{x + 0.5, y + 0.5})) expected.setPixel(x, y, paint);
+        EXPECT_EQ(firstPixelDifference(target, expected), "") << k.name;
+    }
+}

@@ -3,6 +3,7 @@
 // style, dash) and path, image and text drawing; plus the per-thread stack of current contexts that
 // drawing passes and image contexts push. Backends (Cairo, recording) implement the protected hooks.
 
+#include <array>
 #include <cstddef>
 #include <initializer_list>
 #include <iterator>
@@ -40,6 +41,9 @@ constexpr FillRule modeFillRule(DrawingMode mode) {
 struct PLAT_EXPORT ClipEntry {
     Path devicePath;
     FillRule rule = FillRule::NonZero;
+    // The rectangle on whole device pixels the clip is, when it is one: left, top, right, bottom.
+    // Found as the clip joins a list, whatever was set here before.
+    std::optional<std::array<int, 4>> wholePixels;
 };
 
 // The clips of a graphics state: an immutable list shared between the states that have it, so a
@@ -141,7 +145,9 @@ public:
     void rotate(double radians);
     bool canDraw() const;
 
-    // Clip: intersects the clip in force with a rectangle or a path (user space).
+    // Clip: intersects the clip in force with a rectangle or a path (user space). A rectangle that
+    // holds the newest clip, itself a rectangle on whole device pixels, would change nothing and adds
+    // no clip: a cell clipped to itself again costs nothing.
     void clipToRect(const Rect& r);
     void clipToPath(const Path& path, FillRule rule = FillRule::NonZero);
     // Device-space bounding box of the clip in force; nullopt when nothing clips.
@@ -172,6 +178,11 @@ public:
     void fillPath(const Path& path, FillRule rule = FillRule::NonZero);
     void strokePath(const Path& path);
     void fillRect(const Rect& r);
+    // The rectangle filled with `backdrop`, then with the fill colour over it; the backdrop is left out
+    // where none of it would show: the fill colour at the alpha in force is opaque, and the rectangle
+    // and every clip in force lie on whole device pixels, so the fill replaces each pixel the backdrop
+    // would have painted.
+    void fillRectOverBackdrop(const Rect& r, const Color& backdrop);
     void strokeRect(const Rect& r);
     void fillEllipse(const Rect& r);
     void strokeEllipse(const Rect& r);
@@ -278,6 +289,10 @@ private:
     };
     // Pops the state stack down to `size` entries.
     PLAT_NO_EXPORT void popTo(std::size_t size);
+    // Whether a clip to `r` would leave the clip in force as it is (see clipToRect).
+    PLAT_NO_EXPORT bool holdsNewestClip(const Rect& r) const;
+    // Whether a fill of `r` now covers every pixel it touches opaquely (see fillRectOverBackdrop).
+    PLAT_NO_EXPORT bool fillHidesWhatIsUnder(const Rect& r) const;
 
     std::vector<GraphicsState> _stack;
     std::vector<Group> _groups;

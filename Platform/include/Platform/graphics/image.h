@@ -39,6 +39,8 @@ public:
     // 0 ... MaxPixelCount.
     static std::optional<std::string> sizeRefusal(std::int64_t pixelWidth, std::int64_t pixelHeight,
                                                   std::int64_t maxPixels = MaxPixelCount);
+    // The same for an image of `size` points at `scale`, its pixels rounded up as `create` rounds them.
+    static std::optional<std::string> sizeRefusal(Size size, double scale);
 
     // A transparent image of the given size in pixels (negative sizes count as 0). A size beyond
     // the limits above makes an empty image and logs why.
