@@ -46,6 +46,31 @@ TEST(Context, SavesShareTheClipsInForceAndLaterClipsStayWithTheirState) {
     EXPECT_EQ(ctx.clipBoundingBox(), (Rect{0, 0, 1, 100}));
 }
 
+TEST(Context, ARectangleThatHoldsTheNewestWholePixelClipAddsNone) {
+    struct Case {
+        const char* name;
+        Rect first, second;
+        std::size_t clips;
+    };
+    const std::vector<Case> cases = {
+        {"the same rectangle", {2, 2, 10, 10}, {2, 2, 10, 10}, 1},
+        {"a larger one, at part pixels", {2, 2, 10, 10}, {1.5, 0.25, 11, 13}, 1},
+        {"a smaller one", {2, 2, 10, 10}, {3, 2, 9, 10}, 2},
+        {"one that overlaps", {2, 2, 10, 10}, {4, 0, 10, 10}, 2},
+        {"the same, after one at part pixels", {2.25, 2, 10, 10}, {2.25, 2, 10, 10}, 2},
+    };
+    for (const auto& k : cases) {
+        RecordingContext ctx(AffineTransform::scale(2, 2));
+        ctx.clipToRect(k.first);
+        const auto box = ctx.clipBoundingBox();
+        ctx.clipToRect(k.second);
+        EXPECT_EQ(ctx.state().clips.size(), k.clips) << k.name;
+        if (k.clips == 1) {
+            EXPECT_EQ(ctx.clipBoundingBox(), box) << k.name;
+        }
+    }
+}
+
 TEST(Context, DashPatternsThatWouldBreakABackendDrawSolid) {
     struct Case {
         std::vector<double> dash;
