@@ -194,6 +194,21 @@ TEST_F(PieUpdate, AnUpdateStartsFromTheValuesOnScreenWhateverReboundThem) {
     expectFrame({40, 60}, "the end");
 }
 
+TEST_F(PieUpdate, AReboundWhileAnUpdateRunsEndsAtTheNewItems) {
+    show({10, 20});
+    add(30);
+    handOver();
+    clock.advance(0.5);
+    expectFrame({10, 20, 3.75}, "half way");
+    pie->setItemsSource(pie_testing::valueItems({40, 50}));
+    display();
+    clock.advance(0.6);
+    display();
+    plat::RunLoop::main().runUntilIdle();
+    expectFrame({40, 50}, "after the update's end");
+    expectIdle("after the update's end");
+}
+
 TEST_F(PieUpdate, WhileTheOldSlicesAreDrawnTheyKeepTheirOldNames) {
     pie->dataLabel()->setPosition(KivoPieLabelPositionInside);
     pie->dataLabel()->setContent("{name}");
