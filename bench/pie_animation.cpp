@@ -10,6 +10,7 @@
 
 #include "ChartCore/KivoLegend.h"
 #include "OmbriPie/OmbriPie.h"
+#include "Platform/runtime/async_semaphore.h"
 #include "chart_scene.h"
 
 // The pie's one door to its inner workings: here, the turn's tick.
@@ -75,10 +76,13 @@ void BM_PieUpdateFrame(benchmark::State& state) {
     OmbriPieControl::ValueChanges grow;
     grow.added = {view->values().back()};
     grow.addedAt = {Slices - 1};
-    view->handOverUpdate(std::move(grow));         // arms the start
+    // Handed over holding the permit, as the pie's binding hands it over; that arms the start.
+    view->semaphore()->acquireAfter(0, [&view, grow]() mutable { view->handOverUpdate(std::move(grow)); });
+    plat::RunLoop::main().runUntilIdle();
     scene.window->display(scene.image.context());  // draws the old values
     plat::RunLoop::main().runUntilIdle();
     if (view->isUpdateAnimated() || !view->isUpdating()) state.SkipWithError("the update did not start");
+    if (view->semaphore()->count() != 0) state.SkipWithError("the update does not hold the one permit");
     scene.halfWay();
     for (auto _ : state) {
         view->increasePieSliceAnimation();
