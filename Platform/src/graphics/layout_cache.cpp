@@ -179,7 +179,7 @@ PangoContext* LayoutCache::drawingContext(cairo_t* cr) {
 LayoutCache::Entry* LayoutCache::entry(PangoContext* pctx, const AttributedString& text, double width, const TextOptions& options,
                                        double alphaScale, PangoLayout*& uncached) {
     writeKey(_key, pctx, text, width, options, alphaScale);
-    const std::uint64_t hash = std::hash<std::string>{}(_key);
+    const std::uint64_t hash = _keyHash = std::hash<std::string>{}(_key);
     if (Entry* found = _index.find(hash, [&](const Entry& e) { return e.key == _key; })) {
         ++_hits;
         _entries.splice(_entries.begin(), _entries, found->self);
@@ -364,7 +364,7 @@ Size LayoutCache::size(PangoContext* pctx, const AttributedString& text, double 
         const Size measured = layoutSize(uncached);
         // A text measured is most often drawn next: seen once, its layout waits for that draw.
         if (_firstSights != firstSights && pctx == threadMeasureContext())
-            keepLastMeasured(std::hash<std::string>{}(_key), uncached);
+            keepLastMeasured(_keyHash, uncached);
         else
             g_object_unref(uncached);
         return measured;

@@ -164,7 +164,8 @@ private:
 
     Entries _entries;  // most recently used first
     HashIndex<Entry> _index;
-    std::string _key;  // the request's key, its storage kept between requests
+    std::string _key;            // the request's key, its storage kept between requests
+    std::uint64_t _keyHash = 0;  // what `_key` hashes to, after a look-up
     std::vector<DrawingContext> _contexts;
     std::uint64_t _contextUses = 0;
     std::unordered_map<std::string, std::size_t> _heldFonts;  // entries holding each font
