@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <mutex>
+#include <type_traits>
 #include <unordered_map>
 
 #include "foundation/locale/icu_bridge.h"
+#include "foundation/locale/text_memo.h"
 
 namespace plat {
 
@@ -28,6 +30,8 @@ struct NumberFormatter::Compiled {
     // from being reused by another locale while this entry can still be found by it.
     Locale locale;
     std::shared_ptr<Reader> reader;
+    // The texts these settings made, for every formatter that has them (the process shares this entry).
+    mutable detail::SharedTextMemo memo;
 };
 
 namespace {
@@ -83,9 +87,8 @@ std::shared_ptr<const NumberFormatter::Compiled> build(const NumberFormatter::Se
         f = f.integerWidth(width);
     }
     f = f.grouping(s.grouping && s.style != NumberFormatter::Style::Scientific ? UNUM_GROUPING_AUTO : UNUM_GROUPING_OFF);
-    auto compiled = std::make_shared<NumberFormatter::Compiled>(
-        NumberFormatter::Compiled{s, f.locale(locale.impl().icu), locale, std::make_shared<NumberFormatter::Compiled::Reader>()});
-    return compiled;
+    return std::make_shared<NumberFormatter::Compiled>(s, f.locale(locale.impl().icu), locale,
+                                                       std::make_shared<NumberFormatter::Compiled::Reader>());
 }
 
 struct SettingsHash {
@@ -163,10 +166,28 @@ icu::UnicodeString trimmed(const icu::UnicodeString& text) {
     return icu::UnicodeString(text, start, end - start);
 }
 
-void appendFormatted(std::string& out, const FormattedNumber& result, UErrorCode& status) {
-    if (U_FAILURE(status)) return;
+// False, and `out` untouched, when ICU made no text.
+bool appendFormatted(std::string& out, const FormattedNumber& result, UErrorCode& status) {
+    if (U_FAILURE(status)) return false;
     const icu::UnicodeString& text = result.toTempString(status);
-    if (U_SUCCESS(status)) text.toUTF8String(out);
+    if (U_FAILURE(status)) return false;
+    text.toUTF8String(out);
+    return true;
+}
+
+// The text kept for the value under `c`, else ICU's, kept for the next time.
+template <class T>
+void appendRemembered(std::string& out, const NumberFormatter::Compiled& c, T value) {
+    const detail::TextMemo::Key key = detail::TextMemo::of(value);
+    if (c.memo.appendTo(out, key)) return;
+    const std::size_t start = out.size();
+    UErrorCode status = U_ZERO_ERROR;
+    bool made;
+    if constexpr (std::is_same_v<T, double>)
+        made = appendFormatted(out, c.icu.formatDouble(value, status), status);
+    else
+        made = appendFormatted(out, c.icu.formatInt(value, status), status);
+    if (made) c.memo.keep(key, std::string_view(out).substr(start));
 }
 
 }  // namespace
@@ -231,15 +252,9 @@ const NumberFormatter::Compiled& NumberFormatter::compiled() const {
     return *_compiled;
 }
 
-void NumberFormatter::appendTo(std::string& out, double value) const {
-    UErrorCode status = U_ZERO_ERROR;
-    appendFormatted(out, compiled().icu.formatDouble(value, status), status);
-}
+void NumberFormatter::appendTo(std::string& out, double value) const { appendRemembered(out, compiled(), value); }
 
-void NumberFormatter::appendTo(std::string& out, std::int64_t value) const {
-    UErrorCode status = U_ZERO_ERROR;
-    appendFormatted(out, compiled().icu.formatInt(value, status), status);
-}
+void NumberFormatter::appendTo(std::string& out, std::int64_t value) const { appendRemembered(out, compiled(), value); }
 
 std::string NumberFormatter::format(double value) const {
     std::string out;

@@ -3,6 +3,10 @@
 // grouping. Rounding is half to even on the number's shortest decimal form (2.345 -> "2.34").
 // Settings are plain fields; the ICU formatter behind a combination of settings is built once per
 // process and shared, so reconfiguring a formatter back and forth costs a hash lookup, not a rebuild.
+// So are the texts that combination made for its latest values (a fixed number of them): a value
+// formatted again, by this formatter or any other with the same settings, is found rather than made.
+// A formatter is used by one thread at a time; formatters on several threads may have the same
+// settings, and so share the ICU formatter and the texts behind them, safely.
 
 #include <cstdint>
 #include <memory>
