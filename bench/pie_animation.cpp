@@ -75,8 +75,8 @@ void BM_PieUpdateFrame(benchmark::State& state) {
     OmbriPieControl::ValueChanges grow;
     grow.added = {view->values().back()};
     grow.addedAt = {Slices - 1};
-    view->handOverUpdate(std::move(grow));
-    scene.window->display(scene.image.context());  // draws the old values and arms the start
+    view->handOverUpdate(std::move(grow));         // arms the start
+    scene.window->display(scene.image.context());  // draws the old values
     plat::RunLoop::main().runUntilIdle();
     if (view->isUpdateAnimated() || !view->isUpdating()) state.SkipWithError("the update did not start");
     scene.halfWay();

@@ -246,6 +246,15 @@ function(kivo_quiet_string_false_positives target)
   endif()
 endfunction()
 
+# kivo_unoptimised_under_sanitizers(<target>): a program whose own code only sets up controls and
+# compares (the test programs, the gallery) compiles at -O0 in the sanitizer build, about a third less
+# time; the library code it exercises is linked from the libraries' objects and keeps -O1.
+function(kivo_unoptimised_under_sanitizers target)
+  if(KIVO_SANITIZE)
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
+endfunction()
+
 function(kivo_add_tests target library)
   if(NOT KIVO_TESTS)
     return()
@@ -259,11 +268,21 @@ function(kivo_add_tests target library)
   endif()
   add_executable(${target} ${sources})
   kivo_quiet_string_false_positives(${target})
-  if(KIVO_SANITIZE)
-    # The test files' own code only sets up and compares; the library code they exercise is linked
-    # from its objects and keeps -O1. Unoptimised, the sanitizer build of the test files takes about
-    # a third less time.
-    target_compile_options(${target} PRIVATE -O0)
+  # A test file's own code is small beside the GoogleTest, GoogleMock and library headers it parses and
+  # the templates it instantiates: compiled eight at a time, a test program builds in less than half the
+  # time. Each file still compiles on its own (the developer's build of one file, KIVO_UNITY_TESTS=OFF).
+  if(KIVO_UNITY_TESTS)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    # Included into a batch, a test file looks like a header to GCC, which then warns about every
+    # fixture of an anonymous namespace that a test derives from.
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endif()
+  kivo_unoptimised_under_sanitizers(${target})
+  # CTest starts a test program once per suite, several hundred times a run. Linked as a position-
+  # dependent executable its millions of pointers (virtual tables, sanitizer metadata) are fixed by the
+  # linker, not by the loader at every start: a fifth less time to start.
+  if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    target_link_options(${target} PRIVATE -no-pie)
   endif()
   foreach(folder IN LISTS folders)
     target_include_directories(${target} PRIVATE ${folder}/src ${folder}/tests)

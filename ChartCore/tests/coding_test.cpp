@@ -19,3 +19,5 @@ TEST(ChartBaseCoding, AChartBaseFromAnInterfaceFileStartsAsFromAFrame) {
 TEST(ChartBaseCoding, AnArchiveWithABadKeyIsRefused) { plat::testing::expectBadKeysRefused("OmbriChartBase"); }
 
 }  // namespace
+
+#undef SAME

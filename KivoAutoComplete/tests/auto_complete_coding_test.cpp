@@ -17,3 +17,5 @@ TEST(AutoCompleteCoding, AnAutoCompleteBoxFromAnInterfaceFileStartsAsFromAFrame)
 TEST(AutoCompleteCoding, AnArchiveWithABadKeyIsRefused) { plat::testing::expectBadKeysRefused("KivoAutoComplete"); }
 
 }  // namespace
+
+#undef SAME

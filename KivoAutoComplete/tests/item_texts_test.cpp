@@ -10,7 +10,7 @@
 
 namespace {
 
-plat::Array named(const std::vector<const char*>& names) {
+plat::Array namedArray(const std::vector<const char*>& names) {
     plat::Array items;
     for (const char* name : names)
         items.push_back(name ? plat::Value(plat::Dictionary{{"name", name}}) : plat::Value(plat::Dictionary{}));
@@ -23,7 +23,7 @@ TEST(ItemTexts, HitsStayWithinOneItemAndAgreeWithSearchingEachItem) {
     for (const auto accents : {plat::TextFolder::Accents::Ignore, plat::TextFolder::Accents::Count}) {
         const plat::TextFolder folder(plat::Locale::withIdentifier("en_US"), accents);
         // "ab" + "cd" would meet across the first two; the third item has no name; "cafe" + accent.
-        const auto items = named({"xab", "cdy", nullptr, "Cafe\u0301", "cafe", "", "ABCD", "d"});
+        const auto items = namedArray({"xab", "cdy", nullptr, "Cafe\u0301", "cafe", "", "ABCD", "d"});
         kivo::detail::ItemTexts texts;
         texts.rebuild(items, std::string("name"), folder);
         ASSERT_EQ(texts.size(), items.size());
@@ -45,7 +45,7 @@ TEST(ItemTexts, HitsStayWithinOneItemAndAgreeWithSearchingEachItem) {
 TEST(ItemTexts, WithoutAPathNoItemHasAText) {
     const plat::TextFolder folder(plat::Locale::withIdentifier("en_US"), plat::TextFolder::Accents::Ignore);
     kivo::detail::ItemTexts texts;
-    texts.rebuild(named({"a", "b"}), std::nullopt, folder);
+    texts.rebuild(namedArray({"a", "b"}), std::nullopt, folder);
     EXPECT_TRUE(texts.matching(folder.fold("a"), folder).empty());
     EXPECT_TRUE(texts.matching(u"", folder).empty());
 }
@@ -72,11 +72,11 @@ TEST(ItemTexts, ASpliceAgreesWithReadingEveryItemAgain) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<const char*> names = {"Apple", "Banana", nullptr, "Cherry", "Mango"};
-        plat::Array items = named(names);
+        plat::Array items = namedArray(names);
         kivo::detail::ItemTexts texts;
         texts.rebuild(items, std::string("name"), folder);
         const plat::StringObject first = texts.text(0);
-        const plat::Array added = named(c.added);
+        const plat::Array added = namedArray(c.added);
         texts.splice(c.at, c.removed, added, std::string("name"), folder);
         if (c.at <= items.size()) {
             items.erase(items.begin() + static_cast<std::ptrdiff_t>(c.at),
@@ -103,12 +103,12 @@ TEST(ItemTexts, ASpliceAgreesWithReadingEveryItemAgain) {
 // pile up), leave the texts as reading every item again would.
 TEST(ItemTexts, ManySplicesInARowAgreeWithReadingEveryItemAgain) {
     const plat::TextFolder folder(plat::Locale::withIdentifier("en_US"), plat::TextFolder::Accents::Ignore);
-    plat::Array items = named({"Apple", "Banana", "Cherry"});
+    plat::Array items = namedArray({"Apple", "Banana", "Cherry"});
     kivo::detail::ItemTexts texts;
     texts.rebuild(items, std::string("name"), folder);
     for (int i = 0; i < 600; ++i) {
         const std::string name = (i % 2 ? "Pear number " : "Plum ") + std::to_string(i);
-        const plat::Array one = named({name.c_str()});
+        const plat::Array one = namedArray({name.c_str()});
         const std::size_t at = static_cast<std::size_t>(i) % items.size();
         const std::size_t removed = i % 5 == 0 ? 0 : 1;
         texts.splice(at, removed, one, std::string("name"), folder);

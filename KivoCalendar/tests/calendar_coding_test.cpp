@@ -41,3 +41,5 @@ TEST(CalendarCoding, ACalendarFromAnInterfaceFileStartsAsFromAFrame) {
 TEST(CalendarCoding, AnArchiveWithABadKeyIsRefused) { plat::testing::expectBadKeysRefused("KivoCalendar"); }
 
 }  // namespace
+
+#undef SAME

@@ -17,3 +17,5 @@ TEST(ComboBoxCoding, AComboBoxFromAnInterfaceFileStartsAsFromAFrame) {
 TEST(ComboBoxCoding, AnArchiveWithABadKeyIsRefused) { plat::testing::expectBadKeysRefused("KivoComboBox"); }
 
 }  // namespace
+
+#undef SAME

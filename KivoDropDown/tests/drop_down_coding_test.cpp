@@ -34,3 +34,5 @@ TEST(DropDownCoding, AnArchiveWithABadKeyIsRefused) {
 }
 
 }  // namespace
+
+#undef SAME

@@ -16,3 +16,5 @@ TEST(MaskedTextFieldCoding, AMaskedTextFieldFromAnInterfaceFileStartsAsFromAFram
 TEST(MaskedTextFieldCoding, AnArchiveWithABadKeyIsRefused) { plat::testing::expectBadKeysRefused("KivoMaskedTextField"); }
 
 }  // namespace
+
+#undef SAME

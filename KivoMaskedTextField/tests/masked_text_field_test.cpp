@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr const char* Phone = "(000) 000-0000";
+constexpr const char* PhoneMask = "(000) 000-0000";
 
 // Records what the field reports; answers textChanged when `answers` is set.
 class DelegateLog : public KivoMaskedTextFieldDelegate {
@@ -102,7 +102,7 @@ TEST_F(MaskedTextFieldTest, EditsGoThroughTheMaskAndItsPlaceholder) {
 }
 
 TEST_F(MaskedTextFieldTest, TypingAndBackspaceThroughTheKeyboard) {
-    field->setMask(std::string(Phone));
+    field->setMask(std::string(PhoneMask));
     ASSERT_TRUE(field->becomeFirstResponder());
     EXPECT_EQ(field->selectedRange(), (plat::TextRange{1, 0}));  // on the first input position
     plat::testing::Keys keys(window);
@@ -119,7 +119,7 @@ TEST_F(MaskedTextFieldTest, TypingAndBackspaceThroughTheKeyboard) {
 }
 
 TEST_F(MaskedTextFieldTest, PasteLandsTheCaretAfterThePastedText) {
-    field->setMask(std::string(Phone));
+    field->setMask(std::string(PhoneMask));
     ASSERT_TRUE(field->becomeFirstResponder());
     plat::Pasteboard::general().setString("5551234567");
     EXPECT_FALSE(field->paste());  // the field did the edit itself
@@ -132,7 +132,7 @@ TEST_F(MaskedTextFieldTest, PasteLandsTheCaretAfterThePastedText) {
 // A paste longer than the room left fills what it can and drops the rest, keeping what was typed;
 // one log line counts what was dropped.
 TEST_F(MaskedTextFieldTest, APasteThatDoesNotFitKeepsWhatWasTypedAndLogsWhatItDropped) {
-    field->setMask(std::string(Phone));
+    field->setMask(std::string(PhoneMask));
     field->setValue("______4567");  // the last four digits typed, the rest unfilled
     ASSERT_EQ(field->text(), "(___) ___-4567");
     ASSERT_TRUE(field->becomeFirstResponder());
@@ -208,7 +208,7 @@ TEST_F(MaskedTextFieldTest, UnderASpacePromptTypedSpacesStayCharacters) {
 }
 
 TEST_F(MaskedTextFieldTest, ReturnEndsEditing) {
-    field->setMask(std::string(Phone));
+    field->setMask(std::string(PhoneMask));
     ASSERT_TRUE(field->becomeFirstResponder());
     plat::testing::Keys(window).press("\r");
     EXPECT_FALSE(field->isFirstResponder());
@@ -253,7 +253,7 @@ TEST_F(MaskedTextFieldTest, StrongDelegateIsRetainedAndIsTheMaskDelegate) {
 }
 
 TEST_F(MaskedTextFieldTest, ValueSetsTheTextSilently) {
-    field->setMask(std::string(Phone));
+    field->setMask(std::string(PhoneMask));
     raised = 0;
     field->setValue("5551234567");
     EXPECT_EQ(field->text(), "(555) 123-4567");
@@ -291,17 +291,17 @@ TEST_F(MaskedTextFieldTest, MaskAndPromptSettersRebuildTheTextSilently) {
 }
 
 TEST_F(MaskedTextFieldTest, PlaceholderSetterEmptiesTheTextAndIsShown) {
-    field->setMask(std::string(Phone));
+    field->setMask(std::string(PhoneMask));
     field->setValue("555");
     raised = 0;
-    field->setPlaceholder(std::string("Phone number"));
+    field->setPlaceholder(std::string("PhoneMask number"));
     EXPECT_EQ(field->text(), "");
-    EXPECT_EQ(field->maskHandler()->placeholder(), std::optional<std::string>("Phone number"));
+    EXPECT_EQ(field->maskHandler()->placeholder(), std::optional<std::string>("PhoneMask number"));
     EXPECT_EQ(raised, 0);
 
     plat::RecordingContext rec;
     window->display(rec);
-    const plat::DrawOp* shown = rec.findText("Phone number");
+    const plat::DrawOp* shown = rec.findText("PhoneMask number");
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->color, KivoMaskedTextField::DefaultPlaceHolderColor);
     EXPECT_EQ(shown->text.attributes.font, plat::Font::system(KivoMaskedTextField::DefaultPlaceHolderFontSize));
@@ -313,7 +313,7 @@ TEST_F(MaskedTextFieldTest, PlaceholderSetterEmptiesTheTextAndIsShown) {
     field->setValue("5");
     rec.clear();
     window->display(rec);
-    EXPECT_EQ(rec.findText("Phone number"), nullptr);
+    EXPECT_EQ(rec.findText("PhoneMask number"), nullptr);
     EXPECT_NE(rec.findText("(5__) ___-____"), nullptr);
 }
 
@@ -373,7 +373,7 @@ TEST_F(MaskedTextFieldTest, AFieldDroppedByApplicationCodeLivesUntilTheCallRetur
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         std::shared_ptr<KivoMaskedTextField> made = makeField();
-        made->setMask(std::string(Phone));
+        made->setMask(std::string(PhoneMask));
         ASSERT_TRUE(made->becomeFirstResponder());
         std::weak_ptr<KivoMaskedTextField> weak = made;
         const std::string dropIn = row.dropIn;

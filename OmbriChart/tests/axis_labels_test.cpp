@@ -8,13 +8,11 @@
 #include "OmbriChart/KivoAxis.h"
 #include "Platform/testing/pinned_locale.h"
 #include "Platform/testing/virtual_clock.h"
+#include "axis_dates.h"
 #include "chart_test_access.h"
 #include "test_chart.h"
 
 namespace {
-
-constexpr double Day = KivoAxis::SecondsPerDay;
-constexpr double Jan2024 = 1704067200;  // 2024-01-01 00:00 UTC
 
 // Answers what it was asked, so a test sees the value's kind, the format and the data type.
 class EchoFormatter : public IKivoValueFormatter {

@@ -7,15 +7,15 @@
 
 #include "KivoCore/KivoDataType.h"
 #include "OmbriChart/KivoAxis.h"
+#include "Platform/testing/special_values.h"
 #include "Platform/testing/virtual_clock.h"
+#include "axis_dates.h"
 #include "chart_test_access.h"
 #include "test_chart.h"
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double Day = KivoAxis::SecondsPerDay;
-constexpr double Jan2024 = 1704067200;
+using plat::testing::NaN;
 
 // Records the order in which a range change reaches the delegate and the event.
 class RangeDelegate : public OmbriChartDelegate {

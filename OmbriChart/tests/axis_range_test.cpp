@@ -12,13 +12,12 @@
 #include "OmbriChart/KivoLabelLoadingEventArgs.h"
 #include "OmbriChart/KivoSeries.h"
 #include "Platform/testing/pinned_locale.h"
+#include "axis_dates.h"
 #include "chart_test_access.h"
 #include "test_chart.h"
 
 namespace {
 
-constexpr double Day = KivoAxis::SecondsPerDay;
-constexpr double Jan2024 = 1704067200;     // 2024-01-01 00:00 UTC
 constexpr double YearOne = -62135596800;   // 0001-01-01 00:00 UTC
 constexpr double Year9999 = 253402214400;  // 9999-12-31 00:00 UTC
 constexpr double Largest = std::numeric_limits<double>::max();

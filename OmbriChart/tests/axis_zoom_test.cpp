@@ -6,12 +6,10 @@
 #include "KivoCore/KivoDataType.h"
 #include "OmbriChart/KivoAxis.h"
 #include "Platform/testing/virtual_clock.h"
+#include "axis_dates.h"
 #include "test_chart.h"
 
 namespace {
-
-constexpr double Day = KivoAxis::SecondsPerDay;
-constexpr double Jan2024 = 1704067200;
 
 class AxisZoomTest : public ::testing::Test {
 protected:

@@ -19,8 +19,8 @@
 
 namespace {
 
-const plat::Color Red = plat::Color::rgb255(200, 30, 30);
-const plat::Color Blue = plat::Color::rgb255(20, 40, 220);
+const plat::Color BarRed = plat::Color::rgb255(200, 30, 30);
+const plat::Color BarBlue = plat::Color::rgb255(20, 40, 220);
 constexpr double GroupWidth = static_cast<double>(OmbriChartOptions::DefaultGroupWidth);
 
 // Every label the chart asks for, as (series position, point index).
@@ -79,13 +79,13 @@ TEST_F(BarPlotterTest, SlotsCountTheDrawnSeriesAndTagsCarryTheSeriesPosition) {
 TEST_F(BarPlotterTest, ABarIsFilledInItsColourAndOutlinedInsideItselfAtItsBorderWidth) {
     setItems({barRow({{"a", 4}}), barRow({{"a", 6}})});
     auto s = add("a");
-    s->setColor(Red);
+    s->setColor(BarRed);
     s->setBorderWidth(1.5);
     draw();
 
     const auto drawn = bars(0);
     ASSERT_EQ(drawn.size(), 2u);
-    const auto fills = barFills(Red);
+    const auto fills = barFills(BarRed);
     ASSERT_EQ(fills.size(), 2u);
     for (std::size_t k = 0; k < 2; ++k) {
         const auto b = fills[k]->bounds();
@@ -95,7 +95,7 @@ TEST_F(BarPlotterTest, ABarIsFilledInItsColourAndOutlinedInsideItselfAtItsBorder
         ASSERT_TRUE(fills[k]->clip);
         EXPECT_NEAR(fills[k]->clip->width(), drawn[k].rect.width(), 0.01);
     }
-    const auto* stroke = rec.findStroke(OmbriChartBase::darken(Red));
+    const auto* stroke = rec.findStroke(OmbriChartBase::darken(BarRed));
     ASSERT_TRUE(stroke);
     EXPECT_DOUBLE_EQ(stroke->lineWidth, 3.0);
 }
@@ -226,11 +226,11 @@ TEST_F(BarPlotterTest, SelectionIsDrawnAgainDashedOnTop) {
         for (int k = 0; k < 5; ++k) rows.push_back(barRow({{"a", k + 1.0}, {"b", 6.0 - k}}));
         setItems(rows);
         auto a = add("a");
-        add("b")->setColor(Red);
+        add("b")->setColor(BarRed);
         chart->setSelectionMode(c.mode);
         chart->setSelectionIndex(3);
         chart->setSelectedDashes({4, 2});
-        chart->setSelectedBorderColor(Blue);
+        chart->setSelectedBorderColor(BarBlue);
         chart->setSelectedBorderWidth(3);
         chart->setSelection(a);
         draw();
@@ -244,11 +244,11 @@ TEST_F(BarPlotterTest, SelectionIsDrawnAgainDashedOnTop) {
         const auto box = dashed.front()->bounds();
         expectRect(KivoRect(box.x(), box.y(), box.width(), box.height()), selected.left(), selected.top(), selected.width(),
                    selected.height());
-        EXPECT_EQ(dashed.front()->color, Blue);
+        EXPECT_EQ(dashed.front()->color, BarBlue);
         EXPECT_DOUBLE_EQ(dashed.front()->lineWidth, 3);
         // Drawn after the other series, over them.
         const auto& ops = rec.ops();
-        EXPECT_LT(barFills(Red).back() - ops.data(), dashed.front() - ops.data());
+        EXPECT_LT(barFills(BarRed).back() - ops.data(), dashed.front() - ops.data());
     }
 }
 
@@ -340,7 +340,7 @@ TEST_F(BarPlotterTest, AHitHeldAcrossPassesKeepsItsBarAndRecordsAreMadeWhenAsked
 TEST_F(BarPlotterTest, APointWithoutARectangleGetsNoBarAndNoHitArea) {
     setItems({barRow({{"a", 1}}), barRow({{"a", 2}})});
     auto s = add("a");
-    s->setColor(Red);
+    s->setColor(BarRed);
     draw();
     ASSERT_EQ(bars(0).size(), 2u);
 
@@ -349,13 +349,13 @@ TEST_F(BarPlotterTest, APointWithoutARectangleGetsNoBarAndNoHitArea) {
         *chart, std::make_shared<KivoNotifyCollectionChangedEventArgs>(KivoNotifyCollectionChangedActionAdd));
     draw();
     EXPECT_TRUE(bars(0).empty());
-    EXPECT_TRUE(barFills(Red).empty());
+    EXPECT_TRUE(barFills(BarRed).empty());
 }
 
 TEST_F(BarPlotterTest, ThePlotElementEventDrawsTheBarsItsHandlersChoose) {
     setItems({barRow({{"a", 1}, {"b", 2}}), barRow({{"a", 2}, {"b", 3}}), barRow({{"a", 3}, {"b", 4}})});
     add("a", KivoSeriesVisibilityHidden);
-    add("b")->setColor(Red);
+    add("b")->setColor(BarRed);
     std::vector<std::int32_t> seen;
     const auto owner = std::make_shared<int>(0);
     chart->plotElementLoading()->addHandler(KivoEventBlock([&](const std::shared_ptr<KivoEventContainer>& c) {
@@ -368,7 +368,7 @@ TEST_F(BarPlotterTest, ThePlotElementEventDrawsTheBarsItsHandlersChoose) {
     draw();
 
     EXPECT_EQ(seen, (std::vector<std::int32_t>{1, 1, 1}));
-    EXPECT_EQ(barFills(Red).size(), 1u);
+    EXPECT_EQ(barFills(BarRed).size(), 1u);
     // Every bar has its hit area whoever drew it.
     EXPECT_EQ(bars(1).size(), 3u);
 }
@@ -473,7 +473,7 @@ TEST_F(BarPlotterTest, AHostThatDrawsABarGetsTheCustomViewOverIt) {
         std::vector<std::pair<std::int32_t, std::int32_t>> asked;
     };
     setItems({barRow({{"a", 3}}), barRow({{"a", 5}})});
-    add("a")->setColor(Red);
+    add("a")->setColor(BarRed);
     auto host = std::make_shared<Host>();
     chart->setDelegate(host);
     chart->setIsHandleXFPlotElementLoading(true);
@@ -483,7 +483,7 @@ TEST_F(BarPlotterTest, AHostThatDrawsABarGetsTheCustomViewOverIt) {
 
     EXPECT_EQ(host->asked, (std::vector<std::pair<std::int32_t, std::int32_t>>{{0, 0}, {0, 1}}));
     // The host drew the first bar; the plotter drew the second.
-    const auto fills = barFills(Red);
+    const auto fills = barFills(BarRed);
     ASSERT_EQ(fills.size(), 1u);
     EXPECT_NEAR(fills[0]->bounds().x(), bars(0)[1].rect.left(), 0.01);
     EXPECT_EQ(view->superview().get(), chart.get());

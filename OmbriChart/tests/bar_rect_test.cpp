@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr double GroupWidth = static_cast<double>(OmbriChartOptions::DefaultGroupWidth);
+constexpr double RectGroupWidth = static_cast<double>(OmbriChartOptions::DefaultGroupWidth);
 
 using BarRectTest = BarChartTest;
 
@@ -153,7 +153,7 @@ TEST_F(BarRectTest, ALoadingBarGrowsFromItsFixedEdge) {
             for (const double t : {0.0, 0.5, 1.0}) {
                 SCOPED_TRACE(t);
                 const auto r = OmbriChartTestAccess::_getBarRect(plotter(), chart->axisX(), chart->axisY(), 0, k, 1, nullptr, k,
-                                                                 v, 1, GroupWidth, GroupWidth, base, t, 1, rotated, 0);
+                                                                 v, 1, RectGroupWidth, RectGroupWidth, base, t, 1, rotated, 0);
                 ASSERT_TRUE(r);
                 if (rotated) {
                     EXPECT_NEAR(r->left(), fixed, 1e-9);
@@ -194,7 +194,7 @@ TEST_F(BarRectTest, WhileAChangeIsReplayedTheDispatchTakesTheUpdateGeometry) {
         OmbriChartTestAccess::setIsCollectionViewUpdated(*chart, c.itemChange);
         OmbriChartTestAccess::setIsUpdateTask1(*chart, c.task1);
         const auto r = OmbriChartTestAccess::_getBarRect(plotter(), chart->axisX(), chart->axisY(), 0, 1, 1, nullptr, 1, 6, 1,
-                                                         GroupWidth, GroupWidth, base, 0, 1, false, 0);
+                                                         RectGroupWidth, RectGroupWidth, base, 0, 1, false, 0);
         ASSERT_EQ(static_cast<bool>(r), c.height.has_value());
         if (r) {
             EXPECT_NEAR(r->height(), *c.height, 1e-9);
@@ -211,8 +211,9 @@ TEST_F(BarRectTest, WhileAChangeIsReplayedTheDispatchTakesTheUpdateGeometry) {
     IKivoPlotter::StackDictionary up, down;
     double sum = -1;
     for (const double v : {2.0, 3.0}) {
-        const auto r = OmbriChartTestAccess::_getStackedBarRect(plotter(), chart->axisX(), chart->axisY(), 0, 0, 0, nullptr, 0, v,
-                                                                1, GroupWidth, GroupWidth, base, 0, 1, false, 0, sum, up, down);
+        const auto r =
+            OmbriChartTestAccess::_getStackedBarRect(plotter(), chart->axisX(), chart->axisY(), 0, 0, 0, nullptr, 0, v, 1,
+                                                     RectGroupWidth, RectGroupWidth, base, 0, 1, false, 0, sum, up, down);
         ASSERT_TRUE(r);
     }
     EXPECT_EQ(sum, 2);

@@ -19,13 +19,12 @@
 #include "Platform/ui/window.h"
 #include "chart_test_access.h"
 #include "plotters/LinePointArea.h"
+#include "series_colours.h"
 #include "test_chart.h"
 
 namespace {
 
 constexpr double Frame = 1.0 / plat::DisplayLink::FramesPerSecond;
-const plat::Color Red = plat::Color::rgb255(200, 0, 0);
-const plat::Color Blue = plat::Color::rgb255(0, 0, 200);
 
 plat::Value item(double v, double s = 10) { return plat::Value(plat::Dictionary{{"v", v}, {"s", s}}); }
 

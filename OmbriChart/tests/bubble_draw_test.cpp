@@ -20,12 +20,11 @@
 #include "Platform/testing/virtual_clock.h"
 #include "Platform/ui/window.h"
 #include "plotters/LinePointArea.h"
+#include "series_colours.h"
 #include "test_chart.h"
 
 namespace {
 
-const plat::Color Red = plat::Color::rgb255(200, 0, 0);
-const plat::Color Blue = plat::Color::rgb255(0, 0, 200);
 const plat::Color Gold = plat::Color::rgb255(250, 200, 0);
 
 struct Circle {

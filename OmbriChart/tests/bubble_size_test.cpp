@@ -9,12 +9,13 @@
 #include "OmbriChart/KivoBubblePlotter.h"
 #include "OmbriChart/KivoDataInfo.h"
 #include "OmbriChart/KivoSeries.h"
+#include "Platform/testing/special_values.h"
 #include "chart_test_access.h"
 #include "test_chart.h"
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+using plat::testing::NaN;
 
 plat::Value item(double v, plat::Value size) { return plat::Value(plat::Dictionary{{"v", v}, {"s", std::move(size)}}); }
 

@@ -10,6 +10,7 @@
 #include "OmbriChart/KivoBubblePlotter.h"
 #include "OmbriChart/KivoSeries.h"
 #include "Platform/graphics/recording_context.h"
+#include "Platform/testing/special_values.h"
 #include "Platform/testing/virtual_clock.h"
 #include "Platform/ui/window.h"
 #include "chart_test_access.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+using plat::testing::NaN;
 
 plat::ArrayPtr numbers(std::initializer_list<plat::Value> values) { return std::make_shared<plat::Array>(values); }
 // The same values as a series keeps them.

@@ -48,3 +48,5 @@ TEST(ChartCoding, AChartFromAnInterfaceFileStartsAsFromAFrame) {
 TEST(ChartCoding, AnArchiveWithABadKeyIsRefused) { plat::testing::expectBadKeysRefused("OmbriChart"); }
 
 }  // namespace
+
+#undef SAME

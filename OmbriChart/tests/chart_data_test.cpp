@@ -12,12 +12,11 @@
 #include "Platform/graphics/recording_context.h"
 #include "Platform/testing/virtual_clock.h"
 #include "Platform/ui/window.h"
+#include "axis_dates.h"
 #include "chart_test_access.h"
 #include "recording_plotter.h"
 
 namespace {
-
-constexpr double Jan2024 = 1704067200;
 
 plat::ArrayPtr itemsWithX(std::vector<plat::Value> xs) {
     auto list = std::make_shared<plat::Array>();

@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "OmbriChart/KivoSeries.h"
+#include "Platform/testing/special_values.h"
 #include "Platform/testing/virtual_clock.h"
 #include "chart_test_access.h"
 #include "recording_plotter.h"
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+using plat::testing::NaN;
 
 class ChartDispatchTest : public ::testing::Test {
 protected:

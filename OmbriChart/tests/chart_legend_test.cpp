@@ -11,7 +11,7 @@
 
 namespace {
 
-const plat::Color Blue = plat::Color::rgb255(30, 90, 200);
+const plat::Color LegendBlue = plat::Color::rgb255(30, 90, 200);
 const plat::Color Selected = plat::Color::rgb255(220, 20, 20);
 
 class LegendChart : public TestChart {
@@ -70,7 +70,7 @@ protected:
 
 TEST_F(ChartLegendTest, AnItemIsItsSymbolAndNameWithMargins) {
     auto s = add("Revenue", OmbriChartTypeColumn);
-    s->setColor(Blue);
+    s->setColor(LegendBlue);
     const auto text = engine->measureString("Revenue");
     const auto m = s->measureLegendItem(engine);
     EXPECT_DOUBLE_EQ(m->width(), 10 + text->width() + 12);
@@ -79,7 +79,7 @@ TEST_F(ChartLegendTest, AnItemIsItsSymbolAndNameWithMargins) {
 
     s->drawLegendItem(engine, KivoRect::create(100, 50, m->width(), m->height()));
     const double cy = 50 + m->height() / 2;
-    const auto* symbol = rec.findFill(Blue);
+    const auto* symbol = rec.findFill(LegendBlue);
     ASSERT_TRUE(symbol);
     EXPECT_EQ(symbol->bounds(), plat::Rect(104, cy - 5, 10, 10));
     const auto* name = rec.findText("Revenue");
@@ -114,12 +114,12 @@ TEST_F(ChartLegendTest, EachChartTypeHasItsSymbol) {
     for (const auto& c : cases) {
         chart->series()->removeAllObjects();
         auto s = add("S", c.type);
-        s->setColor(Blue);
+        s->setColor(LegendBlue);
         rec.clear();
         s->drawLegendItem(engine, item);
         std::vector<plat::Rect> blueFills, blueStrokes;
         for (const auto& op : rec.ops()) {
-            if (!plat::nearlyEqual(op.color, Blue, 1e-6)) continue;
+            if (!plat::nearlyEqual(op.color, LegendBlue, 1e-6)) continue;
             (op.kind == plat::DrawOp::Kind::Fill ? blueFills : blueStrokes).push_back(op.bounds());
         }
         const bool line = c.shape == Line || c.shape == LineAndDot;
@@ -127,7 +127,7 @@ TEST_F(ChartLegendTest, EachChartTypeHasItsSymbol) {
         EXPECT_EQ(blueStrokes.size(), line ? 1u : 0u) << c.type;
         if (line) {
             EXPECT_EQ(blueStrokes[0], plat::Rect(4, 10, 10, 0)) << c.type;
-            EXPECT_DOUBLE_EQ(rec.findStroke(Blue)->userLineWidth, c.lineWidth) << c.type;
+            EXPECT_DOUBLE_EQ(rec.findStroke(LegendBlue)->userLineWidth, c.lineWidth) << c.type;
         }
         ASSERT_EQ(blueFills.size(), c.shape == Square || dot ? 1u : 0u) << c.type;
         if (c.shape == Square) {
@@ -149,7 +149,7 @@ TEST_F(ChartLegendTest, ListingFollowsNameAndVisibility) {
     add("Hidden")->setVisibility(KivoSeriesVisibilityHidden);
     auto paler = add("Legend only");
     paler->setVisibility(KivoSeriesVisibilityLegend);
-    paler->setColor(Blue);
+    paler->setColor(LegendBlue);
     ASSERT_TRUE(measure(400));
     draw();
     EXPECT_EQ(rec.strings(), (std::vector<std::string>{"Shown", "Legend only"}));
@@ -159,14 +159,14 @@ TEST_F(ChartLegendTest, ListingFollowsNameAndVisibility) {
     EXPECT_EQ(second.y(), first.maxY());
     EXPECT_EQ(second.x(), first.x());
     // The series that is not drawn shows a paler symbol; its name keeps full strength.
-    const auto* symbol = rec.findFill(plat::Color(Blue.r, Blue.g, Blue.b, 0.5));
+    const auto* symbol = rec.findFill(plat::Color(LegendBlue.r, LegendBlue.g, LegendBlue.b, 0.5));
     ASSERT_TRUE(symbol);
     EXPECT_DOUBLE_EQ(rec.findText("Legend only")->color.a, 1.0);
 }
 
 TEST_F(ChartLegendTest, ASelectedLineKeepsTheSelectionStroke) {
     auto s = add("Line", OmbriChartTypeLine);
-    s->setColor(Blue);
+    s->setColor(LegendBlue);
     chart->setSelectionMode(KivoChartSelectionModeSeries);
     chart->setSelectedBorderColor(Selected);
     chart->setSelectedBorderWidth(3);
@@ -175,14 +175,14 @@ TEST_F(ChartLegendTest, ASelectedLineKeepsTheSelectionStroke) {
     const auto* line = rec.findStroke(Selected);
     ASSERT_TRUE(line);
     EXPECT_DOUBLE_EQ(line->userLineWidth, 3);
-    EXPECT_FALSE(rec.findStroke(Blue));
+    EXPECT_FALSE(rec.findStroke(LegendBlue));
 
     // A look-alike (same name, binding and type) is not the selected series.
     rec.clear();
     auto twin = add("Line", OmbriChartTypeLine);
-    twin->setColor(Blue);
+    twin->setColor(LegendBlue);
     twin->drawLegendItem(engine, KivoRect::create(0, 0, 60, 20));
-    EXPECT_TRUE(rec.findStroke(Blue));
+    EXPECT_TRUE(rec.findStroke(LegendBlue));
     EXPECT_FALSE(rec.findStroke(Selected));
 }
 

@@ -14,11 +14,10 @@
 #include "Platform/ui/window.h"
 #include "chart_test_access.h"
 #include "recording_plotter.h"
+#include "series_colours.h"
 
 namespace {
 
-const plat::Color Red = plat::Color::rgb255(200, 0, 0);
-const plat::Color Blue = plat::Color::rgb255(0, 0, 200);
 const plat::Color PlotFill = plat::Color::rgb255(240, 244, 250);
 const plat::Color Grid = plat::Color::rgb255(0, 150, 0);
 

@@ -6,14 +6,15 @@
 #include <limits>
 #include <vector>
 
+#include "Platform/testing/special_values.h"
 #include "plotters/ColumnReduction.h"
 
 namespace {
 
 using kivo::detail::reduceToPixelColumns;
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double Inf = std::numeric_limits<double>::infinity();
+using plat::testing::Inf;
+using plat::testing::NaN;
 
 struct Line {
     std::vector<double> along, across;

@@ -8,14 +8,15 @@
 #include "KivoCore/KivoDataType.h"
 #include "OmbriChart/KivoDataInfo.h"
 #include "OmbriChart/KivoSeries.h"
+#include "Platform/testing/special_values.h"
 #include "Platform/testing/virtual_clock.h"
 #include "data/DataInfoInternals.h"
 #include "test_chart.h"
 
 namespace {
 
-constexpr double Inf = std::numeric_limits<double>::infinity();
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+using plat::testing::Inf;
+using plat::testing::NaN;
 
 plat::Value point(plat::Value x, plat::Value y) {
     return plat::Value(plat::Dictionary{{"x", std::move(x)}, {"y", std::move(y)}});

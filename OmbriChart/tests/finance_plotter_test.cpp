@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "KivoCore/KivoEasing.h"
-#include "KivoCore/KivoSortDescription.h"
 #include "KivoCore/KivoEvent.h"
+#include "KivoCore/KivoSortDescription.h"
 #include "OmbriChart/KivoChartPlotElementEventArgs.h"
 #include "OmbriChart/KivoFinancePlotter.h"
 #include "OmbriChart/OmbriChartDataLabelRenderer.h"
@@ -19,8 +19,8 @@
 
 namespace {
 
-const plat::Color Red = plat::Color::rgb255(200, 30, 30);
-const plat::Color Green = plat::Color::rgb255(20, 160, 40);
+const plat::Color FinanceRed = plat::Color::rgb255(200, 30, 30);
+const plat::Color FinanceGreen = plat::Color::rgb255(20, 160, 40);
 constexpr double Tolerance = 0.01;
 
 // One item: X, high, low, open, close (NaN: the null value).
@@ -66,11 +66,12 @@ protected:
         valueAxis()->setReversed(v.reversed);
         positionAxis()->setReversed(v.reversedPosition);
     }
-    std::shared_ptr<KivoSeries> addFinance(const std::string& prefix = "", std::int64_t visibility = KivoSeriesVisibilityVisible) {
+    std::shared_ptr<KivoSeries> addFinance(const std::string& prefix = "",
+                                           std::int64_t visibility = KivoSeriesVisibilityVisible) {
         auto s = KivoSeries::create(chart, prefix + "hi," + prefix + "lo," + prefix + "op," + prefix + "cl", prefix + "s");
         s->setBindingX("x");
         s->setVisibility(visibility);
-        s->setColor(Red);
+        s->setColor(FinanceRed);
         chart->series()->addObject(plat::Value(s));
         return s;
     }
@@ -180,7 +181,7 @@ TEST_F(FinanceTest, ARisingCandleIsHollowAFallingOneFilledWithWicksToHighAndLowI
         }
         // Only the falling candle is filled in the series colour; the rising one is filled clear.
         std::vector<const plat::DrawOp*> red, clear;
-        for (const auto* op : rec.fills()) (op->color == Red ? red : clear).push_back(op);
+        for (const auto* op : rec.fills()) (op->color == FinanceRed ? red : clear).push_back(op);
         EXPECT_EQ(count(red, mark(4, w, 10, 12)), 1);
         EXPECT_EQ(count(red, mark(3, w, 10, 12)), 0);
         EXPECT_EQ(count(clear, mark(3, w, 10, 12)), 1);
@@ -221,7 +222,12 @@ TEST_F(FinanceTest, StrokeWidthsAndTheSelectionLook) {
         {"candle: the symbol border width", OmbriChartTypeCandlestick, 2, 0, KivoChartSelectionModeNone, 2, {2, 2}},
         {"candle: neither", OmbriChartTypeCandlestick, 0, 0, KivoChartSelectionModeNone, 2, {1.5, 1.5}},
         {"marks ignore both", OmbriChartTypeHighLowOpenClose, 2, 3, KivoChartSelectionModeNone, 2, {1.5, 1.5}},
-        {"selected series keeps the wider normal width", OmbriChartTypeCandlestick, 0, 0, KivoChartSelectionModeSeries, 1.0,
+        {"selected series keeps the wider normal width",
+         OmbriChartTypeCandlestick,
+         0,
+         0,
+         KivoChartSelectionModeSeries,
+         1.0,
          {1.5, 1.5}},
         {"selected series", OmbriChartTypeCandlestick, 0, 0, KivoChartSelectionModeSeries, 4, {4, 4}},
         {"point mode styles the selected point only", OmbriChartTypeCandlestick, 0, 0, KivoChartSelectionModePoint, 4, {1.5, 4}},
@@ -234,7 +240,7 @@ TEST_F(FinanceTest, StrokeWidthsAndTheSelectionLook) {
         auto s = addFinance();
         s->setSymbolBorderWidth(c.symbolBorderWidth);
         s->setBorderWidth(c.borderWidth);
-        chart->setSelectedBorderColor(Green);
+        chart->setSelectedBorderColor(FinanceGreen);
         chart->setSelectedBorderWidth(c.selectedWidth);
         chart->setSelectionMode(c.selectionMode);
         chart->setSelectionIndex(1);
@@ -245,9 +251,9 @@ TEST_F(FinanceTest, StrokeWidthsAndTheSelectionLook) {
             const auto* stroke = strokeAt(along(3 + k, 13, c.type == OmbriChartTypeCandlestick ? 12 : 9));
             ASSERT_TRUE(stroke) << k;
             EXPECT_DOUBLE_EQ(stroke->lineWidth, c.widths[k]) << k;
-            const bool selectedLook = c.selectionMode == KivoChartSelectionModeSeries ||
-                                      (c.selectionMode == KivoChartSelectionModePoint && k == 1);
-            EXPECT_EQ(stroke->color == Green, selectedLook) << k;
+            const bool selectedLook =
+                c.selectionMode == KivoChartSelectionModeSeries || (c.selectionMode == KivoChartSelectionModePoint && k == 1);
+            EXPECT_EQ(stroke->color == FinanceGreen, selectedLook) << k;
         }
     }
 }
@@ -386,8 +392,18 @@ protected:
     }
     // The third series reads the values given; the others read values far away.
     static plat::Value row(double x, double hi, double lo, double op, double cl) {
-        return barRow({{"x", x},       {"chi", hi},     {"clo", lo},     {"cop", op},     {"ccl", cl},     {"ahi", hi + 1},
-                       {"alo", lo - 1}, {"aop", op},     {"acl", cl},     {"bhi", hi * 3}, {"blo", lo * 3}, {"bop", op * 3},
+        return barRow({{"x", x},
+                       {"chi", hi},
+                       {"clo", lo},
+                       {"cop", op},
+                       {"ccl", cl},
+                       {"ahi", hi + 1},
+                       {"alo", lo - 1},
+                       {"aop", op},
+                       {"acl", cl},
+                       {"bhi", hi * 3},
+                       {"blo", lo * 3},
+                       {"bop", op * 3},
                        {"bcl", cl * 3}});
     }
     std::vector<KivoRect> staticFrame() {
@@ -467,7 +483,7 @@ TEST_F(FinanceTest, AnElementHandlerSeesTheMarksValuesAndRecoloursTheCandle) {
     chart->plotElementLoading()->addHandler(KivoEventBlock([&](const std::shared_ptr<KivoEventContainer>& c) {
                                                 const auto args = c->args<KivoChartPlotElementEventArgs>();
                                                 seen.push_back(args->dataPoint());
-                                                args->setCandleFillColor(Green);
+                                                args->setCandleFillColor(FinanceGreen);
                                             }),
                                             owner);
     draw();
@@ -486,7 +502,7 @@ TEST_F(FinanceTest, AnElementHandlerSeesTheMarksValuesAndRecoloursTheCandle) {
     const double w = OmbriChartOptions::DefaultCandleWidth;
     std::vector<const plat::DrawOp*> green;
     for (const auto* op : rec.fills())
-        if (op->color == Green) green.push_back(op);
+        if (op->color == FinanceGreen) green.push_back(op);
     EXPECT_EQ(count(green, mark(1, w, 10, 12)), 2);
     EXPECT_EQ(count(rec.strokes(), along(2, 12, 14)), 2);
 }

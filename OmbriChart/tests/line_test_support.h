@@ -15,15 +15,14 @@
 #include "OmbriChart/KivoSeries.h"
 #include "Platform/foundation/value.h"
 #include "Platform/graphics/recording_context.h"
+#include "Platform/testing/special_values.h"
 #include "Platform/testing/virtual_clock.h"
 #include "Platform/ui/window.h"
 #include "plotters/LinePointArea.h"
+#include "series_colours.h"
 #include "test_chart.h"
 
-inline const plat::Color Red = plat::Color::rgb255(200, 0, 0);
-inline const plat::Color Blue = plat::Color::rgb255(0, 0, 200);
-inline const plat::Color Green = plat::Color::rgb255(0, 160, 0);
-inline constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+using plat::testing::NaN;
 
 // One dictionary item per row; each column a binding name with its values.
 inline plat::ArrayPtr rows(const std::vector<std::pair<std::string, std::vector<double>>>& columns) {

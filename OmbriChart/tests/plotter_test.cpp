@@ -17,6 +17,7 @@
 #include "Platform/foundation/exception.h"
 #include "Platform/graphics/recording_context.h"
 #include "Platform/testing/font_attribute_cases.h"
+#include "Platform/testing/special_values.h"
 #include "Platform/testing/virtual_clock.h"
 #include "Platform/ui/view.h"
 #include "chart_test_access.h"
@@ -25,10 +26,10 @@
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-const plat::Color Red = plat::Color::rgb255(220, 0, 0);
-const plat::Color Green = plat::Color::rgb255(0, 160, 0);
-const plat::Color Blue = plat::Color::rgb255(0, 0, 220);
+using plat::testing::NaN;
+const plat::Color PlotRed = plat::Color::rgb255(220, 0, 0);
+const plat::Color PlotGreen = plat::Color::rgb255(0, 160, 0);
+const plat::Color PlotBlue = plat::Color::rgb255(0, 0, 220);
 
 class PlotterTest : public ::testing::Test {
 protected:
@@ -285,28 +286,28 @@ TEST_F(PlotterTest, TheBaseMeasuresAndCountsButDrawsOnlyInASubclass) {
 // ---- Element renderers ----
 
 TEST_F(PlotterTest, SymbolRenderersDrawTheirMarkerWithTheEnginesFill) {
-    engine->setFill(Blue);
-    engine->setStroke(Green);
-    DefaultPlotElementRender(engine, 50, 40, 2, 10, Red, 0).execute();
-    DefaultPlotElementRender(engine, 80, 40, 0, 6, Red, 1).execute();
+    engine->setFill(PlotBlue);
+    engine->setStroke(PlotGreen);
+    DefaultPlotElementRender(engine, 50, 40, 2, 10, PlotRed, 0).execute();
+    DefaultPlotElementRender(engine, 80, 40, 0, 6, PlotRed, 1).execute();
     ASSERT_EQ(rec.fills().size(), 2u);
     EXPECT_EQ(rec.fills()[0]->bounds(), plat::Rect(45, 35, 10, 10));
-    EXPECT_EQ(rec.strokes()[0]->color, Red);
+    EXPECT_EQ(rec.strokes()[0]->color, PlotRed);
     EXPECT_EQ(rec.fills()[1]->bounds(), plat::Rect(77, 37, 6, 6));
-    EXPECT_EQ(rec.fills()[1]->color, Blue);
+    EXPECT_EQ(rec.fills()[1]->color, PlotBlue);
     // A border width of 0 keeps the engine's stroke, which the circle above set.
-    EXPECT_EQ(rec.strokes()[1]->color, Red);
+    EXPECT_EQ(rec.strokes()[1]->color, PlotRed);
 
     // An unknown marker draws nothing but still takes its border.
     rec.clear();
-    DefaultPlotElementRender(engine, 0, 0, 1, 10, Green, 2).execute();
+    DefaultPlotElementRender(engine, 0, 0, 1, 10, PlotGreen, 2).execute();
     EXPECT_TRUE(rec.ops().empty());
-    EXPECT_EQ(engine->getStroke(), Green);
+    EXPECT_EQ(engine->getStroke(), PlotGreen);
     EXPECT_EQ(engine->getStrokeThickness(), 1);
 }
 
 TEST_F(PlotterTest, BarRendererClipsItsOutlineToTheBar) {
-    engine->setFill(Blue);
+    engine->setFill(PlotBlue);
     DefaultBarElementRender(engine, 10, 20, 30, 40).execute();
     ASSERT_EQ(rec.fills().size(), 1u);
     EXPECT_EQ(rec.fills()[0]->bounds(), plat::Rect(10, 20, 30, 40));
@@ -400,7 +401,7 @@ TEST_F(PlotterTest, ElementsTakeTheDefaultTheEventOrTheHostPath) {
     add("Other");
     auto third = add("Third");
     const auto base = KivoBasePlotter::create(chart);
-    engine->setFill(Blue);
+    engine->setFill(PlotBlue);
     const auto symbol = [&] { return std::make_shared<DefaultPlotElementRender>(engine, 50, 50, 0, 10, std::nullopt, 0); };
     auto point = KivoChartDataPoint::create();
     point->setValue(42);
@@ -415,7 +416,7 @@ TEST_F(PlotterTest, ElementsTakeTheDefaultTheEventOrTheHostPath) {
     const auto owner = std::make_shared<int>(0);
     chart->plotElementLoading()->addHandler(KivoEventBlock([&](const std::shared_ptr<KivoEventContainer>& c) {
                                                 seen = c->args<KivoChartPlotElementEventArgs>();
-                                                seen->renderEngine()->setFill(Red);
+                                                seen->renderEngine()->setFill(PlotRed);
                                                 seen->defaultRender()->execute();
                                             }),
                                             owner);
@@ -423,8 +424,8 @@ TEST_F(PlotterTest, ElementsTakeTheDefaultTheEventOrTheHostPath) {
     rec.clear();
     base->drawPlotElement(KivoPlotElementEventPathEvent, engine, symbol(), third, 4, 50, 45, nullptr, point, 2);
     ASSERT_TRUE(seen);
-    EXPECT_EQ(rec.fills().at(0)->color, Red);
-    EXPECT_EQ(engine->getFill(), Blue);
+    EXPECT_EQ(rec.fills().at(0)->color, PlotRed);
+    EXPECT_EQ(engine->getFill(), PlotBlue);
     const auto& info = seen->hitTestInfo();
     EXPECT_EQ(info->point()->x(), 50);
     EXPECT_EQ(info->point()->y(), 45);
@@ -468,18 +469,18 @@ TEST_F(PlotterTest, FinanceElementsAreDrawnAfterTheHandlersInTheirColours) {
     point->setClose(12);
     point->setHigh(13);
     point->setLow(10);
-    engine->setFill(Blue);
-    engine->setStroke(Green);
+    engine->setFill(PlotBlue);
+    engine->setStroke(PlotGreen);
 
     std::shared_ptr<KivoChartPlotElementEventArgs> seen;
     const auto owner = std::make_shared<int>(0);
     chart->plotElementLoading()->addHandler(KivoEventBlock([&](const std::shared_ptr<KivoEventContainer>& c) {
                                                 seen = c->args<KivoChartPlotElementEventArgs>();
-                                                seen->setCandleFillColor(Red);
-                                                seen->setCandleBorderColor(Red);
+                                                seen->setCandleFillColor(PlotRed);
+                                                seen->setCandleBorderColor(PlotRed);
                                             }),
                                             owner);
-    finance->setElementStyle(Green, true);  // selected: keeps its own stroke
+    finance->setElementStyle(PlotGreen, true);  // selected: keeps its own stroke
     OmbriChartTestAccess::_drawFinanceElement(*finance, engine, 100, 0, 10, 5, 30, 10, 20, series, 0, 3, false, false,
                                               KivoPlotElementEventPathEvent, point);
     ASSERT_TRUE(seen);
@@ -487,15 +488,15 @@ TEST_F(PlotterTest, FinanceElementsAreDrawnAfterTheHandlersInTheirColours) {
     EXPECT_EQ(seen->hitTestInfo()->dataPoint()->high(), 13);
     EXPECT_EQ(seen->hitTestInfo()->point()->y(), 5);  // anchored at the high
     ASSERT_EQ(rec.fills().size(), 1u);
-    EXPECT_EQ(rec.fills()[0]->color, Red);
-    EXPECT_EQ(rec.strokes()[0]->color, Green);
-    EXPECT_EQ(engine->getFill(), Blue);  // put back after the element
+    EXPECT_EQ(rec.fills()[0]->color, PlotRed);
+    EXPECT_EQ(rec.strokes()[0]->color, PlotGreen);
+    EXPECT_EQ(engine->getFill(), PlotBlue);  // put back after the element
 
-    finance->setElementStyle(Green, false);
+    finance->setElementStyle(PlotGreen, false);
     rec.clear();
     OmbriChartTestAccess::_drawFinanceElement(*finance, engine, 100, 0, 10, 5, 30, 10, 20, series, 0, 3, false, false,
                                               KivoPlotElementEventPathEvent, point);
-    EXPECT_EQ(rec.strokes()[0]->color, Red);
+    EXPECT_EQ(rec.strokes()[0]->color, PlotRed);
 
     // The host path puts the engine's look back too.
     auto host = std::make_shared<HostDelegate>();

@@ -14,13 +14,14 @@
 #include "OmbriChart/KivoChartDataPoint.h"
 #include "OmbriChart/KivoDataInfo.h"
 #include "OmbriChart/KivoSeries.h"
+#include "Platform/testing/special_values.h"
 #include "Platform/testing/virtual_clock.h"
 #include "data/DataInfoInternals.h"
 #include "test_chart.h"
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+using plat::testing::NaN;
 
 // NaN stands for the placeholder of a missing value.
 plat::ArrayPtr numbers(const std::vector<double>& values) {
@@ -41,7 +42,7 @@ public:
 };
 
 // Items with Y under "y".
-plat::ArrayPtr items(const std::vector<double>& ys) {
+plat::ArrayPtr ownItems(const std::vector<double>& ys) {
     auto list = std::make_shared<plat::Array>();
     for (const double y : ys) list->push_back(plat::Value(plat::Dictionary{{"y", y}}));
     return list;
@@ -88,7 +89,7 @@ TEST_F(SeriesOwnValuesTest, TheAnalysisTakesTheValuesTheSubclassAnswers) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         series = std::make_shared<OwnValuesSeries>(chart, "y", "s");
-        if (!c.items.empty()) series->setItemsSource(items(c.items));
+        if (!c.items.empty()) series->setItemsSource(ownItems(c.items));
         if (c.own) series->ownY = numbers(*c.own);
         analyse();
         expectRange(c.minX, c.maxX, c.minY, c.maxY);
@@ -96,7 +97,7 @@ TEST_F(SeriesOwnValuesTest, TheAnalysisTakesTheValuesTheSubclassAnswers) {
 }
 
 TEST_F(SeriesOwnValuesTest, ANewAnswerIsAnalysedAgainAndTheSameOneIsKept) {
-    series->setItemsSource(items({1, 2, 3}));
+    series->setItemsSource(ownItems({1, 2, 3}));
     series->ownY = numbers({5, 6});
     analyse();
     expectRange(0, 1, 5, 6);
@@ -117,7 +118,7 @@ TEST_F(SeriesOwnValuesTest, TheChartDrawsThePointsTheSubclassAnswers) {
     chart->setIsAnimated(false);
     chart->setChartType(OmbriChartTypeLineSymbols);
     chart->legend()->setPosition(KivoAxisPositionNone);
-    chart->setItemsSource(items({100, 200, 300}));
+    chart->setItemsSource(ownItems({100, 200, 300}));
     series->ownY = numbers({4, NaN, 9});
     chart->series()->addObject(plat::Value(std::static_pointer_cast<KivoSeries>(series)));
     window->addSubview(chart);

@@ -11,12 +11,11 @@
 #include "Platform/foundation/locale/locale.h"
 #include "Platform/testing/pinned_locale.h"
 #include "Platform/testing/virtual_clock.h"
+#include "axis_dates.h"
 #include "chart_test_access.h"
 #include "test_chart.h"
 
 namespace {
-
-constexpr double Jan2024 = 1704067200;
 
 plat::Value item(plat::Value x, plat::Value y) { return plat::Value(plat::Dictionary{{"x", std::move(x)}, {"y", std::move(y)}}); }
 

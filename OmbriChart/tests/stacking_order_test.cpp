@@ -8,14 +8,15 @@
 
 #include "OmbriChart/KivoNumberDictionary.h"
 #include "OmbriChart/KivoSeries.h"
+#include "Platform/testing/special_values.h"
 #include "chart_test_access.h"
 #include "plotters/MissingValues.h"
 #include "test_chart.h"
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double Inf = std::numeric_limits<double>::infinity();
+using plat::testing::Inf;
+using plat::testing::NaN;
 
 // A dictionary that already holds some keys, for every run to merge into.
 KivoNumberDictionary seeded() {

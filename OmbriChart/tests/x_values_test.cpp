@@ -16,6 +16,8 @@
 #include "OmbriChart/KivoAxis.h"
 #include "OmbriChart/KivoDataInfo.h"
 #include "OmbriChart/KivoSeries.h"
+#include "Platform/testing/special_values.h"
+#include "axis_dates.h"
 #include "chart_test_access.h"
 #include "data/XValueList.h"
 #include "test_chart.h"
@@ -24,10 +26,9 @@ namespace {
 
 using kivo::detail::XValueList;
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double Inf = std::numeric_limits<double>::infinity();
+using plat::testing::Inf;
+using plat::testing::NaN;
 constexpr std::int64_t Big = (std::int64_t{1} << 60) + 1;  // no double holds it
-constexpr double Jan2024 = 1704067200;
 
 // Same kind and same content: doubles bit for bit (any NaN matches NaN), whole numbers exactly.
 ::testing::AssertionResult same(const plat::Value& got, const plat::Value& want) {

@@ -47,3 +47,6 @@ TEST(GaugeCoding, AnArchiveWithABadKeyIsRefused) {
 }
 
 }  // namespace
+
+#undef SAME
+#undef GAUGE_GETTERS

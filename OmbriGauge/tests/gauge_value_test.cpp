@@ -7,13 +7,14 @@
 #include "KivoCore/KivoEasing.h"
 #include "KivoCore/KivoObservableArray.h"
 #include "Platform/testing/font_attribute_cases.h"
+#include "Platform/testing/special_values.h"
 #include "gauge_fixture.h"
 
 using gauge_test::GaugeTest;
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+using plat::testing::NaN;
 
 class RecordingDelegate : public KivoGaugeDelegate {
 public:

@@ -6,6 +6,7 @@
 #include "KivoCore/KivoObservableArray.h"
 #include "OmbriGauge/KivoRadialGauge.h"
 #include "Platform/graphics/text.h"
+#include "Platform/testing/special_values.h"
 #include "Platform/testing/touches.h"
 #include "gauge_fixture.h"
 
@@ -14,7 +15,7 @@ using plat::testing::Touches;
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
+using plat::testing::Pi;
 
 class RadialGaugeTest : public ::testing::Test {
 protected:

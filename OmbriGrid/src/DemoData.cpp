@@ -23,7 +23,7 @@ void OmbriGrid::prepareForInterfaceBuilder() {
     for (int i = 0; i < DemoColumns; ++i) _state->columns->push(std::make_shared<GridColumn>());
     for (int i = 0; i < RowsBeforeGroup; ++i) _state->rows->push(std::make_shared<GridRow>());
     for (int i = 0; i < DemoColumns; ++i) _state->columns->column(i)->setHeaderHorizontalAlignment(GridHorizontalAlignmentCenter);
-    if (_state->settings->showGroups) addGroup("Some group", {});
+    if (_state->settings().showGroups) addGroup("Some group", {});
     for (int i = 0; i < RowsAfterGroup; ++i) _state->rows->push(std::make_shared<GridRow>());
 
     _state->headerCols->column(0)->setHorizontalAlignment(GridHorizontalAlignmentCenter);

@@ -27,7 +27,7 @@ bool OmbriGrid::onCellLongPressed(plat::Point point) {
     const auto alive = keepAlive();
     const auto hit = hitTest(point);
     auto args = std::make_shared<GridCellRangeEventArgs>(hit->gridPanel(), hit->cellRange());
-    if (_state->events->CellLongPressed) _state->events->CellLongPressed->raise(sharedAs<OmbriGrid>(), args);
+    if (_state->events().CellLongPressed) _state->events().CellLongPressed->raise(sharedAs<OmbriGrid>(), args);
     const bool cancel = args->cancel();
     if (const auto d = delegate()) d->cellLongPressed(sharedAs<OmbriGrid>(), args->panel(), args->cellRange());
     return !cancel;
@@ -35,18 +35,18 @@ bool OmbriGrid::onCellLongPressed(plat::Point point) {
 
 void OmbriGrid::respondToLongPressGesture(plat::GestureRecognizer& recognizer) {
     const auto alive = keepAlive();
-    takeFirstResponder();
+    _state->takeFirstResponder();
     if (recognizer.state() != plat::GestureRecognizerState::Began) return;
     auto& menu = plat::MenuController::shared();
     menu.setMenuVisible(false, true);
     const plat::Point at = recognizer.locationInView(this);
     onCellLongPressed(at);
-    if (!_state->settings->defaultContextMenu) return;
+    if (!_state->settings().defaultContextMenu) return;
     _state->contextMenuHTI = hitTest(at);
     menu.setTargetRect({at.x, at.y, 0, 0}, sharedAs<OmbriGrid>());
     menu.setMenuVisible(true, true);
 }
 
 const std::shared_ptr<plat::LongPressGestureRecognizer>& OmbriGrid::longPressRecognizer() const {
-    return _state->input->longPress;
+    return _state->input().longPress;
 }

@@ -1,8 +1,9 @@
 #pragma once
-// The one door from the grid's parts (scroller, edit session, clipboard, press handler, row and
-// column collections) and from the grid tests' access type into the grid's private members, and
-// into what the panels, the collections, the data map and the detail provider open to it by passkey.
-// Each reaches only what it names here.
+// The one door from the grid's own code outside its parts (the row and column collections, the
+// panels' drawing, the keyboard commands) and from the grid tests' access type into the grid's state,
+// and into what the panels, the collections, the data map and the detail provider open to it by
+// passkey. Each reaches only what it names here. The interaction parts reach the grid through their
+// host instead (host/GridHost.h).
 
 #include <functional>
 #include <memory>
@@ -18,50 +19,54 @@ namespace kivo::detail {
 
 class GridInternals {
 public:
-    // Holds the grid while a part calls out to handlers that may let go of it.
-    static std::shared_ptr<const plat::Object> keepAlive(const OmbriGrid& grid) { return grid.holdAlive({}); }
-    static std::shared_ptr<OmbriGrid> self(OmbriGrid& grid) { return grid.sharedSelf({}); }
+    // The grid's state: the host of its parts.
+    static GridState& state(const OmbriGrid& grid) { return grid.state({}); }
+    // Holds the grid while code calls out to handlers that may let go of it.
+    static std::shared_ptr<const plat::Object> keepAlive(const OmbriGrid& grid) { return state(grid).keepAlive(); }
+    static std::shared_ptr<OmbriGrid> self(OmbriGrid& grid) { return state(grid).self(); }
 
     // ---- what the rows, the columns and their collections tell the grid ----
     // The header sizes changed: the cells start elsewhere.
-    static void headersChanged(OmbriGrid& grid) { grid.headersChanged({}); }
+    static void headersChanged(OmbriGrid& grid) { state(grid).headersChanged(); }
     // A repaint that changes no data (a selection, an edit's redraw): what was derived from the data stays.
-    static void repaint(OmbriGrid& grid) { grid.repaintSameData({}); }
-    static void constrainOriginInternal(OmbriGrid& grid) { grid.state({}).scroller->constrainOrigin(); }
+    static void repaint(OmbriGrid& grid) { state(grid).repaint(false); }
+    static void constrainOriginInternal(OmbriGrid& grid) { state(grid).scroller().constrainOrigin(); }
     // The grid's one way of raising an event: the handlers, then the delegate.
     static bool raiseCancelable(OmbriGrid& grid, const std::shared_ptr<KivoEvent>& event,
                                 const std::shared_ptr<KivoCancelEventArgs>& args, DelegateRule rule,
                                 const std::function<std::optional<bool>(OmbriGridDelegate&)>& ask) {
-        return grid.raiseCancelable({}, event, args, rule, ask);
+        return state(grid).raiseCancelable(event, args, rule, ask);
     }
     static void raiseNotice(OmbriGrid& grid, const std::shared_ptr<KivoEvent>& event, const std::shared_ptr<KivoEventArgs>& args,
                             const std::function<void(OmbriGridDelegate&)>& tell) {
-        grid.raiseNotice({}, event, args, tell);
+        state(grid).raiseNotice(event, args, tell);
     }
 
     // ---- the origin, which the scroller moves ----
-    static double& originX(OmbriGrid& grid) { return grid.state({}).originX; }
-    static double& originY(OmbriGrid& grid) { return grid.state({}).originY; }
-    static plat::Point panMax(const OmbriGrid& grid) { return grid.state({}).scroller->panMax(); }
-    static void takeFirstResponder(OmbriGrid& grid) { grid.takeFirstResponder({}); }
+    static double& originX(OmbriGrid& grid) { return state(grid).originX(); }
+    static double& originY(OmbriGrid& grid) { return state(grid).originY(); }
+    static plat::Point panMax(const OmbriGrid& grid) { return state(grid).scroller().panMax(); }
+    static void takeFirstResponder(OmbriGrid& grid) { state(grid).takeFirstResponder(); }
     // ---- the parts the grid composes ----
-    static GridScroller& scroller(const OmbriGrid& grid) { return *grid.state({}).scroller; }
-    static EditSession& edit(const OmbriGrid& grid) { return *grid.state({}).edit; }
-    static GridPress& press(const OmbriGrid& grid) { return *grid.state({}).press; }
-    static GridClipboard& clipboard(const OmbriGrid& grid) { return *grid.state({}).clipboard; }
+    static GridScroller& scroller(const OmbriGrid& grid) { return state(grid).scroller(); }
+    static EditSession& edit(const OmbriGrid& grid) { return state(grid).edit(); }
+    static GridPress& press(const OmbriGrid& grid) { return state(grid).press(); }
+    static GridClipboard& clipboard(const OmbriGrid& grid) { return state(grid).clipboard(); }
 
-    // ---- what the press handler reaches ----
+    // ---- what the press handler and the keyboard commands reach ----
     // Which corner of the selection an extension moves (true: the far corner, the anchor staying put).
-    static bool& selOrigin(OmbriGrid& grid) { return grid.state({}).selOrigin; }
-    static bool selOrigin(const OmbriGrid& grid) { return grid.state({}).selOrigin; }
+    static bool& selOrigin(OmbriGrid& grid) { return state(grid).selOrigin(); }
+    static bool selOrigin(const OmbriGrid& grid) { return state(grid).selOriginFlag; }
     // Set while a header tap changes the sort: the rebinding that follows only reorders the same items.
-    static bool& headerSortRunning(OmbriGrid& grid) { return grid.state({}).headerSortRunning; }
+    static bool& headerSortRunning(OmbriGrid& grid) { return state(grid).headerSortRunning(); }
 
     // ---- state the tests place or read directly, past the setters' checks ----
     static std::shared_ptr<KivoCollectionView>& collectionView(OmbriGrid& grid) { return grid.state({}).collectionView; }
     static std::shared_ptr<GridCellRange>& selection(OmbriGrid& grid) { return grid.state({}).selection; }
     static std::shared_ptr<GridHitTestInfo>& contextMenuHit(OmbriGrid& grid) { return grid.state({}).contextMenuHTI; }
-    static const std::shared_ptr<GridRowCollection>& headerRows(const OmbriGrid& grid) { return grid.state({}).headerRows; }
+    static const std::shared_ptr<GridRowCollection>& headerRows(const OmbriGrid& grid) {
+        return grid.state({}).headerRowCollection;
+    }
     static const std::shared_ptr<GridColumnCollection>& headerColumns(const OmbriGrid& grid) { return grid.state({}).headerCols; }
 
     // ---- the collections' layout ----

@@ -1,6 +1,7 @@
 // The grid's accessors of what it holds, out of line since the header does not show its state.
 #include "GridState.h"
 #include "OmbriGrid/OmbriGrid.h"
+#include "events/GridEvents.h"
 
 std::shared_ptr<OmbriGridDelegate> OmbriGrid::delegate() const { return _state->delegate.lock(); }
 void OmbriGrid::setDelegate(const std::shared_ptr<OmbriGridDelegate>& delegate) { _state->delegate = delegate; }
@@ -24,6 +25,13 @@ const std::shared_ptr<GridCellRange>& OmbriGrid::selection() const { return _sta
 GridSelectionMode OmbriGrid::selectionMode() const { return _state->selectionMode; }
 plat::Point OmbriGrid::offset() const { return _state->cellsStart; }
 plat::Rect OmbriGrid::clientRect() const { return _state->clientRect; }
-double OmbriGrid::originX() const { return _state->originX; }
-double OmbriGrid::originY() const { return _state->originY; }
-plat::Point OmbriGrid::scrollPosition() const { return {_state->originX, _state->originY}; }
+double OmbriGrid::originX() const { return _state->originX(); }
+double OmbriGrid::originY() const { return _state->originY(); }
+plat::Point OmbriGrid::scrollPosition() const { return {_state->originX(), _state->originY()}; }
+
+// The events' accessors, one pair per event of the list.
+#define KIVO_GRID_EVENT_ACCESSORS(Name)                                                                    \
+    const std::shared_ptr<KivoEvent>& OmbriGrid::ombriGrid##Name() const { return _state->events().Name; } \
+    void OmbriGrid::setOmbriGrid##Name(std::shared_ptr<KivoEvent> event) { _state->events().Name = std::move(event); }
+KIVO_GRID_EVENTS(KIVO_GRID_EVENT_ACCESSORS)
+#undef KIVO_GRID_EVENT_ACCESSORS

@@ -26,7 +26,7 @@ using grid_test::Access;
 namespace {
 
 // Marks what it formats, so that a test sees which road a value took.
-class MarkingFormatter : public IKivoValueFormatter {
+class ColumnMarkingFormatter : public IKivoValueFormatter {
 public:
     std::optional<std::string> format(const plat::Value& v, const std::string& f) override {
         return "vf(" + v.description() + "," + f + ")";
@@ -82,7 +82,7 @@ TEST_F(GridColumns, FormattingRulesApplyInTheirOrder) {
         column->setDataType(c.dataType);
         column->setFormat(c.format);
         column->setFormatter(c.formatter ? std::make_shared<Shouting>() : nullptr);
-        grid->setValueFormatter(c.valueFormatter ? std::make_shared<MarkingFormatter>() : nullptr);
+        grid->setValueFormatter(c.valueFormatter ? std::make_shared<ColumnMarkingFormatter>() : nullptr);
         EXPECT_EQ(column->getFormattedValue(c.value), c.expected);
     }
     column->setFormat(std::nullopt);

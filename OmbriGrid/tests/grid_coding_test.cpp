@@ -39,3 +39,5 @@ TEST(GridCoding, AGridFromAnInterfaceFileStartsAsFromAFrame) {
 TEST(GridCoding, AnArchiveWithABadKeyIsRefused) { plat::testing::expectBadKeysRefused("OmbriGrid"); }
 
 }  // namespace
+
+#undef SAME

@@ -62,7 +62,7 @@ public:
     int count = 0;
 };
 
-std::string show(const GridCellRange& r) {
+std::string rangeText(const GridCellRange& r) {
     return "(" + std::to_string(r.row()) + "," + std::to_string(r.col()) + ")-(" + std::to_string(r.row2()) + "," +
            std::to_string(r.col2()) + ")";
 }
@@ -111,7 +111,7 @@ public:
         const auto rows = static_cast<std::int32_t>(grid->rows()->count());
         const auto cols = static_cast<std::int32_t>(grid->columns()->count());
         for (std::int32_t r = 0; r < rows; ++r)
-            for (std::int32_t c = 0; c < cols; ++c) all.push_back(show(kept(r, c)));
+            for (std::int32_t c = 0; c < cols; ++c) all.push_back(rangeText(kept(r, c)));
         return all;
     }
     // Every cell of the grid whose kept answer differs from the fresh one.
@@ -123,7 +123,8 @@ public:
             for (std::int32_t c = 0; c < cols; ++c) {
                 const auto k = kept(r, c), f = fresh(r, c);
                 if (!k.isEqual(f))
-                    stale += " cell (" + std::to_string(r) + "," + std::to_string(c) + ") kept " + show(k) + " fresh " + show(f);
+                    stale += " cell (" + std::to_string(r) + "," + std::to_string(c) + ") kept " + rangeText(k) + " fresh " +
+                             rangeText(f);
             }
         return stale;
     }
@@ -320,7 +321,7 @@ TEST_F(MergedRuns, AnyOrderOfRequestsAgreesWithAFreshWalk) {
         std::shuffle(order.begin(), order.end(), random);
         for (const auto& [r, c] : order) {
             const auto k = kept(r, c), f = fresh(r, c);
-            EXPECT_TRUE(k.isEqual(f)) << "cell (" << r << "," << c << ") kept " << show(k) << " fresh " << show(f);
+            EXPECT_TRUE(k.isEqual(f)) << "cell (" << r << "," << c << ") kept " << rangeText(k) << " fresh " << rangeText(f);
         }
     }
 }
@@ -335,13 +336,14 @@ TEST_F(MergedRuns, TheLookupByValueAgreesWithTheSharedOne) {
                 for (std::int32_t c = 0; c < 2; ++c) {
                     const auto shared = grid->mergeManager()->getMergedRangeForCells(std::make_shared<GridCellRange>(r, c), type);
                     const GridCellRange byValue = grid->mergeManager()->mergedRangeOfCell(r, c, type);
-                    EXPECT_TRUE(byValue.isEqual(*shared)) << "bits " << bits << " type " << type << " cell (" << r << "," << c
-                                                          << ") by value " << show(byValue) << " shared " << show(*shared);
+                    EXPECT_TRUE(byValue.isEqual(*shared))
+                        << "bits " << bits << " type " << type << " cell (" << r << "," << c << ") by value "
+                        << rangeText(byValue) << " shared " << rangeText(*shared);
                 }
     }
     // The merged block itself, not only the cell.
     grid->setAllowMerging(GridAllowMergingCells);
-    EXPECT_EQ(show(grid->mergeManager()->mergedRangeOfCell(1, 0, GridCellTypeCell)), "(0,0)-(3,0)");
+    EXPECT_EQ(rangeText(grid->mergeManager()->mergedRangeOfCell(1, 0, GridCellTypeCell)), "(0,0)-(3,0)");
 }
 
 }  // namespace

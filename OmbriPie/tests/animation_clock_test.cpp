@@ -8,12 +8,13 @@
 #include <string>
 
 #include "KivoCore/KivoCollectionView.h"
+#include "Platform/testing/special_values.h"
 #include "touch_fixture.h"
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double Inf = std::numeric_limits<double>::infinity();
+using plat::testing::Inf;
+using plat::testing::NaN;
 
 struct Duration {
     double seconds;
@@ -27,7 +28,7 @@ protected:
     void change(const std::function<void()>& what, double wait) {
         what();
         clock.advance(OmbriPie::UpdateHandOverDelay);
-        display();  // the pass starts the handed-over update
+        display();
         clock.advance(wait);
         display();
     }

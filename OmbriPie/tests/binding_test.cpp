@@ -10,6 +10,7 @@
 #include "Platform/graphics/recording_context.h"
 #include "Platform/runtime/async_semaphore.h"
 #include "Platform/testing/log_capture.h"
+#include "Platform/testing/special_values.h"
 #include "Platform/testing/virtual_clock.h"
 #include "Platform/ui/window.h"
 #include "pie_access.h"
@@ -18,8 +19,8 @@ using pie_testing::items;
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double Inf = std::numeric_limits<double>::infinity();
+using plat::testing::Inf;
+using plat::testing::NaN;
 
 std::shared_ptr<OmbriPie> boundPie(const plat::ArrayPtr& source, std::optional<std::string> name = "name") {
     auto pie = OmbriPie::create({0, 0, 400, 300});
@@ -125,16 +126,16 @@ TEST(PieBinding, CollectionChangesRebindWhenTheyAreHandedOverOneUpdateAtATime) {
     EXPECT_EQ(pie->values(), (std::vector<double>{1, 2, 5}));
 
     view->removeAt(0);
-    window->display(rec);  // the pass starts the add's animation; the remove waits for its end
+    window->display(rec);  // the add's animation runs; the remove waits for its end
     clock.advance(0.5);
     EXPECT_EQ(pie->values().size(), 3u);
     clock.advance(0.6);
     EXPECT_EQ(pie->values(), (std::vector<double>{2, 5}));
-    EXPECT_DOUBLE_EQ(pie->pieControl()->sum(), 7);
+    EXPECT_DOUBLE_EQ(kivo::detail::PieTestAccess::sum(*pie), 7);
 }
 
-// A pie never drawn has no old pie to animate from and no pass to start an animation: every change is
-// handed over as plain data, and the next one is not kept waiting.
+// A pie never drawn has no old pie to animate from: every change is handed over as plain data, and the
+// next one is not kept waiting.
 TEST(PieBinding, ChangesBeforeTheFirstPassAreTheDataThatPassShows) {
     plat::testing::VirtualClock clock;
     auto pie = boundPie(items({{{"value", 1.0}}, {{"value", 2.0}}}), std::nullopt);

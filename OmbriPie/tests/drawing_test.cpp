@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "Platform/testing/geometry_matchers.h"
+#include "Platform/testing/special_values.h"
 #include "drawing_fixture.h"
 
 using kivo::detail::PieTestAccess;
@@ -14,7 +15,7 @@ using plat::testing::PointNear;
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
+using plat::testing::Pi;
 
 struct Slice {
     std::int64_t tag;
@@ -193,15 +194,13 @@ TEST_F(PieDrawing, AnAreaContainsItsSliceAndIsFarFromEverythingElse) {
 TEST_F(PieDrawing, NoSquareOrANegativeSumDrawsOnlyTheBackground) {
     pie->setPlotAreaBackgroundColor(plat::Color(0, 0, 1));
     bind({1, 2});
-    view->setSum(-1);
-    draw();
-    EXPECT_TRUE(view->areas().empty());
-    EXPECT_EQ(rec.fills().size(), 1u);
-    EXPECT_TRUE(rec.findFill(plat::Color(0, 0, 1)));
-    const auto passes = view->count();
-    view->setSum(std::nan(""));
-    draw();
-    EXPECT_EQ(view->count(), passes + 1);
+    for (const double sum : {-1.0, std::nan("")}) {
+        PieTestAccess::setSum(*view, sum);
+        draw();
+        EXPECT_TRUE(view->areas().empty()) << sum;
+        EXPECT_EQ(rec.fills().size(), 1u) << sum;
+        EXPECT_TRUE(rec.findFill(plat::Color(0, 0, 1))) << sum;
+    }
 }
 
 TEST_F(PieDrawing, ACodeSelectionTurnsTheSelectedMiddleExactlyToTheTopTheShortWay) {

@@ -6,6 +6,7 @@
 
 #include "OmbriPie/KivoPieHitTestInfo.h"
 #include "Platform/testing/geometry_matchers.h"
+#include "Platform/testing/special_values.h"
 #include "drawing_fixture.h"
 
 using pie_testing::PieDrawing;
@@ -13,7 +14,7 @@ using plat::testing::PointNear;
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
+using plat::testing::Pi;
 
 // A renderer whose labels all need `dimension` points; it records what it is asked.
 class RecordingRenderer : public OmbriPieDataLabelRenderer {

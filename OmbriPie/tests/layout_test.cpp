@@ -195,7 +195,7 @@ TEST_F(PieLayout, ANegativeOrNaNSumLeavesTheDrawingViewAsItWas) {
     bind({"a"});
     for (double sum : {-1.0, std::nan("")}) {
         pie->pieControl()->setRectPie(nullptr);
-        pie->pieControl()->setSum(sum);
+        PieTestAccess::setSum(*pie, sum);
         PieTestAccess::renderPieControl(*pie, engine, KivoRect::create(0, 0, 400, 300));
         EXPECT_FALSE(pie->pieControl()->rectPie()) << sum;
     }

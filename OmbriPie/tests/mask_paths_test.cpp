@@ -4,12 +4,13 @@
 #include <numbers>
 
 #include "OmbriPie/OmbriPie.h"
-#include "control/PieMaskPaths.h"
+#include "Platform/testing/special_values.h"
+#include "motion/PieMaskPaths.h"
 #include "pie_access.h"
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
+using plat::testing::Pi;
 
 // The point at distance `d` along the pie angle `a` from (100, 100).
 plat::Point at(double d, double a) { return {100 - d * std::cos(a), 100 - d * std::sin(a)}; }

@@ -13,6 +13,8 @@
 #include "ChartCore/OmbriChartDelegate.h"
 #include "KivoCore/KivoRenderEngine.h"
 #include "OmbriPie/OmbriPie.h"
+#include "data/PieData.h"
+#include "data/PieValues.h"
 
 namespace kivo::detail {
 
@@ -28,6 +30,19 @@ struct PieTestAccess {
     static void showTooltip(OmbriPie& pie, const std::string& text, const plat::Point& position,
                             std::shared_ptr<plat::Object> data) {
         pie._showTooltip(text, position, std::move(data));
+    }
+    // The pie's data, and data for a drawing view with no pie. A sum no values could give (below 0) is
+    // handed as it is, to see that a pass refuses it.
+    static double sum(const OmbriPie& pie) { return pie._data->sum(); }
+    static void setSum(OmbriPie& pie, double sum) { pie._data = withSum(*pie._data, sum); }
+    static void setSum(OmbriPieControl& view, double sum) { view._data->receive(withSum(view._data->data(), sum)); }
+    static void setValues(OmbriPieControl& view, std::vector<double> values) {
+        view.setPieData(std::make_shared<const PieData>(std::move(values), std::vector<std::string>()));
+    }
+    static std::shared_ptr<const PieData> withSum(const PieData& data, double sum) {
+        auto copy = std::make_shared<PieData>(data);
+        copy->_sum = sum;
+        return copy;
     }
     static double colorAlpha(const plat::Color& color) { return OmbriPieControl::_getcolorAlpha(color); }
     static plat::Path piePath(const OmbriPieControl& view, double cx, double cy, double radius) {

@@ -4,6 +4,7 @@
 #include "OmbriPie/OmbriPie.h"
 #include "Platform/graphics/recording_context.h"
 #include "Platform/testing/archives.h"
+#include "pie_access.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ TEST(PieCoding, TheDrawingViewFromAnInterfaceFileStartsAsFromAFrame) {
         {SAME_VIEW(pie), SAME_VIEW(startAngle), SAME_VIEW(innerRadius), SAME_VIEW(offset), SAME_VIEW(selectedItemOffset),
          SAME_VIEW(sliceBorderWidth), SAME_VIEW(reversed), SAME_VIEW(isAnimated), SAME_VIEW(isUpdateAnimated),
          SAME_VIEW(firstLoad), SAME_VIEW(animationMode), SAME_VIEW(padding), SAME_VIEW(selectedIndex), SAME_VIEW(sum),
-         SAME_VIEW(rotationAngle), SAME_VIEW(count)});
+         SAME_VIEW(rotationAngle)});
 }
 
 // It has no pie to take its labels, colours and selection from: handed everything else, it still
@@ -36,8 +37,7 @@ TEST(PieCoding, ADrawingViewFromAnInterfaceFileDrawsNothingWithoutItsPie) {
     const auto engine = std::make_shared<KivoRenderEngine>();
     view->setEngine(engine);
     view->setRectPie(KivoRect::create(0, 0, 200, 200));
-    view->setValues({1, 2});
-    view->setSum(3);
+    kivo::detail::PieTestAccess::setValues(*view, {1, 2});
     plat::RecordingContext rec;
     {
         plat::CurrentContextScope current(rec);
@@ -57,3 +57,6 @@ TEST(PieCoding, AnArchiveWithABadKeyIsRefused) {
 }
 
 }  // namespace
+
+#undef SAME
+#undef SAME_VIEW

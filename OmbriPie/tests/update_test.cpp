@@ -16,9 +16,9 @@ protected:
         const auto n = pie->collectionView()->items()->size();
         pie->collectionView()->addObject(plat::Value(plat::Dictionary{{"name", "s" + std::to_string(n)}, {"value", value}}));
     }
-    // Waits out the hand-over, draws the old values (which arms the start) and lets the start run.
-    void handOver() {
-        clock.advance(OmbriPie::UpdateHandOverDelay);
+    // Waits out the rest of the hand-over's wait (which arms the start), draws and lets the start run.
+    void handOver(double waited = 0) {
+        clock.advance(OmbriPie::UpdateHandOverDelay - waited);
         display();
         plat::RunLoop::main().runUntilIdle();
     }
@@ -57,6 +57,7 @@ TEST_F(PieUpdate, EachKindEasesFromTheOldPieToTheNewOne) {
         std::vector<double> start;
         std::function<void()> change;
         std::vector<Frame> frames;
+        double waited = 0;  // seconds of the hand-over's wait that the change itself took
     };
     const Case cases[] = {
         {"adding 30 to 10, 20: the new slice grows from 0",
@@ -80,7 +81,8 @@ TEST_F(PieUpdate, EachKindEasesFromTheOldPieToTheNewOne) {
              clock.advance(0.1);
              add(40);
          },
-         {{0, {10, 20, 0, 0}}, {0.5, {10, 20, 3.75, 5}}, {0.6, {10, 20, 30, 40}}}},
+         {{0, {10, 20, 0, 0}}, {0.5, {10, 20, 3.75, 5}}, {0.6, {10, 20, 30, 40}}},
+         0.1},
         {"an add of two items grows the first; the second shows at once",
          {10, 20},
          [&] {
@@ -92,13 +94,22 @@ TEST_F(PieUpdate, EachKindEasesFromTheOldPieToTheNewOne) {
     for (const auto& c : cases) {
         show(c.start);
         c.change();
-        handOver();
+        handOver(c.waited);
         for (const auto& f : c.frames) {
             clock.advance(f.after);
             expectFrame(f.values, c.what);
         }
         expectIdle(c.what);
     }
+}
+
+TEST_F(PieUpdate, TheHandOverStartsTheUpdateWithNoPassAfterIt) {
+    show({10, 20});
+    add(30);
+    clock.advance(OmbriPie::UpdateHandOverDelay + 0.5);
+    EXPECT_NEAR(view()->values()[2], 3.75, 1e-9);  // half way, though nothing was drawn since
+    clock.advance(0.6);
+    expectIdle("the end");
 }
 
 TEST_F(PieUpdate, AnEqualReplaceRunsForTheWholeDuration) {

@@ -7,6 +7,7 @@
 #include "KivoCore/KivoAnimation.h"
 #include "KivoCore/KivoAnimationDriver.h"
 #include "KivoCore/KivoEasing.h"
+#include "Platform/testing/special_values.h"
 #include "Platform/testing/virtual_clock.h"
 
 namespace {
@@ -49,8 +50,8 @@ struct Recorder {
     }
 };
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double Inf = std::numeric_limits<double>::infinity();
+using plat::testing::Inf;
+using plat::testing::NaN;
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include "Platform/runtime/run_loop.h"
 #include "Platform/testing/geometry_matchers.h"
 #include "Platform/testing/golden_image.h"
+#include "Platform/testing/special_values.h"
 #include "Platform/testing/touches.h"
 #include "Platform/testing/virtual_clock.h"
 #include "Platform/ui/window.h"
@@ -26,7 +27,7 @@ using plat::testing::Touches;
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
+using plat::testing::Pi;
 // Stage lengths as the check box keeps them (single precision).
 constexpr double Stage = 0.12f, SpinBack = 0.06f, Shrink = 0.03f;
 // How far before or after a stage boundary the tests look.

@@ -38,6 +38,7 @@ class AxisPositions;
 struct ClipboardRow;
 class GridClipboard;
 class GridInternals;
+struct GridState;
 class GroupCollapse;
 }  // namespace kivo::detail
 
@@ -270,24 +271,26 @@ public:
 
     // For the grid's binding, which makes and follows the rows: the entries below, and whether the
     // rows mirror the bound view and are being edited by the binding.
-    KIVO_GRID_NO_EXPORT void bindItems(plat::Passkey<OmbriGrid>, const plat::ArrayPtr& items) { _bindItems(items); }
-    KIVO_GRID_NO_EXPORT void bindView(plat::Passkey<OmbriGrid>, const std::shared_ptr<KivoCollectionView>& view,
+    KIVO_GRID_NO_EXPORT void bindItems(plat::Passkey<kivo::detail::GridState>, const plat::ArrayPtr& items) { _bindItems(items); }
+    KIVO_GRID_NO_EXPORT void bindView(plat::Passkey<kivo::detail::GridState>, const std::shared_ptr<KivoCollectionView>& view,
                                       SpacerTest spacer) {
         _bindView(view, spacer);
     }
-    KIVO_GRID_NO_EXPORT bool keepItemsBefore(plat::Passkey<OmbriGrid>, const KivoNotifyCollectionChangedEventArgs& edit) {
+    KIVO_GRID_NO_EXPORT bool keepItemsBefore(plat::Passkey<kivo::detail::GridState>,
+                                             const KivoNotifyCollectionChangedEventArgs& edit) {
         return keepItemsBefore(edit);
     }
-    KIVO_GRID_NO_EXPORT bool reorderedAs(plat::Passkey<OmbriGrid>, const std::shared_ptr<KivoCollectionView>& view) {
+    KIVO_GRID_NO_EXPORT bool reorderedAs(plat::Passkey<kivo::detail::GridState>,
+                                         const std::shared_ptr<KivoCollectionView>& view) {
         return _reorderedAs(view);
     }
-    KIVO_GRID_NO_EXPORT bool followEdit(plat::Passkey<OmbriGrid>, const KivoNotifyCollectionChangedEventArgs& edit,
+    KIVO_GRID_NO_EXPORT bool followEdit(plat::Passkey<kivo::detail::GridState>, const KivoNotifyCollectionChangedEventArgs& edit,
                                         SpacerTest spacer) {
         return _followEdit(edit, spacer);
     }
-    KIVO_GRID_NO_EXPORT bool& mirrorsView(plat::Passkey<OmbriGrid>) { return _mirrorsView; }
-    KIVO_GRID_NO_EXPORT bool mirrorsView(plat::Passkey<OmbriGrid>) const { return _mirrorsView; }
-    KIVO_GRID_NO_EXPORT bool& binding(plat::Passkey<OmbriGrid>) { return _binding; }
+    KIVO_GRID_NO_EXPORT bool& mirrorsView(plat::Passkey<kivo::detail::GridState>) { return _mirrorsView; }
+    KIVO_GRID_NO_EXPORT bool mirrorsView(plat::Passkey<kivo::detail::GridState>) const { return _mirrorsView; }
+    KIVO_GRID_NO_EXPORT bool& binding(plat::Passkey<kivo::detail::GridState>) { return _binding; }
     // For the library's internal-access class: one placeholder row per item of `items`, as a binding
     // of a plain list makes them.
     KIVO_GRID_NO_EXPORT void bindList(plat::Passkey<kivo::detail::GridInternals>, const plat::ArrayPtr& items) {

@@ -8,7 +8,6 @@
 // drawing pass and invalidation.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,34 +28,24 @@
 #include "OmbriGrid/KivoOmbriGridExport.h"
 #include "OmbriGrid/OmbriGridDelegate.h"
 #include "OmbriGrid/OmbriGridDetailProvider.h"
+#include "OmbriGrid/OmbriGridEvents.h"
 #include "OmbriGrid/OmbriGridTypes.h"
 #include "Platform/foundation/passkey.h"
 #include "Platform/graphics/color.h"
 #include "Platform/graphics/font.h"
-#include "Platform/runtime/notification_center.h"
 #include "Platform/ui/gesture_recognizer.h"
 #include "Platform/ui/picker_view.h"
 #include "Platform/ui/text_field.h"
 
 // The rest of what the API names; the types behind the accessors come with the headers above.
 class GridCellRangeEventArgs;
-class KivoCollectionViewGroup;
-class KivoNotifyCollectionChangedEventArgs;
 namespace plat {
 class BarButtonItem;
 class LongPressGestureRecognizer;
 }  // namespace plat
 namespace kivo::detail {
-struct GridEvents;
-class GridScroller;
-struct GridInput;
-struct GridSettings;
-class EditSession;
-class GridPress;
-class GridClipboard;
 class GridInternals;
 struct GridState;
-enum class DelegateRule : int;
 }  // namespace kivo::detail
 
 class KIVO_GRID_EXPORT OmbriGrid : public KivoView,
@@ -71,58 +60,12 @@ public:
     ~OmbriGrid() override;
 
     // ---- events (sender: the grid) and delegate ----
-    const std::shared_ptr<KivoEvent>& ombriGridTapped() const;
-    void setOmbriGridTapped(std::shared_ptr<KivoEvent> event);
-    const std::shared_ptr<KivoEvent>& ombriGridRendered() const;
-    void setOmbriGridRendered(std::shared_ptr<KivoEvent> event);
-    const std::shared_ptr<KivoEvent>& ombriGridRendering() const;
-    void setOmbriGridRendering(std::shared_ptr<KivoEvent> event);
-    const std::shared_ptr<KivoEvent>& ombriGridInvalidated() const;
-    void setOmbriGridInvalidated(std::shared_ptr<KivoEvent> event);
-    const std::shared_ptr<KivoEvent>& ombriGridFormatItem() const;
-    void setOmbriGridFormatItem(std::shared_ptr<KivoEvent> event);
-    const std::shared_ptr<KivoEvent>& ombriGridProcessItemOverlay() const;
-    void setOmbriGridProcessItemOverlay(std::shared_ptr<KivoEvent> event);
-    const std::shared_ptr<KivoEvent>& ombriGridCellTapped() const;
-    void setOmbriGridCellTapped(std::shared_ptr<KivoEvent> event);
-    const std::shared_ptr<KivoEvent>& ombriGridCellDoubleTapped() const;
-    void setOmbriGridCellDoubleTapped(std::shared_ptr<KivoEvent> event);
-    const std::shared_ptr<KivoEvent>& ombriGridBeginningEdit() const;
-    void setOmbriGridBeginningEdit(std::shared_ptr<KivoEvent> event);
-    const std::shared_ptr<KivoEvent>& ombriGridCellEditEnding() const;
-    void setOmbriGridCellEditEnding(std::shared_ptr<KivoEvent> event);
-    const std::shared_ptr<KivoEvent>& ombriGridCellEditEnded() const;
-    void setOmbriGridCellEditEnded(std::shared_ptr<KivoEvent> event);
-    const std::shared_ptr<KivoEvent>& ombriGridPrepareCellForEdit() const;
-    void setOmbriGridPrepareCellForEdit(std::shared_ptr<KivoEvent> event);
-    const std::shared_ptr<KivoEvent>& ombriGridItemsSourceChanged() const;
-    void setOmbriGridItemsSourceChanged(std::shared_ptr<KivoEvent> event);
-    const std::shared_ptr<KivoEvent>& ombriGridLoadingRows() const;
-    void setOmbriGridLoadingRows(std::shared_ptr<KivoEvent> event);
-    const std::shared_ptr<KivoEvent>& ombriGridLoadedRows() const;
-    void setOmbriGridLoadedRows(std::shared_ptr<KivoEvent> event);
-    const std::shared_ptr<KivoEvent>& ombriGridGroupCollapsedChanging() const;
-    void setOmbriGridGroupCollapsedChanging(std::shared_ptr<KivoEvent> event);
-    const std::shared_ptr<KivoEvent>& ombriGridGroupCollapsedChanged() const;
-    void setOmbriGridGroupCollapsedChanged(std::shared_ptr<KivoEvent> event);
-    const std::shared_ptr<KivoEvent>& ombriGridScrollPositionChanged() const;
-    void setOmbriGridScrollPositionChanged(std::shared_ptr<KivoEvent> event);
-    const std::shared_ptr<KivoEvent>& ombriGridSelectionChanging() const;
-    void setOmbriGridSelectionChanging(std::shared_ptr<KivoEvent> event);
-    const std::shared_ptr<KivoEvent>& ombriGridSelectionChanged() const;
-    void setOmbriGridSelectionChanged(std::shared_ptr<KivoEvent> event);
-    const std::shared_ptr<KivoEvent>& ombriGridSortingColumn() const;
-    void setOmbriGridSortingColumn(std::shared_ptr<KivoEvent> event);
-    const std::shared_ptr<KivoEvent>& ombriGridSortedColumn() const;
-    void setOmbriGridSortedColumn(std::shared_ptr<KivoEvent> event);
-    const std::shared_ptr<KivoEvent>& ombriGridAutoGeneratingColumn() const;
-    void setOmbriGridAutoGeneratingColumn(std::shared_ptr<KivoEvent> event);
-    const std::shared_ptr<KivoEvent>& ombriGridResizedColumn() const;
-    void setOmbriGridResizedColumn(std::shared_ptr<KivoEvent> event);
-    const std::shared_ptr<KivoEvent>& ombriGridDroppedCaches() const;
-    void setOmbriGridDroppedCaches(std::shared_ptr<KivoEvent> event);
-    const std::shared_ptr<KivoEvent>& ombriGridCellLongPressed() const;
-    void setOmbriGridCellLongPressed(std::shared_ptr<KivoEvent> event);
+    // One pair for each event of the list: ombriGridTapped() and setOmbriGridTapped(event), and so on.
+#define KIVO_GRID_EVENT_ACCESSORS(Name)                        \
+    const std::shared_ptr<KivoEvent>& ombriGrid##Name() const; \
+    void setOmbriGrid##Name(std::shared_ptr<KivoEvent> event);
+    KIVO_GRID_EVENTS(KIVO_GRID_EVENT_ACCESSORS)
+#undef KIVO_GRID_EVENT_ACCESSORS
     std::shared_ptr<OmbriGridDelegate> delegate() const;
     void setDelegate(const std::shared_ptr<OmbriGridDelegate>& delegate);
     // Keeps the delegate alive, and makes it the delegate.
@@ -294,8 +237,6 @@ public:
     // out); on the first tile of a cut, the source cell is then emptied unless this write covered it.
     void doPasting(const plat::Value& value, std::int32_t row, std::int32_t col, std::int32_t sourceRow, std::int32_t sourceCol,
                    bool nonRepeatFlag);
-
-    // ---- detail rows and cell views ----
 
     // ---- look ----
     // White when the grid is opaque and has no colour or a clear one; else the colour stored.
@@ -489,91 +430,15 @@ protected:
     void initialize() override;
 
 private:
-    KIVO_GRID_NO_EXPORT void initInternals();
-    // ---- binding ----
-    KIVO_GRID_NO_EXPORT void _bindGrid(bool columnsToo);
-    // Rebuilds the rows, or, given an edit of a flat view that the rows still mirror, applies that
-    // edit alone; either way inside one batch framed by LoadingRows and LoadedRows.
-    KIVO_GRID_NO_EXPORT void _bindRows(const KivoNotifyCollectionChangedEventArgs* edit = nullptr);
-    KIVO_GRID_NO_EXPORT void _addGroup(const std::shared_ptr<KivoCollectionViewGroup>& group);
-    KIVO_GRID_NO_EXPORT void _bindColumns();
-    KIVO_GRID_NO_EXPORT plat::Value _getPrototype() const;
-    KIVO_GRID_NO_EXPORT void _updateColumnTypes(const plat::Value& prototype);
-    KIVO_GRID_NO_EXPORT void _collectionChanged(const std::shared_ptr<KivoNotifyCollectionChangedEventArgs>& args);
-    KIVO_GRID_NO_EXPORT void _columnsChanged();
-    // ---- the view's current item, following the selected row ----
-    // Keeps the view's current item in step with the selection: the item shown by the selected row,
-    // found by its position in the view.
-    KIVO_GRID_NO_EXPORT void _syncCollectionView();
-    // The position in the view's items of the item a row shows; -1 for a group row, a row no item
-    // of the view made, or no row.
-    KIVO_GRID_NO_EXPORT std::int32_t rowItemIndex(std::int32_t row) const;
-    // Whether the range names only cells of the grid (the empty range passes); logs a refusal.
-    KIVO_GRID_NO_EXPORT bool selectionFits(const GridCellRange& range, const char* request) const;
-    // Stores an accepted range: the vetoable events around the store and the current item's move.
-    KIVO_GRID_NO_EXPORT bool changeSelection(const std::shared_ptr<GridCellRange>& range);
-    // The client area and the largest origins for a pass over `rect`.
-    KIVO_GRID_NO_EXPORT void _measureClientArea(const plat::Rect& rect);
-    // Hooks the grid to `view`'s announcements, letting go of the view it followed before.
-    KIVO_GRID_NO_EXPORT void followView(const std::shared_ptr<KivoCollectionView>& view);
-    // A selection past the last row or column is pulled back onto it; with no rows or no columns it is
-    // empty. Stored directly, as binding does, without selection events.
-    KIVO_GRID_NO_EXPORT void clampSelection();
-    KIVO_GRID_NO_EXPORT void _headersChanged();
-    // `invalidate` and `dropCaches`, where `dataChanged` is false for the grid's own repaints (a
-    // selection, an edit's redraw), which keep what was derived from the data.
-    KIVO_GRID_NO_EXPORT void repaint(bool dataChanged);
-    KIVO_GRID_NO_EXPORT void emptyCaches(bool dataChanged);
-    // After a pass: asks a cursor view for more items when the cells do not fill twice the view.
-    KIVO_GRID_NO_EXPORT void checkForMoreItems();
-    // ---- scrolling ----
-    // What a gesture on the grid does first: the grid takes the keyboard, unless an open editor holds it.
-    // Taking it then would hide the editor's keyboard, whose hiding ends the edit before the gesture has
-    // decided whether it should (a tap on the edited cell keeps the editor, a resize discards the edit).
-    KIVO_GRID_NO_EXPORT void takeFirstResponder();
-
-    // ---- taps and sorting ----
     // The double tap leaves the touches on a control in the grid (a detail row's toggle button) to
     // the control: two quick taps on it are two presses, not a double tap on the grid.
     KIVO_GRID_NO_EXPORT bool gestureRecognizerShouldReceiveTouch(plat::GestureRecognizer& recognizer,
                                                                  const plat::Touch& touch) override;
 
-    // ---- detail rows and cell views ----
-
-    // The one way every event is raised: the handlers first, then the delegate, their answers
-    // combined by `rule`; true when the action goes on. `onlyWithHandlers` raises only while the event
-    // has a handler (the delegate is asked either way).
-    KIVO_GRID_NO_EXPORT bool raiseCancelable(const std::shared_ptr<KivoEvent>& event,
-                                             const std::shared_ptr<KivoCancelEventArgs>& args, kivo::detail::DelegateRule rule,
-                                             const std::function<std::optional<bool>(OmbriGridDelegate&)>& ask,
-                                             bool onlyWithHandlers = false);
-    // An event that announces: the handlers, then the delegate.
-    KIVO_GRID_NO_EXPORT void raiseNotice(const std::shared_ptr<KivoEvent>& event, const std::shared_ptr<KivoEventArgs>& args,
-                                         const std::function<void(OmbriGridDelegate&)>& tell, bool onlyWithHandlers = false);
-
+    // What the grid holds, its parts and its private work.
     std::unique_ptr<kivo::detail::GridState> _state;
 
 public:
-    // For the library's internal-access class: what the grid holds, and the grid's own ways of
-    // raising events, taking the keyboard and following its header sizes.
+    // For the library's internal-access class alone.
     KIVO_GRID_NO_EXPORT kivo::detail::GridState& state(plat::Passkey<kivo::detail::GridInternals>) const { return *_state; }
-    KIVO_GRID_NO_EXPORT std::shared_ptr<const plat::Object> holdAlive(plat::Passkey<kivo::detail::GridInternals>) const {
-        return keepAlive();
-    }
-    KIVO_GRID_NO_EXPORT std::shared_ptr<OmbriGrid> sharedSelf(plat::Passkey<kivo::detail::GridInternals>) {
-        return sharedAs<OmbriGrid>();
-    }
-    KIVO_GRID_NO_EXPORT void headersChanged(plat::Passkey<kivo::detail::GridInternals>) { _headersChanged(); }
-    KIVO_GRID_NO_EXPORT void repaintSameData(plat::Passkey<kivo::detail::GridInternals>) { repaint(false); }
-    KIVO_GRID_NO_EXPORT void takeFirstResponder(plat::Passkey<kivo::detail::GridInternals>) { takeFirstResponder(); }
-    KIVO_GRID_NO_EXPORT bool raiseCancelable(plat::Passkey<kivo::detail::GridInternals>, const std::shared_ptr<KivoEvent>& event,
-                                             const std::shared_ptr<KivoCancelEventArgs>& args, kivo::detail::DelegateRule rule,
-                                             const std::function<std::optional<bool>(OmbriGridDelegate&)>& ask) {
-        return raiseCancelable(event, args, rule, ask);
-    }
-    KIVO_GRID_NO_EXPORT void raiseNotice(plat::Passkey<kivo::detail::GridInternals>, const std::shared_ptr<KivoEvent>& event,
-                                         const std::shared_ptr<KivoEventArgs>& args,
-                                         const std::function<void(OmbriGridDelegate&)>& tell) {
-        raiseNotice(event, args, tell);
-    }
 };

@@ -19,24 +19,25 @@
 #include "selection/ItemPositions.h"
 
 using kivo::detail::DelegateRule;
+using kivo::detail::GridState;
 
-void OmbriGrid::followView(const std::shared_ptr<KivoCollectionView>& view) {
+void GridState::followView(const std::shared_ptr<KivoCollectionView>& view) {
     // Edits of a view the grid no longer shows must leave its rows alone.
-    if (auto previous = _state->followedView.lock(); previous && _state->viewToken)
-        if (auto event = previous->collectionChanged()) event->removeHandlersForObject(_state->viewToken);
-    _state->followedView.reset();
-    _state->viewToken.reset();
+    if (auto previous = followedView.lock(); previous && viewToken)
+        if (auto event = previous->collectionChanged()) event->removeHandlersForObject(viewToken);
+    followedView.reset();
+    viewToken.reset();
     if (!view) return;
     auto event = view->collectionChanged();
     if (!event) return;
-    _state->viewToken = std::make_shared<int>(0);
-    _state->followedView = view;
-    std::weak_ptr<OmbriGrid> weak = sharedAs<OmbriGrid>();
+    viewToken = std::make_shared<int>(0);
+    followedView = view;
+    std::weak_ptr<OmbriGrid> weak = self();
     event->addHandler(
-        [weak](const std::shared_ptr<KivoEventContainer>& c) {
-            if (auto grid = weak.lock()) grid->_collectionChanged(c->args<KivoNotifyCollectionChangedEventArgs>());
+        [weak, this](const std::shared_ptr<KivoEventContainer>& c) {
+            if (auto grid = weak.lock()) collectionChanged(c->args<KivoNotifyCollectionChangedEventArgs>());
         },
-        _state->viewToken);
+        viewToken);
 }
 
 void OmbriGrid::setItemsSource(plat::ArrayPtr items) {
@@ -44,10 +45,10 @@ void OmbriGrid::setItemsSource(plat::ArrayPtr items) {
     _state->selection = std::make_shared<GridCellRange>();
     _state->itemsSource = std::move(items);
     _state->collectionView = KivoCollectionView::create(_state->itemsSource);
-    followView(_state->collectionView);
-    _bindGrid(true);
-    raiseNotice(_state->events->ItemsSourceChanged, KivoEventArgs::empty(),
-                [this](OmbriGridDelegate& d) { d.itemsSourceChanged(sharedAs<OmbriGrid>()); });
+    _state->followView(_state->collectionView);
+    _state->bindGrid(true);
+    _state->raiseNotice(_state->events().ItemsSourceChanged, KivoEventArgs::empty(),
+                        [this](OmbriGridDelegate& d) { d.itemsSourceChanged(sharedAs<OmbriGrid>()); });
 }
 
 void OmbriGrid::setCollectionView(std::shared_ptr<KivoCollectionView> view) {
@@ -55,120 +56,119 @@ void OmbriGrid::setCollectionView(std::shared_ptr<KivoCollectionView> view) {
     const auto alive = keepAlive();
     _state->itemsSource = view ? view->sourceCollection() : nullptr;
     _state->collectionView = std::move(view);
-    followView(_state->collectionView);
-    _bindGrid(true);
-    raiseNotice(_state->events->ItemsSourceChanged, KivoEventArgs::empty(),
-                [this](OmbriGridDelegate& d) { d.itemsSourceChanged(sharedAs<OmbriGrid>()); });
+    _state->followView(_state->collectionView);
+    _state->bindGrid(true);
+    _state->raiseNotice(_state->events().ItemsSourceChanged, KivoEventArgs::empty(),
+                        [this](OmbriGridDelegate& d) { d.itemsSourceChanged(sharedAs<OmbriGrid>()); });
 }
 
-void OmbriGrid::_bindGrid(bool columnsToo) {
+void GridState::bindGrid(bool columnsToo) {
     const auto alive = keepAlive();
-    if (_state->detailProvider) _state->detailProvider->hideDetail(nullptr);
-    _bindRows();
-    if (columnsToo) _bindColumns();
+    if (detailProvider) detailProvider->hideDetail(nullptr);
+    bindRows();
+    if (columnsToo) bindColumns();
     clampSelection();
 }
 
-void OmbriGrid::_collectionChanged(const std::shared_ptr<KivoNotifyCollectionChangedEventArgs>& args) {
+void GridState::collectionChanged(const std::shared_ptr<KivoNotifyCollectionChangedEventArgs>& args) {
     const auto alive = keepAlive();
-    if (_state->settings->autoGenerateColumns && _state->columns->count() == 0) {
-        _bindGrid(true);
+    if (settings().autoGenerateColumns && columns->count() == 0) {
+        bindGrid(true);
         return;
     }
     // A flat view's add, remove or replace reaches only the rows it concerns; every other change, and
     // any change of a grouped view whose group rows are shown, rebuilds them.
-    const auto& groups = _state->collectionView ? _state->collectionView->groups() : KivoCollectionViewGroupList{};
-    const bool groupRowsShown = _state->settings->showGroups && !groups.empty();
-    if (!args || groupRowsShown || args->action() == KivoNotifyCollectionChangedActionReset || !_state->rows->mirrorsView({})) {
-        _bindGrid(false);
+    const auto& groups = collectionView ? collectionView->groups() : KivoCollectionViewGroupList{};
+    const bool groupRowsShown = settings().showGroups && !groups.empty();
+    if (!args || groupRowsShown || args->action() == KivoNotifyCollectionChangedActionReset || !rows->mirrorsView({})) {
+        bindGrid(false);
         return;
     }
-    if (_state->detailProvider) _state->detailProvider->hideDetail(nullptr);
-    _bindRows(args.get());
+    if (detailProvider) detailProvider->hideDetail(nullptr);
+    bindRows(args.get());
     clampSelection();
 }
 
-void OmbriGrid::_bindRows(const KivoNotifyCollectionChangedEventArgs* edit) {
+void GridState::bindRows(const KivoNotifyCollectionChangedEventArgs* edit) {
     const auto alive = keepAlive();
-    auto rows = _state->rows;
+    auto rows = this->rows;
     rows->beginUpdate();
     rows->binding({}) = true;
     auto args = std::make_shared<KivoCancelEventArgs>();
-    if (!raiseCancelable(_state->events->LoadingRows, args, DelegateRule::Replaces,
-                         [this](OmbriGridDelegate& d) { return d.loadingRows(sharedAs<OmbriGrid>()); })) {
+    if (!raiseCancelable(events().LoadingRows, args, DelegateRule::Replaces,
+                         [this](OmbriGridDelegate& d) { return d.loadingRows(self()); })) {
         // The rows stay as they were, and no longer mirror the view; rows that read the view by position
         // keep the items they stood for before the edit.
         if (edit && rows->mirrorsView({})) rows->keepItemsBefore({}, *edit);
         rows->mirrorsView({}) = false;
-        _state->rowItemPositions.clear();
+        rowItemPositions.clear();
         rows->binding({}) = false;
         rows->endUpdate();
         return;
     }
     if (!edit || !rows->followEdit({}, *edit, &kivo::detail::spacerHeight)) {
-        const auto view = _state->collectionView;
+        const auto view = collectionView;
         const auto& groups = view ? view->groups() : KivoCollectionViewGroupList{};
-        const bool groupRows = !groups.empty() && _state->settings->showGroups;
+        const bool groupRows = !groups.empty() && settings().showGroups;
         // A header tap only reorders the items the rows stand for: the rows read them from the view
         // where they now stand, rather than from a list of a million items made for the purpose.
-        const bool reordered = !edit && _state->headerSortRunning && view && !groupRows && rows->reorderedAs({}, view);
+        const bool reordered = !edit && headerSortRunning() && view && !groupRows && rows->reorderedAs({}, view);
         if (reordered) {
-            _state->rowItemPositions.clear();
+            rowItemPositions.clear();
         } else if (view && groupRows) {
             rows->bindItems({}, nullptr);
-            for (const auto& group : groups) _addGroup(group);
+            for (const auto& group : groups) addGroup(group);
             rows->mirrorsView({}) = false;
-            _state->rowItemPositions = kivo::detail::groupedItemPositions(*view->items(), groups);
+            rowItemPositions = kivo::detail::groupedItemPositions(*view->items(), groups);
         } else {
             // Flat rows read their items from the view by position: no list of them is made.
-            _state->rowItemPositions.clear();
+            rowItemPositions.clear();
             rows->bindView({}, view, &kivo::detail::spacerHeight);
             rows->mirrorsView({}) = view != nullptr;
         }
     }
     rows->endUpdate();
     rows->binding({}) = false;
-    raiseNotice(_state->events->LoadedRows, KivoEventArgs::empty(),
-                [this](OmbriGridDelegate& d) { d.loadedRows(sharedAs<OmbriGrid>()); });
+    raiseNotice(events().LoadedRows, KivoEventArgs::empty(), [this](OmbriGridDelegate& d) { d.loadedRows(self()); });
 }
 
-void OmbriGrid::_addGroup(const std::shared_ptr<KivoCollectionViewGroup>& group) {
+void GridState::addGroup(const std::shared_ptr<KivoCollectionViewGroup>& group) {
     if (!group) return;
     auto row = std::make_shared<GridGroupRow>();
     row->setLevel(group->level());
     row->setDataItem(plat::Value(group));
-    _state->rows->push(row);
+    rows->push(row);
     if (group->isBottomLevel()) {
         if (const auto& items = group->items())
-            for (const plat::Value& item : *items) _state->rows->push(std::make_shared<GridRow>(item));
+            for (const plat::Value& item : *items) rows->push(std::make_shared<GridRow>(item));
     } else {
-        for (const auto& sub : group->groups()) _addGroup(sub);
+        for (const auto& sub : group->groups()) addGroup(sub);
     }
 }
 
 void OmbriGrid::addGroup(const std::string& name, const plat::Array& items) {
     auto group = std::make_shared<KivoCollectionViewGroup>(nullptr, name, 0, true);
     for (const plat::Value& item : items) group->items()->push_back(item);
-    _addGroup(group);
+    _state->addGroup(group);
 }
 
-plat::Value OmbriGrid::_getPrototype() const {
+plat::Value GridState::firstItem() const {
     // The first visible item, read without making the view's list.
-    return _state->collectionView ? _state->collectionView->itemAt(0) : plat::Value();
+    return collectionView ? collectionView->itemAt(0) : plat::Value();
 }
 
-void OmbriGrid::_bindColumns() {
+void GridState::bindColumns() {
     const auto alive = keepAlive();
-    for (std::size_t i = 0; i < _state->columns->count();) {
-        auto column = _state->columns->column(static_cast<std::int64_t>(i));
+    for (std::size_t i = 0; i < columns->count();) {
+        auto column = columns->column(static_cast<std::int64_t>(i));
         if (column && (column->flags() & GridRowColFlagsAutoGenerated) != 0)
-            _state->columns->removeObjectAtIndex(i);
+            columns->removeObjectAtIndex(i);
         else
             ++i;
     }
-    const plat::Value prototype = _getPrototype();
+    const plat::Value prototype = firstItem();
     if (prototype.isNil()) return;
-    if (_state->settings->autoGenerateColumns) {
+    if (settings().autoGenerateColumns) {
         for (const auto& property : KivoReflector::getProperties(prototype)) {
             if (!property) continue;
             auto column = std::make_shared<GridColumn>();
@@ -177,40 +177,40 @@ void OmbriGrid::_bindColumns() {
             column->setDataType(property->dataType() != 0 ? property->dataType() : std::int64_t{KivoDataTypeString});
             column->setIsReadOnly(property->isReadOnly());
             auto args = std::make_shared<GridAutoGeneratingColumnEventArgs>(column, property);
-            if (raiseCancelable(_state->events->AutoGeneratingColumn, args, DelegateRule::Replaces,
+            if (raiseCancelable(events().AutoGeneratingColumn, args, DelegateRule::Replaces,
                                 [this, &property, &column](OmbriGridDelegate& d) {
-                                    return d.autoGeneratingColumn(sharedAs<OmbriGrid>(), property, column);
+                                    return d.autoGeneratingColumn(self(), property, column);
                                 }))
-                _state->columns->push(column);
+                columns->push(column);
         }
     }
-    _updateColumnTypes(prototype);
+    updateColumnTypes(prototype);
 }
 
-void OmbriGrid::_updateColumnTypes(const plat::Value& prototype) {
-    for (std::size_t i = 0; i < _state->columns->count(); ++i) {
-        auto column = _state->columns->column(static_cast<std::int64_t>(i));
+void GridState::updateColumnTypes(const plat::Value& prototype) {
+    for (std::size_t i = 0; i < columns->count(); ++i) {
+        auto column = columns->column(static_cast<std::int64_t>(i));
         if (column && column->dataType() == 0 && column->binding()) column->setDataType(column->getBoundDataType(prototype));
     }
 }
 
-void OmbriGrid::_columnsChanged() {
-    const plat::Value prototype = _getPrototype();
-    if (!prototype.isNil()) _updateColumnTypes(prototype);
+void GridState::columnsChanged() {
+    const plat::Value prototype = firstItem();
+    if (!prototype.isNil()) updateColumnTypes(prototype);
 }
 
-void OmbriGrid::clampSelection() {
-    const auto rowCount = static_cast<std::int64_t>(_state->rows->count());
-    const auto columnCount = static_cast<std::int64_t>(_state->columns->count());
+void GridState::clampSelection() {
+    const auto rowCount = static_cast<std::int64_t>(rows->count());
+    const auto columnCount = static_cast<std::int64_t>(columns->count());
     if (rowCount == 0 || columnCount == 0) {
-        _state->selection = std::make_shared<GridCellRange>();
+        selection = std::make_shared<GridCellRange>();
         return;
     }
-    if (!_state->selection) return;
+    if (!selection) return;
     const auto lastRow = static_cast<std::int32_t>(std::min<std::int64_t>(rowCount - 1, INT32_MAX));
     const auto lastColumn = static_cast<std::int32_t>(std::min<std::int64_t>(columnCount - 1, INT32_MAX));
-    const GridCellRange& s = *_state->selection;
+    const GridCellRange& s = *selection;
     if (s.row() <= lastRow && s.row2() <= lastRow && s.col() <= lastColumn && s.col2() <= lastColumn) return;
-    _state->selection = std::make_shared<GridCellRange>(std::min(s.row(), lastRow), std::min(s.col(), lastColumn),
-                                                        std::min(s.row2(), lastRow), std::min(s.col2(), lastColumn));
+    selection = std::make_shared<GridCellRange>(std::min(s.row(), lastRow), std::min(s.col(), lastColumn),
+                                                std::min(s.row2(), lastRow), std::min(s.col2(), lastColumn));
 }

@@ -5,7 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include "GridInternals.h"
 #include "OmbriGrid/GridColumn.h"
 #include "OmbriGrid/GridHitTestInfo.h"
 #include "OmbriGrid/GridPanel.h"
@@ -17,6 +16,7 @@
 #include "clipboard/ClipboardPayload.h"
 #include "clipboard/GridClipboard.h"
 #include "clipboard/PasteRun.h"
+#include "host/GridHost.h"
 
 namespace {
 
@@ -41,12 +41,10 @@ bool isDataRow(const GridRow* row) {
 
 }  // namespace kivo::detail
 
-using kivo::detail::GridInternals;
-
 using kivo::detail::GridClipboard;
 
 bool GridClipboard::canPerform(plat::EditAction action) const {
-    const auto& pressed = GridInternals::contextMenuHit(_grid);
+    const auto& pressed = _host.contextMenuHit();
     const auto& selection = _grid.selection();
     const GridSelectionMode mode = _grid.selectionMode();
     const bool pressedInSelection = !pressed || (selection && pressed->cellRange()->intersects(*selection));
@@ -66,22 +64,9 @@ bool GridClipboard::canPerform(plat::EditAction action) const {
     return false;
 }
 
-bool OmbriGrid::canPerformAction(std::string_view action, const std::shared_ptr<plat::Object>& sender) const {
-    static constexpr std::pair<std::string_view, plat::EditAction> EditNames[] = {{"cut:", plat::EditAction::Cut},
-                                                                                  {"copy:", plat::EditAction::Copy},
-                                                                                  {"paste:", plat::EditAction::Paste},
-                                                                                  {"select:", plat::EditAction::Select},
-                                                                                  {"selectAll:", plat::EditAction::SelectAll}};
-    for (const auto& [name, edit] : EditNames)
-        if (name == action) return canPerformAction(edit, sender);
-    for (std::string_view key : KeyActions)
-        if (key == action) return true;
-    return false;
-}
-
 void GridClipboard::copyCells(bool cut) {
-    const auto alive = GridInternals::keepAlive(_grid);
-    GridInternals::contextMenuHit(_grid) = nullptr;
+    const auto alive = _host.keepAlive();
+    _host.contextMenuHit() = nullptr;
     if (cut && _grid.isReadOnly()) {
         plat::log("OmbriGrid cut: the grid is read-only, refused");
         return;
@@ -175,12 +160,12 @@ void GridClipboard::keepSelection() {
 }
 
 void GridClipboard::selectPressed() {
-    const auto alive = GridInternals::keepAlive(_grid);
-    if (const auto hit = GridInternals::contextMenuHit(_grid)) _grid.handleSelection(*hit);
+    const auto alive = _host.keepAlive();
+    if (const auto hit = _host.contextMenuHit()) _grid.handleSelection(*hit);
 }
 
 void GridClipboard::selectAll() {
-    const auto alive = GridInternals::keepAlive(_grid);
+    const auto alive = _host.keepAlive();
     const GridSelectionMode mode = _grid.selectionMode();
     if (mode != GridSelectionModeCellRange && mode != GridSelectionModeRowRange) return;
     const auto rowCount = static_cast<std::int32_t>(_grid.rows()->count());
@@ -191,29 +176,15 @@ void GridClipboard::selectAll() {
 
 // ---- the grid's clipboard API, carried out by its clipboard ----
 
-bool OmbriGrid::canPerformAction(plat::EditAction action, const std::shared_ptr<plat::Object>&) const {
-    return _state->clipboard->canPerform(action);
-}
-
-void OmbriGrid::copy(const std::shared_ptr<plat::Object>&) { _state->clipboard->copyCells(false); }
-
-void OmbriGrid::cut(const std::shared_ptr<plat::Object>&) { _state->clipboard->copyCells(true); }
-
-void OmbriGrid::paste(const std::shared_ptr<plat::Object>&) { _state->clipboard->pasteCells(); }
-
-void OmbriGrid::select(const std::shared_ptr<plat::Object>&) { _state->clipboard->selectPressed(); }
-
-void OmbriGrid::selectAll(const std::shared_ptr<plat::Object>&) { _state->clipboard->selectAll(); }
-
-std::optional<plat::Date> OmbriGrid::dateFromString(std::string_view text) const {
-    return _state->clipboard->dateFromString(text);
-}
-
-bool OmbriGrid::tryPasting(const plat::Value& value, std::int32_t row, std::int32_t col) const {
-    return _state->clipboard->tryPasting(value, row, col);
-}
-
-void OmbriGrid::doPasting(const plat::Value& value, std::int32_t row, std::int32_t col, std::int32_t sourceRow,
-                          std::int32_t sourceCol, bool nonRepeatFlag) {
-    _state->clipboard->doPasting(value, row, col, sourceRow, sourceCol, nonRepeatFlag);
+bool OmbriGrid::canPerformAction(std::string_view action, const std::shared_ptr<plat::Object>& sender) const {
+    static constexpr std::pair<std::string_view, plat::EditAction> EditNames[] = {{"cut:", plat::EditAction::Cut},
+                                                                                  {"copy:", plat::EditAction::Copy},
+                                                                                  {"paste:", plat::EditAction::Paste},
+                                                                                  {"select:", plat::EditAction::Select},
+                                                                                  {"selectAll:", plat::EditAction::SelectAll}};
+    for (const auto& [name, edit] : EditNames)
+        if (name == action) return canPerformAction(edit, sender);
+    for (std::string_view key : KeyActions)
+        if (key == action) return true;
+    return false;
 }

@@ -15,6 +15,7 @@
 #include "OmbriGrid/GridCellRange.h"
 #include "Platform/foundation/date.h"
 #include "Platform/foundation/value.h"
+#include "host/GridHost.h"
 
 class OmbriGrid;
 namespace plat {
@@ -40,7 +41,7 @@ struct LocalCopy {
 
 class GridClipboard {
 public:
-    explicit GridClipboard(OmbriGrid& grid) : _grid(grid) {}
+    explicit GridClipboard(GridHost& host) : _host(host), _grid(host.grid()) {}
     GridClipboard(const GridClipboard&) = delete;
     GridClipboard& operator=(const GridClipboard&) = delete;
 
@@ -95,6 +96,7 @@ private:
     // The row that shows a cut's source now, or -1 when none does.
     std::int32_t cutSourceRow(PasteRun& run, std::size_t source) const;
 
+    GridHost& _host;
     OmbriGrid& _grid;
     LocalCopy _copy;
     bool _cut = false;

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "GridInternals.h"
 #include "OmbriGrid/GridColumn.h"
 #include "OmbriGrid/GridMergeManager.h"
 #include "OmbriGrid/GridPanel.h"
@@ -17,6 +16,7 @@
 #include "clipboard/ClipboardPayload.h"
 #include "clipboard/GridClipboard.h"
 #include "clipboard/PasteRun.h"
+#include "host/GridHost.h"
 
 namespace {
 
@@ -42,7 +42,6 @@ const void* itemIdentity(const plat::Value& item) {
 
 using kivo::detail::ClipboardRow;
 using kivo::detail::GridClipboard;
-using kivo::detail::GridInternals;
 using kivo::detail::PasteRun;
 
 kivo::detail::PasteRun::PasteRun(const GridColumnCollection& gridColumns) {
@@ -100,8 +99,8 @@ bool GridClipboard::tryPasting(const plat::Value& value, std::int32_t row, std::
 }
 
 void GridClipboard::pasteCells() {
-    const auto alive = GridInternals::keepAlive(_grid);
-    GridInternals::contextMenuHit(_grid) = nullptr;
+    const auto alive = _host.keepAlive();
+    _host.contextMenuHit() = nullptr;
     if (_grid.isReadOnly()) {
         plat::log("OmbriGrid paste: the grid is read-only, refused");
         return;
@@ -252,7 +251,7 @@ bool GridClipboard::pasteInto(PasteRun& run, const plat::Value& value, std::int3
 
 void GridClipboard::doPasting(const plat::Value& value, std::int32_t row, std::int32_t col, std::int32_t sourceRow,
                               std::int32_t sourceCol, bool firstTile) {
-    const auto alive = GridInternals::keepAlive(_grid);
+    const auto alive = _host.keepAlive();
     const auto rowCount = static_cast<std::int32_t>(_grid.rows()->count());
     const auto columnCount = static_cast<std::int32_t>(_grid.columns()->count());
     if (row < 0 || col < 0 || row >= rowCount || col >= columnCount) {

@@ -40,7 +40,7 @@ std::int32_t whole(double v) {
 }  // namespace
 
 void OmbriGrid::autoSizeColumn(std::int32_t column, bool header, std::int32_t extra) {
-    if (_state->settings->autoSizeMode == 0) return;
+    if (_state->settings().autoSizeMode == 0) return;
     const auto& panel = header ? _state->rowHeaders : _state->cells;
     const auto k = panel->columns()->column(column);
     if (column < 0 || !k) {
@@ -49,19 +49,19 @@ void OmbriGrid::autoSizeColumn(std::int32_t column, bool header, std::int32_t ex
     }
     const auto alive = keepAlive();
     float w = 0;
-    if (!k->wordWrap() && (_state->settings->autoSizeMode & GridAutoSizeModeCells)) {
+    if (!k->wordWrap() && (_state->settings().autoSizeMode & GridAutoSizeModeCells)) {
         const auto count = static_cast<std::int32_t>(std::min<std::size_t>(panel->rows()->count(), INT32_MAX));
         for (std::int32_t i = 0; i < count; ++i) {
             const plat::Value data = panel->getCellData(i, column, true);
             if (data.isNil()) continue;
-            w = std::max(w, static_cast<float>(plat::measureText(measured(data.description()), _state->settings->font).width));
+            w = std::max(w, static_cast<float>(plat::measureText(measured(data.description()), _state->settings().font).width));
         }
     }
-    if ((_state->settings->autoSizeMode & GridAutoSizeModeHeaders) && columnHeaderVisible()) {
+    if ((_state->settings().autoSizeMode & GridAutoSizeModeHeaders) && columnHeaderVisible()) {
         const auto formatted = k->getFormattedHeader();
         if (formatted || header) {
             const std::string text = std::string(HeaderPrefix) + measured(k->header().value_or(""));
-            w = std::max(w, static_cast<float>(plat::measureText(text, _state->settings->columnHeaderFont).width));
+            w = std::max(w, static_cast<float>(plat::measureText(text, _state->settings().columnHeaderFont).width));
         }
     }
     if (extra + w > 0) {
@@ -69,7 +69,7 @@ void OmbriGrid::autoSizeColumn(std::int32_t column, bool header, std::int32_t ex
         k->setWidthType(GridWidthTypeSized);
         k->setWidth(static_cast<double>(extra) + std::trunc(w) + ColumnPadding);
     }
-    if (panel == _state->rowHeaders) _headersChanged();
+    if (panel == _state->rowHeaders) _state->headersChanged();
 }
 
 void OmbriGrid::autoSizeColumns(std::int32_t first, std::int32_t last, bool header, std::int32_t extra) {
@@ -81,8 +81,8 @@ void OmbriGrid::autoSizeColumns() {
 }
 
 void OmbriGrid::autoSizeRowInternal(std::int32_t row, bool header, std::int32_t extra) {
-    if (_state->settings->autoSizeMode == 0) return;
-    const plat::Font& font = header ? _state->settings->columnHeaderFont : _state->settings->font;
+    if (_state->settings().autoSizeMode == 0) return;
+    const plat::Font& font = header ? _state->settings().columnHeaderFont : _state->settings().font;
     const auto& panel = header ? _state->columnHeaders : _state->cells;
     const auto r = panel->rows()->row(row);
     if (row < 0 || !r) {
@@ -91,7 +91,7 @@ void OmbriGrid::autoSizeRowInternal(std::int32_t row, bool header, std::int32_t 
     }
     const auto& columns = panel->columns();
     // Without a measured cell there is nothing to size by: the row keeps its height.
-    if (!(_state->settings->autoSizeMode & GridAutoSizeModeCells) || columns->count() == 0) return;
+    if (!(_state->settings().autoSizeMode & GridAutoSizeModeCells) || columns->count() == 0) return;
     const auto alive = keepAlive();
     float m = 0;
     const auto count = static_cast<std::int32_t>(std::min<std::size_t>(columns->count(), INT32_MAX));
@@ -109,7 +109,7 @@ void OmbriGrid::autoSizeRowInternal(std::int32_t row, bool header, std::int32_t 
         m = std::max(m, static_cast<float>(static_cast<std::int64_t>(_state->rows->defaultSize()) - extra));
     }
     r->setHeight(saturate(static_cast<std::int64_t>(whole(m)) + extra));
-    if (panel == _state->columnHeaders) _headersChanged();
+    if (panel == _state->columnHeaders) _state->headersChanged();
 }
 
 void OmbriGrid::autoSizeRows(std::int32_t first, std::int32_t last, bool header, std::int32_t extra) {

@@ -4,7 +4,6 @@
 //
 // Sections: questions; opening an edit; the editor's value; closing an edit.
 
-#include "GridInternals.h"
 #include "OmbriGrid/GridCellFactory.h"
 #include "OmbriGrid/GridColumn.h"
 #include "OmbriGrid/GridDataMap.h"
@@ -23,6 +22,7 @@
 #include "editing/EditSession.h"
 #include "editing/EditorValues.h"
 #include "events/DelegateRule.h"
+#include "host/GridHost.h"
 #include "scrolling/GridScroller.h"
 
 namespace kivo::detail {
@@ -81,8 +81,8 @@ bool EditSession::isOnEditRange(const GridHitTestInfo& hit) const {
 // ---- opening an edit ----
 
 bool EditSession::start(std::int32_t row, std::int32_t col) {
-    const auto alive = GridInternals::keepAlive(_grid);
-    if (!isValidRow(row, col) || startLock || GridInternals::scroller(_grid).isMovingOrigin()) return false;
+    const auto alive = _host.keepAlive();
+    if (!isValidRow(row, col) || startLock || _host.scroller().isMovingOrigin()) return false;
     if (activeEditor || range) {
         // One edit at a time: a second would orphan the first's editor and its events.
         plat::log("Grid: no edit of cell " + cellName(row, col) + " while cell " + cellName(this->row, this->col) +
@@ -97,15 +97,15 @@ bool EditSession::start(std::int32_t row, std::int32_t col) {
     const auto& cells = _grid.cells();
     auto cellRange = std::make_shared<GridCellRange>(row, col);
     if (const auto& merge = _grid.mergeManager()) cellRange = merge->getMergedRangeForCells(cellRange, GridCellTypeCell);
-    const auto self = GridInternals::self(_grid);
+    const auto self = _host.self();
     auto beginning = std::make_shared<GridCellRangeEventArgs>(cells, cellRange);
-    if (!GridInternals::raiseCancelable(_grid, _grid.ombriGridBeginningEdit(), beginning, DelegateRule::Replaces,
-                                        [&](OmbriGridDelegate& d) { return d.beginningEdit(self, cells, cellRange); }) ||
+    if (!_host.raiseCancelable(_grid.ombriGridBeginningEdit(), beginning, DelegateRule::Replaces,
+                               [&](OmbriGridDelegate& d) { return d.beginningEdit(self, cells, cellRange); }) ||
         !cellStands(row, col, rowObject, column))
         return false;
     auto prepare = std::make_shared<GridCellRangeEventArgs>(cells, cellRange);
-    if (!GridInternals::raiseCancelable(_grid, _grid.ombriGridPrepareCellForEdit(), prepare, DelegateRule::EitherStops,
-                                        [&](OmbriGridDelegate& d) { return d.prepareCellForEdit(self, cells, cellRange); }) ||
+    if (!_host.raiseCancelable(_grid.ombriGridPrepareCellForEdit(), prepare, DelegateRule::EitherStops,
+                               [&](OmbriGridDelegate& d) { return d.prepareCellForEdit(self, cells, cellRange); }) ||
         !cellStands(row, col, rowObject, column))
         return false;
 
@@ -164,11 +164,12 @@ bool EditSession::start(std::int32_t row, std::int32_t col) {
     finishing = true;
     // Focused once the current work is done; by then the edit may have closed, or another opened.
     plat::dispatch::async(plat::dispatch::Queue::main(), [weak = std::weak_ptr<OmbriGrid>(self),
-                                                          view = std::weak_ptr<plat::View>(activeEditor), opened = serial] {
+                                                          view = std::weak_ptr<plat::View>(activeEditor), opened = serial, this] {
         const auto grid = weak.lock();
         const auto shown = view.lock();
         if (!grid) return;
-        const auto& session = GridInternals::edit(*grid);
+        // The session lives as long as the grid.
+        const EditSession& session = *this;
         if (!shown || session.serial != opened || session.activeEditor != shown) return;
         if (std::dynamic_pointer_cast<plat::TextField>(shown) || std::dynamic_pointer_cast<plat::PickerView>(shown))
             shown->becomeFirstResponder();
@@ -182,8 +183,8 @@ plat::Rect EditSession::bringIntoView(std::int32_t row, std::int32_t col) {
     const bool rowInView = _grid.isRowInView(row, col);
     const plat::Rect rect = _grid.getCellRectForRow(row, col);
     const auto& cells = *_grid.cells();
-    double& originX = GridInternals::originX(_grid);
-    double& originY = GridInternals::originY(_grid);
+    double& originX = _host.originX();
+    double& originY = _host.originY();
     const plat::Point start = _grid.offset();
     if (!cells.isColRightVisible(col)) originX = rect.x() + originX + rect.width() - _grid.clientRect().width();
     if (!cells.isColLeftVisible(col)) originX += rect.x() - start.x - cells.frozenPoint().x;
@@ -194,7 +195,7 @@ plat::Rect EditSession::bringIntoView(std::int32_t row, std::int32_t col) {
         originY += rect.height();
     }
     const plat::Rect moved = _grid.getCellRectForRow(row, col);
-    GridInternals::repaint(_grid);
+    _host.repaint();
     return moved;
 }
 
@@ -287,8 +288,8 @@ bool EditSession::finish(bool cancel) {
         updating = false;
         return true;
     }
-    const auto alive = GridInternals::keepAlive(_grid);
-    const auto self = GridInternals::self(_grid);
+    const auto alive = _host.keepAlive();
+    const auto self = _host.self();
     closing = true;
     const auto open = activeEditor;
     // The rows may have moved under the open editor: the edit closes where its item stands now.
@@ -307,11 +308,10 @@ bool EditSession::finish(bool cancel) {
     auto args = std::make_shared<GridCellRangeEventArgs>(cells, closed);
     args->setCancel(cancel);
     const bool commits =
-        GridInternals::raiseCancelable(_grid, _grid.ombriGridCellEditEnding(), args, DelegateRule::Replaces,
-                                       [&](OmbriGridDelegate& d) { return d.cellEditEnding(self, cells, closed, cancel); });
+        _host.raiseCancelable(_grid.ombriGridCellEditEnding(), args, DelegateRule::Replaces,
+                              [&](OmbriGridDelegate& d) { return d.cellEditEnding(self, cells, closed, cancel); });
     if (commits && itemStays) commit();
-    GridInternals::raiseNotice(_grid, _grid.ombriGridCellEditEnded(), args,
-                               [&](OmbriGridDelegate& d) { d.cellEditEnded(self, cells, closed); });
+    _host.raiseNotice(_grid.ombriGridCellEditEnded(), args, [&](OmbriGridDelegate& d) { d.cellEditEnded(self, cells, closed); });
 
     open->setHidden(true);
     open->removeFromSuperview();
@@ -327,7 +327,7 @@ bool EditSession::finish(bool cancel) {
     closing = false;
     // The keyboard comes back to the grid when nothing else took it, so the keys go on moving the selection.
     if (const auto w = _grid.window(); w && !w->firstResponder()) _grid.becomeFirstResponder();
-    GridInternals::repaint(_grid);
+    _host.repaint();
     return true;
 }
 

@@ -1,13 +1,13 @@
 // The picker that stands in for the keyboard while a column with a data map is edited: one component
 // listing the map's display values, above it a toolbar whose Done item commits the edit.
 
-#include "GridInternals.h"
 #include "OmbriGrid/GridDataMap.h"
 #include "OmbriGrid/OmbriGrid.h"
 #include "Platform/ui/picker_view.h"
 #include "Platform/ui/text_field.h"
 #include "Platform/ui/toolbar.h"
 #include "editing/EditSession.h"
+#include "host/GridHost.h"
 
 namespace kivo::detail {
 
@@ -15,16 +15,16 @@ namespace {
 constexpr double PickerToolbarHeight = 44;
 
 // The display value at a row of the map's list; nothing past its end.
-std::optional<std::string> displayValueAt(const GridDataMap& map, std::int64_t row) {
-    if (row < 0 || static_cast<std::size_t>(row) >= GridInternals::displayCount(map)) return std::nullopt;
-    const plat::Value v = GridInternals::displayValueAt(map, static_cast<std::size_t>(row));
+std::optional<std::string> displayValueAt(const GridHost& host, const GridDataMap& map, std::int64_t row) {
+    if (row < 0 || static_cast<std::size_t>(row) >= host.dataMapCount(map)) return std::nullopt;
+    const plat::Value v = host.dataMapValueAt(map, static_cast<std::size_t>(row));
     if (v.isNil() || v.isNull()) return std::string();
     return v.isString() ? v.asString() : v.description();
 }
 }  // namespace
 
 void EditSession::makeEditors() {
-    const auto self = GridInternals::self(_grid);
+    const auto self = _host.self();
     // The in-place editor waits hidden until a cell is edited.
     editor = plat::TextField::create();
     editor->setHidden(true);
@@ -55,19 +55,19 @@ void EditSession::makeEditors() {
 
 std::int64_t EditSession::pickerRowCount() const {
     const auto map = getDataMap();
-    return map ? static_cast<std::int64_t>(GridInternals::displayCount(*map)) : 0;
+    return map ? static_cast<std::int64_t>(_host.dataMapCount(*map)) : 0;
 }
 
 std::string EditSession::pickerTitle(std::int64_t row) const {
     const auto map = getDataMap();
     if (!map) return std::string();
-    return displayValueAt(*map, row).value_or(std::string());
+    return displayValueAt(_host, *map, row).value_or(std::string());
 }
 
 void EditSession::pickerSelected(std::int64_t row) {
     const auto map = getDataMap();
     if (!map) return;
-    if (auto text = displayValueAt(*map, row)) editor->setText(*text);
+    if (auto text = displayValueAt(_host, *map, row)) editor->setText(*text);
 }
 
 }  // namespace kivo::detail

@@ -14,6 +14,7 @@
 #include "OmbriGrid/GridCellRange.h"
 #include "Platform/foundation/geometry.h"
 #include "Platform/foundation/value.h"
+#include "host/GridHost.h"
 
 class GridColumn;
 class GridDataMap;
@@ -70,7 +71,7 @@ struct OpenEdit {
 
 class EditSession : public OpenEdit {
 public:
-    explicit EditSession(OmbriGrid& grid) : _grid(grid) {}
+    explicit EditSession(GridHost& host) : _host(host), _grid(host.grid()) {}
     EditSession(const EditSession&) = delete;
     EditSession& operator=(const EditSession&) = delete;
 
@@ -131,6 +132,7 @@ private:
     // Lets go of what the closing edit held.
     void releaseEditedItem();
 
+    GridHost& _host;
     OmbriGrid& _grid;
 };
 

@@ -2,7 +2,6 @@
 // remove or insert items while the editor is open, and the value typed must still reach that item, or
 // nothing when the item has gone.
 
-#include "GridInternals.h"
 #include "KivoCore/KivoEvent.h"
 #include "OmbriGrid/GridPanel.h"
 #include "OmbriGrid/GridRowColCollection.h"
@@ -10,6 +9,7 @@
 #include "clipboard/GridClipboard.h"
 #include "clipboard/PasteRun.h"
 #include "editing/EditSession.h"
+#include "host/GridHost.h"
 
 namespace kivo::detail {
 
@@ -39,9 +39,9 @@ void EditSession::holdEditedItem() {
     // Each drawing pass puts the editor over the cell its item has now.
     followToken = std::make_shared<int>(0);
     _grid.ombriGridRendering()->addHandler(
-        [weak = std::weak_ptr<OmbriGrid>(GridInternals::self(_grid))](const std::shared_ptr<KivoEventContainer>&) {
-            if (const auto grid = weak.lock(); grid && GridInternals::edit(*grid).range)
-                GridInternals::edit(*grid).followEditedItem();
+        // The session lives as long as the grid: a grid still there has its session.
+        [weak = std::weak_ptr<OmbriGrid>(_host.self()), this](const std::shared_ptr<KivoEventContainer>&) {
+            if (const auto grid = weak.lock(); grid && range) followEditedItem();
         },
         followToken);
 }
@@ -65,7 +65,7 @@ std::int32_t EditSession::editedItemRow() const {
     const void* record = recordOf(item);
     if (!record) return -1;
     ClipboardRow view;
-    const auto& clipboard = GridInternals::clipboard(_grid);
+    const auto& clipboard = _host.clipboard();
     const auto count = static_cast<std::int32_t>(gridRows->count());
     for (std::int32_t r = 0; r < count; ++r) {
         clipboard.viewRow(view, r);

@@ -3,7 +3,6 @@
 
 #include <cmath>
 
-#include "GridInternals.h"
 #include "OmbriGrid/GridPanel.h"
 #include "OmbriGrid/OmbriGrid.h"
 #include "Platform/runtime/system_notifications.h"
@@ -11,6 +10,7 @@
 #include "Platform/ui/screen.h"
 #include "Platform/ui/window.h"
 #include "editing/EditSession.h"
+#include "host/GridHost.h"
 
 namespace kivo::detail {
 
@@ -36,7 +36,7 @@ void EditSession::keyboardShown(const plat::Notification& notification) {
 
     const double room = screenHeight - frame->height() - (bar + editorTop + 2 * editorFrame.height());
     if (room >= 0) return;
-    double& originY = GridInternals::originY(_grid);
+    double& originY = _host.originY();
     originY -= room;
     double y = editorFrame.y() + room;
     // Never so far up that the editor passes under the column headers and the frozen rows.
@@ -46,7 +46,7 @@ void EditSession::keyboardShown(const plat::Notification& notification) {
         y = top + _grid.gridLinesWidth();
     }
     if (open) open->setFrame({editorFrame.x(), y, editorFrame.width(), editorFrame.height()});
-    GridInternals::repaint(_grid);
+    _host.repaint();
 }
 
 void EditSession::keyboardHiding() {

@@ -108,7 +108,7 @@ std::vector<std::shared_ptr<plat::KeyCommand>> OmbriGrid::keyCommands() const {
             if (const auto grid = weak.lock()) (grid.get()->*action)();
         });
     };
-    if (_state->edit->activeEditor) return {command(plat::KeyInputEscape, plat::KeyModifierNone, &OmbriGrid::escapeKeyPress)};
+    if (_state->edit().activeEditor) return {command(plat::KeyInputEscape, plat::KeyModifierNone, &OmbriGrid::escapeKeyPress)};
     return {command(plat::KeyInputLeftArrow, plat::KeyModifierNone, &OmbriGrid::leftKeyPress),
             command(plat::KeyInputRightArrow, plat::KeyModifierNone, &OmbriGrid::rightKeyPress),
             command(plat::KeyInputUpArrow, plat::KeyModifierNone, &OmbriGrid::upKeyPress),
@@ -132,8 +132,8 @@ void OmbriGrid::downKeyPressWithShift() { arrowKeyPress(*this, 1, 0, true); }
 
 void OmbriGrid::returnKeyPress() {
     const auto alive = keepAlive();
-    if (_state->edit->activeEditor) {
-        _state->edit->returnFromEditor();
+    if (_state->edit().activeEditor) {
+        _state->edit().returnFromEditor();
         return;
     }
     if (!_state->selection) return;
@@ -147,7 +147,7 @@ void OmbriGrid::returnKeyPress() {
 }
 
 void OmbriGrid::escapeKeyPress() {
-    if (!_state->edit->activeEditor) return;
+    if (!_state->edit().activeEditor) return;
     const auto alive = keepAlive();
     finishEditing(true);
 }

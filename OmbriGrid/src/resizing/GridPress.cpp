@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "GridInternals.h"
 #include "OmbriGrid/GridColumn.h"
 #include "OmbriGrid/GridHitTestInfo.h"
 #include "OmbriGrid/GridPanel.h"
@@ -18,6 +17,7 @@
 #include "OmbriGrid/OmbriGrid.h"
 #include "Platform/ui/gestures.h"
 #include "Platform/ui/menu_controller.h"
+#include "host/GridHost.h"
 
 namespace kivo::detail {
 
@@ -85,7 +85,7 @@ std::int32_t GridPress::columnToSize(const GridHitTestInfo& hit, plat::Point poi
     _markX = point.x;
     const double hx = _grid.rowHeaderVisible() ? _grid.topLeftCells()->columns()->totalSize() : 0;
     double left = column->pos() + hx;
-    if (c >= columns.frozen()) left -= GridInternals::originX(_grid);
+    if (c >= columns.frozen()) left -= _host.originX();
     const auto L = static_cast<std::int64_t>(std::trunc(left));
     const auto X = static_cast<std::int64_t>(std::trunc(point.x));
     const std::int64_t R = column->renderWidth() + L - X;
@@ -105,8 +105,8 @@ std::int32_t GridPress::columnToSize(const GridHitTestInfo& hit, plat::Point poi
 
 void GridPress::respond(plat::GestureRecognizer& recognizer) {
     using State = plat::GestureRecognizerState;
-    const auto alive = GridInternals::keepAlive(_grid);
-    GridInternals::takeFirstResponder(_grid);
+    const auto alive = _host.keepAlive();
+    _host.takeFirstResponder();
     plat::MenuController::shared().setMenuVisible(false, true);
     const plat::Point point = recognizer.locationInView(&_grid);
     switch (recognizer.state()) {
@@ -140,7 +140,7 @@ void GridPress::begin(plat::Point point) {
         return;
     }
     // The end handle keeps the top-left corner where it is; the start handle keeps the bottom-right one.
-    if (handle != NoHandle) GridInternals::selOrigin(_grid) = handle == EndHandle;
+    if (handle != NoHandle) _host.selOrigin() = handle == EndHandle;
     if (_grid.hitTest(point)->cellType() == GridCellTypeCell && _grid.selection()) _selStart = _grid.selection()->clone();
 }
 
@@ -175,7 +175,7 @@ void GridPress::resizeStep(double x) {
     // Only the whole points used move the mark: the rest of a move counts with the next one, so that a
     // slow drag, in moves of less than a point, still moves the edge.
     _markX += dx;
-    GridInternals::repaint(_grid);
+    _host.repaint();
 }
 
 void GridPress::fixColumnWidths(std::int32_t sizedWidth) {
@@ -204,7 +204,7 @@ void GridPress::dragSelectionHandle(plat::Point point) {
     const auto hit = _grid.hitTest(point);
     if (hit->cellType() != GridCellTypeCell) return;
     const GridCellRange& start = *_selStart;
-    if (GridInternals::selOrigin(_grid))
+    if (_host.selOrigin())
         _grid.setSelection(std::make_shared<GridCellRange>(start.topRow(), start.leftCol(), hit->row(), hit->column()));
     else
         _grid.setSelection(std::make_shared<GridCellRange>(hit->row(), hit->column(), start.bottomRow(), start.rightCol()));

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "Platform/foundation/geometry.h"
+#include "host/GridHost.h"
 
 class GridCellRange;
 class GridHitTestInfo;
@@ -20,7 +21,7 @@ namespace kivo::detail {
 
 class GridPress {
 public:
-    explicit GridPress(OmbriGrid& grid) : _grid(grid) {}
+    explicit GridPress(GridHost& host) : _host(host), _grid(host.grid()) {}
     GridPress(const GridPress&) = delete;
     GridPress& operator=(const GridPress&) = delete;
 
@@ -50,6 +51,7 @@ private:
     // The column's cell images (and the next one's) in the cells and both header panels; -1: all of them.
     void dropColumnCaches(std::int32_t column);
 
+    GridHost& _host;
     OmbriGrid& _grid;
     std::int32_t _columnBeingSized = -1;
     // The x of the last press position while a column is sized.

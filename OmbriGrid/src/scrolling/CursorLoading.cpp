@@ -5,12 +5,12 @@
 #include <atomic>
 #include <cmath>
 
-#include "GridInternals.h"
 #include "KivoCore/KivoCursorCollectionView.h"
 #include "OmbriGrid/GridRowColCollection.h"
 #include "OmbriGrid/OmbriGrid.h"
 #include "Platform/foundation/process_cache.h"
 #include "Platform/internal/saturating_cast.h"
+#include "host/GridHost.h"
 #include "scrolling/GridScroller.h"
 
 namespace {
@@ -25,13 +25,9 @@ std::atomic<bool>& loading() {
 }
 }  // namespace
 
-using kivo::detail::GridInternals;
-
 namespace kivo::detail {
 bool gridIsLoadingMoreItems() { return loading(); }
 }  // namespace kivo::detail
-
-bool OmbriGrid::isScrolledToBottom() const { return _state->originY > _state->scroller->panMax().y - bounds().height(); }
 
 void kivo::detail::GridScroller::tryLoadMore() {
     const auto cursor = std::dynamic_pointer_cast<KivoCursorCollectionView>(_grid.collectionView());
@@ -40,7 +36,7 @@ void kivo::detail::GridScroller::tryLoadMore() {
     if (!cursor->hasMoreItems()) return;
     if (loading().exchange(true)) return;
     plat::Value count;
-    const auto& headerRows = *GridInternals::headerRows(_grid);
+    const auto& headerRows = _host.headerRows();
     if (headerRows.count() > 0) {
         // A header row of no height asks with no count rather than divide by zero.
         const double h = headerRows.row(0)->renderHeight();

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "GridInternals.h"
 #include "KivoCore/KivoAnimationDriver.h"
 #include "KivoCore/KivoEasing.h"
 #include "KivoCore/internal/OwnedClocks.h"
@@ -19,13 +18,12 @@
 #include "Platform/runtime/timer.h"
 #include "Platform/ui/gestures.h"
 #include "Platform/ui/menu_controller.h"
+#include "host/GridHost.h"
 #include "scrolling/ScrollBounds.h"
 
 namespace kivo::detail {
 
 namespace {
-// One frame of a glide or a bounce.
-using SlideStep = void (*)(OmbriGrid& grid, double t, bool last);
 // A frame count past any glide's or bounce's: the running one ends at its next frame.
 constexpr std::int32_t StopAtNextTick = 1'000'000'000;
 constexpr std::int32_t BounceEnded = 1'000'000;
@@ -62,18 +60,16 @@ bool below(double a, double b, double share) { return std::fabs(a) / std::fabs(b
 // Within [0, frozen): a point outside every cell (index -1) never locks an axis.
 bool isFrozen(std::int32_t index, std::int32_t frozen) { return index >= 0 && index < frozen; }
 
-plat::Point wholeOrigin(OmbriGrid& grid) {
-    return {std::trunc(GridInternals::originX(grid)), std::trunc(GridInternals::originY(grid))};
-}
+plat::Point wholeOrigin(GridHost& host) { return {std::trunc(host.originX()), std::trunc(host.originY())}; }
 }  // namespace
 
 // ---- the pan ----
 
 void GridScroller::pan(plat::GestureRecognizer& recognizer) {
     using State = plat::GestureRecognizerState;
-    const auto alive = GridInternals::keepAlive(_grid);
+    const auto alive = _host.keepAlive();
     _timerCount = StopAtNextTick;
-    GridInternals::takeFirstResponder(_grid);
+    _host.takeFirstResponder();
     plat::MenuController::shared().setMenuVisible(false, true);
     if (_grid.editRange()) return;
     auto* pan = dynamic_cast<plat::PanGestureRecognizer*>(&recognizer);
@@ -109,7 +105,7 @@ void GridScroller::pan(plat::GestureRecognizer& recognizer) {
                 vx *= MaxReleaseSpeed / fast;
                 vy *= MaxReleaseSpeed / fast;
             }
-            const double x = GridInternals::originX(_grid), y = GridInternals::originY(_grid);
+            const double x = _host.originX(), y = _host.originY();
             const float speed = std::sqrt(static_cast<float>(vx * vx + vy * vy));
             _slideFactor = static_cast<float>(speed * GlideDistancePerSpeed);
             _finalPoint = {x - _slideFactor * vx, y - _slideFactor * vy};
@@ -124,18 +120,18 @@ void GridScroller::pan(plat::GestureRecognizer& recognizer) {
 }
 
 void GridScroller::handlePan(plat::Point translation) {
-    const plat::Point before = wholeOrigin(_grid);
+    const plat::Point before = wholeOrigin(_host);
     reactToPan();
     double dy = finiteOr0(translation.y - _panStart.y);
     double dx = finiteOr0(translation.x - _panStart.x);
     if (below(_panVelocity.y, _panVelocity.x, StepAxisLock)) dy = 0;
     if (below(_panVelocity.x, _panVelocity.y, StepAxisLock)) dx = 0;
-    double& originY = GridInternals::originY(_grid);
+    double& originY = _host.originY();
     // Past an edge the content follows the finger for the first 10 points, then ever more slowly.
     const double over = std::trunc(verticalOver(originY, _panMax.y));
     if (over < 0) dy /= std::max(1.0, -over * ResistancePerPoint);
     if (!_freezeVertical) originY -= dy;
-    if (!_freezeHorizontal) GridInternals::originX(_grid) -= dx;
+    if (!_freezeHorizontal) _host.originX() -= dx;
     constrainOriginNonFinal();
     tryLoadMore();
     positionMoved(before);
@@ -146,7 +142,7 @@ void GridScroller::handlePan(plat::Point translation) {
 void GridScroller::stopGlideAtNextFrame() { _timerCount = StopAtNextTick; }
 
 void GridScroller::slide(plat::Point to, float seconds, bool bounce) {
-    _startPoint = {GridInternals::originX(_grid), GridInternals::originY(_grid)};
+    _startPoint = {_host.originX(), _host.originY()};
     _finalPoint = to;
     _slideFactor = seconds;
     _timerCount = 0;
@@ -155,17 +151,20 @@ void GridScroller::slide(plat::Point to, float seconds, bool bounce) {
 
 void GridScroller::startSlide(bool bounce) {
     stopOwnedMove(_slideMove);
-    const SlideStep step =
-        bounce ? SlideStep{[](OmbriGrid& g, double t, bool last) { GridInternals::scroller(g).bounceFrame(t, last); }}
-               : SlideStep{[](OmbriGrid& g, double t, bool last) { GridInternals::scroller(g).glideFrame(t, last); }};
-    _slideMove = startOwnedMove(GridInternals::self(_grid), _slideFactor, step);
+    // The scroller lives as long as the grid, so a frame that finds the grid finds the scroller too.
+    _slideMove = startOwnedMove(_host.self(), _slideFactor, [this, bounce](OmbriGrid&, double t, bool last) {
+        if (bounce)
+            bounceFrame(t, last);
+        else
+            glideFrame(t, last);
+    });
 }
 
 bool GridScroller::slideTick(double t, bool last) {
     _movingOrigin = true;
-    double& originX = GridInternals::originX(_grid);
-    double& originY = GridInternals::originY(_grid);
-    const plat::Point before = wholeOrigin(_grid);
+    double& originX = _host.originX();
+    double& originY = _host.originY();
+    const plat::Point before = wholeOrigin(_host);
     const bool stopped = ++_timerCount >= StopAtNextTick;
     // The last frame lands on the end itself (the curve's start plus its way may round off it), also
     // when the driver could not time the movement; an end that is already there moves nothing.
@@ -189,9 +188,9 @@ bool GridScroller::slideTick(double t, bool last) {
 }
 
 void GridScroller::glideFrame(double t, bool last) {
-    const auto alive = GridInternals::keepAlive(_grid);
+    const auto alive = _host.keepAlive();
     const bool counted = slideTick(t, last);
-    const double x = GridInternals::originX(_grid), y = GridInternals::originY(_grid);
+    const double x = _host.originX(), y = _host.originY();
     const plat::Point max = _panMax;
     const bool ends = counted || x < 0 || y < 0 || (max.x > 0 && x > max.x) || (max.y > 0 && y > max.y) || (max.y <= 0 && y > 0);
     if (!ends) return;
@@ -202,7 +201,7 @@ void GridScroller::glideFrame(double t, bool last) {
 }
 
 void GridScroller::bounceFrame(double t, bool last) {
-    const auto alive = GridInternals::keepAlive(_grid);
+    const auto alive = _host.keepAlive();
     // A bounce has no early end: it runs its whole length.
     if (!slideTick(t, last)) return;
     stopOwnedMove(_slideMove);
@@ -217,8 +216,8 @@ bool GridScroller::isSliding() const { return isMoving(_slideMove); }
 // ---- the final constraint ----
 
 void GridScroller::constrainFinal() {
-    double& originX = GridInternals::originX(_grid);
-    double& originY = GridInternals::originY(_grid);
+    double& originX = _host.originX();
+    double& originY = _host.originY();
     const plat::Point max = _panMax;
     const double over = std::trunc(verticalOver(originY, max.y));
     // Only the vertical axis bounces: the horizontal one is in bounds before the bounce starts.
@@ -253,17 +252,14 @@ void GridScroller::fadeIndicators() {
     // One fade at a time: a new stillness starts the wait again.
     if (_ghostWaitTimer) _ghostWaitTimer->invalidate();
     stopOwnedMove(_ghostMove);
-    _ghostWaitTimer = scheduleOwnedWait(GridInternals::self(_grid), FadeDelaySeconds, [](OmbriGrid& g) {
-        auto& self = GridInternals::scroller(g);
-        self._ghostStartAlpha = g.scrollIndicatorColor().a;
-        self._ghostMove = startOwnedMove(GridInternals::self(g), FadeSeconds, [](OmbriGrid& grid, double t, bool last) {
-            GridInternals::scroller(grid).fadeFrame(t, last);
-        });
+    _ghostWaitTimer = scheduleOwnedWait(_host.self(), FadeDelaySeconds, [this](OmbriGrid& g) {
+        _ghostStartAlpha = g.scrollIndicatorColor().a;
+        _ghostMove = startOwnedMove(_host.self(), FadeSeconds, [this](OmbriGrid&, double t, bool last) { fadeFrame(t, last); });
     });
 }
 
 void GridScroller::fadeFrame(double t, bool last) {
-    const auto alive = GridInternals::keepAlive(_grid);
+    const auto alive = _host.keepAlive();
     if (_ghostTimerCount < FadeStopped) {
         const double faded = _ghostStartAlpha - FadePerSecond * (last ? FadeSeconds : t);
         _grid.setScrollIndicatorColor(_grid.scrollIndicatorColor().withAlpha(std::max(faded, 0.0)));

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "Platform/foundation/geometry.h"
+#include "host/GridHost.h"
 
 class KivoAnimationDriver;
 class OmbriGrid;
@@ -20,7 +21,7 @@ namespace kivo::detail {
 
 class GridScroller {
 public:
-    explicit GridScroller(OmbriGrid& grid) : _grid(grid) {}
+    explicit GridScroller(GridHost& host) : _host(host), _grid(host.grid()) {}
     GridScroller(const GridScroller&) = delete;
     GridScroller& operator=(const GridScroller&) = delete;
 
@@ -70,6 +71,7 @@ private:
     void fadeIndicators();
     void fadeFrame(double t, bool last);
 
+    GridHost& _host;
     OmbriGrid& _grid;
     plat::Point _panMax{};
     plat::Point _panStart{}, _panVelocity{};

@@ -16,6 +16,7 @@
 #include "events/GridEvents.h"
 
 using kivo::detail::DelegateRule;
+using kivo::detail::GridState;
 
 namespace {
 bool isEmptyRange(const GridCellRange& r) { return r.row() == -1 && r.col() == -1 && r.row2() == -1 && r.col2() == -1; }
@@ -39,21 +40,21 @@ std::int32_t lastIndex(std::size_t count) {
 }
 }  // namespace
 
-bool OmbriGrid::selectionFits(const GridCellRange& r, const char* request) const {
+bool GridState::selectionFits(const GridCellRange& r, const char* request) const {
     if (isEmptyRange(r)) return true;
-    const std::size_t rows = _state->rows->count(), cols = _state->columns->count();
-    if (within(r.row(), rows) && within(r.row2(), rows) && within(r.col(), cols) && within(r.col2(), cols)) return true;
-    plat::log(std::string("Grid: ") + request + " " + describe(r) + " refused: the grid has " + std::to_string(rows) +
+    const std::size_t rowCount = rows->count(), cols = columns->count();
+    if (within(r.row(), rowCount) && within(r.row2(), rowCount) && within(r.col(), cols) && within(r.col2(), cols)) return true;
+    plat::log(std::string("Grid: ") + request + " " + describe(r) + " refused: the grid has " + std::to_string(rowCount) +
               " rows and " + std::to_string(cols) + " columns");
     return false;
 }
 
-bool OmbriGrid::changeSelection(const std::shared_ptr<GridCellRange>& range) {
-    auto args = std::make_shared<GridCellRangeEventArgs>(_state->cells, range);
-    if (!onSelectionChanging(args)) return false;
-    _state->selection = range;
-    _syncCollectionView();
-    onSelectionChanged(args);
+bool GridState::changeSelection(const std::shared_ptr<GridCellRange>& range) {
+    auto args = std::make_shared<GridCellRangeEventArgs>(cells, range);
+    if (!owner.onSelectionChanging(args)) return false;
+    selection = range;
+    syncCollectionView();
+    owner.onSelectionChanged(args);
     return true;
 }
 
@@ -61,7 +62,7 @@ void OmbriGrid::setSelection(const std::shared_ptr<GridCellRange>& selection) {
     const auto alive = keepAlive();
     auto range = selection ? selection->clone() : std::make_shared<GridCellRange>();
     // The request as named is checked: whole rows must not make a column outside the grid acceptable.
-    if (!selectionFits(*range, "selection")) return;
+    if (!_state->selectionFits(*range, "selection")) return;
     // Clearing is the same request in every mode: only a range that names cells becomes whole rows.
     if (!isEmptyRange(*range) &&
         (_state->selectionMode == GridSelectionModeRow || _state->selectionMode == GridSelectionModeRowRange)) {
@@ -69,7 +70,7 @@ void OmbriGrid::setSelection(const std::shared_ptr<GridCellRange>& selection) {
         range->setCol2(lastIndex(_state->columns->count()));
     }
     if (_state->selection && range->isEqual(*_state->selection)) return;
-    if (!changeSelection(range)) return;
+    if (!_state->changeSelection(range)) return;
     for (const auto* panel : {&_state->cells, &_state->columnHeaders, &_state->rowHeaders}) (*panel)->resetCache(nullptr);
     setNeedsDisplay();
 }
@@ -77,11 +78,11 @@ void OmbriGrid::setSelection(const std::shared_ptr<GridCellRange>& selection) {
 void OmbriGrid::selectCellRange(const std::shared_ptr<GridCellRange>& selection, bool show) {
     const auto alive = keepAlive();
     auto range = selection ? selection->clone() : std::make_shared<GridCellRange>();
-    if (!selectionFits(*range, "cell range")) return;
+    if (!_state->selectionFits(*range, "cell range")) return;
     if (!_state->selection || !range->isEqual(*_state->selection))
-        if (!changeSelection(range)) return;
+        if (!_state->changeSelection(range)) return;
     if (show && range->isValid()) scrollIntoView(range->row(), range->col());
-    repaint(false);
+    _state->repaint(false);
 }
 
 void OmbriGrid::setSelectionMode(std::int64_t mode) {
@@ -103,7 +104,7 @@ void OmbriGrid::setSelectionMode(std::int64_t mode) {
         // Whatever stayed takes the new mode's shape (whole rows in the row modes).
         setSelection(_state->selection->clone());
     }
-    repaint(false);
+    _state->repaint(false);
 }
 
 void OmbriGrid::handleSelection(const GridHitTestInfo& hit) {
@@ -137,13 +138,14 @@ void OmbriGrid::handleSelection(const GridHitTestInfo& hit) {
 }
 
 bool OmbriGrid::onSelectionChanging(const std::shared_ptr<GridCellRangeEventArgs>& args) {
-    return raiseCancelable(_state->events->SelectionChanging, args, DelegateRule::Replaces, [this, &args](OmbriGridDelegate& d) {
-        return d.selectionChanging(sharedAs<OmbriGrid>(), args->panel(), args->cellRange());
-    });
+    return _state->raiseCancelable(_state->events().SelectionChanging, args, DelegateRule::Replaces,
+                                   [this, &args](OmbriGridDelegate& d) {
+                                       return d.selectionChanging(sharedAs<OmbriGrid>(), args->panel(), args->cellRange());
+                                   });
 }
 
 void OmbriGrid::onSelectionChanged(const std::shared_ptr<GridCellRangeEventArgs>& args) {
-    raiseNotice(_state->events->SelectionChanged, args, [this, &args](OmbriGridDelegate& d) {
+    _state->raiseNotice(_state->events().SelectionChanged, args, [this, &args](OmbriGridDelegate& d) {
         d.selectionChanged(sharedAs<OmbriGrid>(), args->panel(), args->cellRange());
     });
 }
@@ -171,17 +173,16 @@ std::shared_ptr<GridCellRange> OmbriGrid::mergedSingleSelection() const {
 
 // ---- the current item ----
 
-std::int32_t OmbriGrid::rowItemIndex(std::int32_t row) const {
-    if (!within(row, _state->rows->count()) || _state->cells->isGroupRow(row)) return -1;
+std::int32_t GridState::rowItemIndex(std::int32_t row) const {
+    if (!within(row, rows->count()) || cells->isGroupRow(row)) return -1;
     // A flat binding makes one row per item of the view, in its order.
-    if (_state->rows->mirrorsView({})) return row;
-    if (static_cast<std::size_t>(row) < _state->rowItemPositions.size())
-        return _state->rowItemPositions[static_cast<std::size_t>(row)];
+    if (rows->mirrorsView({})) return row;
+    if (static_cast<std::size_t>(row) < rowItemPositions.size()) return rowItemPositions[static_cast<std::size_t>(row)];
     return -1;
 }
 
-void OmbriGrid::_syncCollectionView() {
-    if (!_state->collectionView) return;
-    const std::int32_t row = _state->selection ? _state->selection->row() : -1;
-    _state->collectionView->moveCurrentToPosition(row < 0 ? -1 : rowItemIndex(row));
+void GridState::syncCollectionView() {
+    if (!collectionView) return;
+    const std::int32_t row = selection ? selection->row() : -1;
+    collectionView->moveCurrentToPosition(row < 0 ? -1 : rowItemIndex(row));
 }

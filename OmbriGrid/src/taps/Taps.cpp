@@ -1,6 +1,5 @@
 // Taps on the grid: the single tap (events, leaving the editor, sorting by a header, toggling a group
 // row, selecting) and the double tap (its event, selecting, opening or closing the editor).
-#include "GridInternals.h"
 #include "KivoCore/KivoCollectionView.h"
 #include "KivoCore/KivoGeometry.h"
 #include "KivoCore/KivoSortDescription.h"
@@ -19,17 +18,19 @@
 #include "editing/EditSession.h"
 #include "events/DelegateRule.h"
 #include "events/GridEvents.h"
+#include "host/GridHost.h"
 #include "look/GridSettings.h"
 #include "taps/GridInput.h"
+#include "taps/GridTaps.h"
 
-using kivo::detail::DelegateRule;
-using kivo::detail::GridInternals;
+namespace kivo::detail {
 
 namespace {
 
 // A header tap's sort: the column's description flipped in place, or the whole sort replaced by an
 // ascending one on the column, each behind SortingColumn.
-void sortByColumnHeader(OmbriGrid& grid, const GridHitTestInfo& hit) {
+void sortByColumnHeader(GridHost& host, const GridHitTestInfo& hit) {
+    OmbriGrid& grid = host.grid();
     const std::int32_t col = hit.column();
     if (col < 0 || static_cast<std::size_t>(col) >= grid.columns()->count()) return;
     const auto column = grid.columns()->column(col);
@@ -41,7 +42,7 @@ void sortByColumnHeader(OmbriGrid& grid, const GridHitTestInfo& hit) {
         plat::log("Grid: the header of column " + std::to_string(col) + " sorts nothing: the grid has no collection view");
         return;
     }
-    const auto alive = GridInternals::keepAlive(grid);
+    const auto alive = host.keepAlive();
     const auto view = grid.collectionView();
     const auto sorts = view->sortDescriptions();
     auto args = std::make_shared<GridCellRangeEventArgs>(grid.columnHeaders(), std::make_shared<GridCellRange>(-1, col));
@@ -49,107 +50,110 @@ void sortByColumnHeader(OmbriGrid& grid, const GridHitTestInfo& hit) {
     for (std::size_t i = 0; i < sorts->count(); ++i) {
         auto sort = sorts->objectAtIndexAs<KivoSortDescription>(i);
         if (!sort || sort->property() != *path) continue;
-        if (!grid.onSortingColumn(args)) return;
+        if (!raiseSortingColumn(host, args)) return;
         // A handler may have edited the list meanwhile: the description is put back where it stands now.
         const std::size_t at = sorts->indexOfObject(plat::Value(sort));
         if (at == plat::NotFound) return;
         sort->setAscending(!sort->ascending());
-        plat::detail::ScopedFlag sorting(GridInternals::headerSortRunning(grid));
+        plat::detail::ScopedFlag sorting(host.headerSortRunning());
         sorts->replaceObjectAtIndex(at, plat::Value(sort));
-        grid.onSortedColumn(args);
+        raiseSortedColumn(host, args);
         return;
     }
 
     auto sort = std::make_shared<KivoSortDescription>(*path, true);
-    if (!grid.onSortingColumn(args)) return;
+    if (!raiseSortingColumn(host, args)) return;
     // One batch: the view sorts once and the rows are rebuilt once, not once for the emptied list and
     // again for the new key.
     {
-        plat::detail::ScopedFlag sorting(GridInternals::headerSortRunning(grid));
+        plat::detail::ScopedFlag sorting(host.headerSortRunning());
         sorts->deferUpdate([&] {
             sorts->removeAllObjects();
             sorts->addObject(plat::Value(sort));
         });
     }
-    grid.onSortedColumn(args);
+    raiseSortedColumn(host, args);
 }
 
 }  // namespace
 
-bool OmbriGrid::gestureRecognizerShouldReceiveTouch(plat::GestureRecognizer& recognizer, const plat::Touch& touch) {
-    if (&recognizer != _state->input->doubleTap.get()) return true;
+bool recognizerTakesTouch(GridHost& host, plat::GestureRecognizer& recognizer, const plat::Touch& touch) {
+    if (&recognizer != host.input().doubleTap.get()) return true;
     // A text field (the editor) keeps its double taps on the grid, which closes an editor left open
     // elsewhere and keeps the one under the finger.
     const auto view = touch.view();
     return !dynamic_cast<plat::Control*>(view.get()) || dynamic_cast<plat::TextField*>(view.get());
 }
 
-void OmbriGrid::respondToTapGesture(plat::GestureRecognizer& recognizer) {
-    const auto alive = keepAlive();
-    takeFirstResponder();
+void respondToTap(GridHost& host, plat::GestureRecognizer& recognizer) {
+    OmbriGrid& grid = host.grid();
+    const auto alive = host.keepAlive();
+    host.takeFirstResponder();
     plat::MenuController::shared().setMenuVisible(false, true);
-    const plat::Point at = recognizer.locationInView(this);
+    const plat::Point at = recognizer.locationInView(&grid);
 
     auto tapped = std::make_shared<KivoPointEventArgs>(KivoPoint::create(at.x, at.y));
-    if (!raiseCancelable(_state->events->Tapped, tapped, DelegateRule::EitherStops,
-                         [this, &tapped](OmbriGridDelegate& d) { return d.tapped(sharedAs<OmbriGrid>(), tapped->point()); }))
+    if (!host.raiseCancelable(host.events().Tapped, tapped, DelegateRule::EitherStops,
+                              [&host, &tapped](OmbriGridDelegate& d) { return d.tapped(host.self(), tapped->point()); }))
         return;
 
-    const auto hit = hitTest(at);
+    const auto hit = grid.hitTest(at);
     auto args = std::make_shared<GridCellRangeEventArgs>(hit->gridPanel(), hit->cellRange());
-    if (!raiseCancelable(_state->events->CellTapped, args, DelegateRule::Replaces, [this, &args](OmbriGridDelegate& d) {
-            return d.cellTapped(sharedAs<OmbriGrid>(), args->panel(), args->cellRange());
+    if (!host.raiseCancelable(host.events().CellTapped, args, DelegateRule::Replaces, [&host, &args](OmbriGridDelegate& d) {
+            return d.cellTapped(host.self(), args->panel(), args->cellRange());
         }))
         return;
 
-    if (dynamic_cast<plat::TextField*>(_state->edit->activeEditor.get()) && !_state->edit->isOnEditRange(*hit))
-        finishEditing(false);
+    if (dynamic_cast<plat::TextField*>(host.edit().activeEditor.get()) && !host.edit().isOnEditRange(*hit))
+        grid.finishEditing(false);
 
-    if (_state->settings->allowSorting && hit->cellType() == GridCellTypeColumnHeader) sortByColumnHeader(*this, *hit);
+    if (host.settings().allowSorting && hit->cellType() == GridCellTypeColumnHeader) sortByColumnHeader(host, *hit);
 
-    if (hit->gridPanel() == _state->cells && hit->row() >= 0 && static_cast<std::size_t>(hit->row()) < _state->rows->count())
-        if (auto group = std::dynamic_pointer_cast<GridGroupRow>(_state->rows->row(hit->row())))
+    if (hit->gridPanel() == grid.cells() && hit->row() >= 0 && static_cast<std::size_t>(hit->row()) < grid.rows()->count())
+        if (auto group = std::dynamic_pointer_cast<GridGroupRow>(grid.rows()->row(hit->row())))
             group->setIsCollapsed(!group->isCollapsed());
 
-    _state->selOrigin = true;
-    handleSelection(*hit);
+    host.selOrigin() = true;
+    grid.handleSelection(*hit);
 }
 
-void OmbriGrid::respondToDoubleTapGesture(plat::GestureRecognizer& recognizer) {
-    const auto alive = keepAlive();
-    takeFirstResponder();
+void respondToDoubleTap(GridHost& host, plat::GestureRecognizer& recognizer) {
+    OmbriGrid& grid = host.grid();
+    const auto alive = host.keepAlive();
+    host.takeFirstResponder();
     plat::MenuController::shared().setMenuVisible(false, true);
-    const auto hit = hitTest(recognizer.locationInView(this));
+    const auto hit = grid.hitTest(recognizer.locationInView(&grid));
 
     auto args = std::make_shared<GridCellRangeEventArgs>(hit->gridPanel(), hit->cellRange());
     bool goOn;
     {
         // No edit may start while the event runs: one started by a handler would race the editor
         // this double tap opens.
-        plat::detail::ScopedFlag lock(_state->edit->startLock);
-        goOn =
-            raiseCancelable(_state->events->CellDoubleTapped, args, DelegateRule::Replaces, [this, &args](OmbriGridDelegate& d) {
-                return d.cellDoubleTapped(sharedAs<OmbriGrid>(), args->panel(), args->cellRange());
-            });
+        plat::detail::ScopedFlag lock(host.edit().startLock);
+        goOn = host.raiseCancelable(
+            host.events().CellDoubleTapped, args, DelegateRule::Replaces,
+            [&host, &args](OmbriGridDelegate& d) { return d.cellDoubleTapped(host.self(), args->panel(), args->cellRange()); });
     }
     if (!goOn) return;
 
-    handleSelection(*hit);
-    if (hit->gridPanel() != _state->cells || (_state->edit->activeEditor && !_state->edit->isOnEditRange(*hit))) {
+    grid.handleSelection(*hit);
+    if (hit->gridPanel() != grid.cells() || (host.edit().activeEditor && !host.edit().isOnEditRange(*hit))) {
         // A second tap away from the open editor only closes it; the next one may open another.
-        _state->edit->returnFromEditor();
+        host.edit().returnFromEditor();
         return;
     }
-    if (!_state->edit->activeEditor) startEditing(true, hit->row(), hit->column());
+    if (!host.edit().activeEditor) grid.startEditing(true, hit->row(), hit->column());
 }
 
-bool OmbriGrid::onSortingColumn(const std::shared_ptr<GridCellRangeEventArgs>& args) {
-    return raiseCancelable(_state->events->SortingColumn, args, DelegateRule::Replaces, [this, &args](OmbriGridDelegate& d) {
-        return d.sortingColumn(sharedAs<OmbriGrid>(), args->panel(), args->cellRange());
+bool raiseSortingColumn(GridHost& host, const std::shared_ptr<GridCellRangeEventArgs>& args) {
+    return host.raiseCancelable(host.events().SortingColumn, args, DelegateRule::Replaces, [&host, &args](OmbriGridDelegate& d) {
+        return d.sortingColumn(host.self(), args->panel(), args->cellRange());
     });
 }
 
-void OmbriGrid::onSortedColumn(const std::shared_ptr<GridCellRangeEventArgs>& args) {
-    raiseNotice(_state->events->SortedColumn, args,
-                [this, &args](OmbriGridDelegate& d) { d.sortedColumn(sharedAs<OmbriGrid>(), args->panel(), args->cellRange()); });
+void raiseSortedColumn(GridHost& host, const std::shared_ptr<GridCellRangeEventArgs>& args) {
+    host.raiseNotice(host.events().SortedColumn, args,
+                     [&host, &args](OmbriGridDelegate& d) { d.sortedColumn(host.self(), args->panel(), args->cellRange()); });
 }
+
+}  // namespace kivo::detail

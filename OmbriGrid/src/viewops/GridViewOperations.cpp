@@ -93,29 +93,29 @@ bool OmbriGrid::isColumnInView(std::int32_t col, std::int32_t row) const {
 void OmbriGrid::scrollRowIntoView(std::int32_t row) {
     if (!within(row, _state->rows->count()) || _state->columns->count() == 0) return;
     const auto alive = keepAlive();
-    double y = _state->originY;
+    double y = _state->originY();
     if (!(_state->cells->isRowBottomVisible(row) && _state->cells->isRowTopVisible(row))) {
         const plat::Rect r = getCellRectForRow(row, 0);
         // The row's bottom at the bottom edge, or its top just under the frozen rows.
-        const double bottom = r.y() + _state->originY + r.height() - _state->clientRect.size.height;
-        const double top = r.y() + _state->originY - _state->cells->frozenPoint().y - _state->cellsStart.y;
-        y = nearer(bottom, top, _state->originY);
+        const double bottom = r.y() + _state->originY() + r.height() - _state->clientRect.size.height;
+        const double top = r.y() + _state->originY() - _state->cells->frozenPoint().y - _state->cellsStart.y;
+        y = nearer(bottom, top, _state->originY());
     }
     // Even a row in view has the origin brought back within the content.
-    setScrollPosition({_state->originX, y});
+    setScrollPosition({_state->originX(), y});
 }
 
 void OmbriGrid::scrollColumnIntoView(std::int32_t col) {
     if (!within(col, _state->columns->count()) || _state->rows->count() == 0) return;
     const auto alive = keepAlive();
-    double x = _state->originX;
+    double x = _state->originX();
     if (!(_state->cells->isColRightVisible(col) && _state->cells->isColLeftVisible(col))) {
         const plat::Rect r = getCellRectForRow(0, col);
-        const double right = r.x() + _state->originX + r.width() - _state->clientRect.size.width;
-        const double left = r.x() + _state->originX - _state->cells->frozenPoint().x - _state->cellsStart.x;
-        x = nearer(right, left, _state->originX);
+        const double right = r.x() + _state->originX() + r.width() - _state->clientRect.size.width;
+        const double left = r.x() + _state->originX() - _state->cells->frozenPoint().x - _state->cellsStart.x;
+        x = nearer(right, left, _state->originX());
     }
-    setScrollPosition({x, _state->originY});
+    setScrollPosition({x, _state->originY()});
 }
 
 bool OmbriGrid::scrollIntoView(std::int32_t row, std::int32_t col) {
@@ -130,7 +130,7 @@ bool OmbriGrid::scrollIntoView(std::int32_t row, std::int32_t col) {
         if (const auto grid = weak.lock()) {
             // Still undrawn (the set-up is laid out, not yet drawn): measure the area the first pass
             // will draw, so that the origin has room to move.
-            if (!grid->_state->isEverDrawnFlag) grid->_measureClientArea(grid->bounds());
+            if (!grid->_state->isEverDrawnFlag) grid->_state->measureClientArea(grid->bounds());
             grid->scrollRowIntoView(row);
             grid->scrollColumnIntoView(col);
         }

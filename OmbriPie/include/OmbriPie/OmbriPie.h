@@ -36,8 +36,9 @@
 #include "Platform/ui/gesture_recognizer.h"
 
 namespace kivo::detail {
+class PieData;
 struct PieTestAccess;
-}
+}  // namespace kivo::detail
 
 class KivoAnimationDriver;
 
@@ -75,10 +76,10 @@ public:
     const std::optional<std::string>& bindingName() const { return _bindingName; }
     void setBindingName(std::optional<std::string> name);
     // One signed value and one label per item, from the last binding.
-    const std::vector<double>& values() const { return _pieControl->values(); }
-    const std::vector<std::string>& labels() const { return _labels; }
-    // Rebuilds values, labels and their sum from the collection view, and redraws. Outside a data
-    // update the drawing view's starting values follow, so the next update starts from the screen.
+    const std::vector<double>& values() const;
+    const std::vector<std::string>& labels() const;
+    // Rebuilds values, labels and their sum from the collection view, hands them to the drawing view
+    // and redraws.
     void bindChart() override;
     // A change of the items: the first added or removed value, or the replaced values, are recorded;
     // after 0.15 s, and once no earlier update animates, they are handed to the drawing view, which
@@ -248,8 +249,11 @@ private:
     // animated when the pie animates, else at once, the short way round.
     KIVO_PIE_NO_EXPORT void turnToSelectedPosition();
     KIVO_PIE_NO_EXPORT void onItemsChanged(const std::shared_ptr<KivoNotifyCollectionChangedEventArgs>& args);
-    // Hands the recorded changes to the drawing view (or ends the road when there are none) and rebinds.
+    // Rebinds and hands the new data to the drawing view with the recorded changes, which it eases
+    // between the old pie and the new one.
     KIVO_PIE_NO_EXPORT void handOverUpdate();
+    // Reads the values and labels anew from the collection view: the pie's data from now on.
+    KIVO_PIE_NO_EXPORT void rebind();
     KIVO_PIE_NO_EXPORT void attachTapRecognizer();
     // A new data point of slice `index` (its value, label and share of the sum).
     KIVO_PIE_NO_EXPORT std::shared_ptr<KivoPieDataPoint> dataPointOf(std::int64_t index) const;
@@ -270,7 +274,8 @@ private:
     KIVO_PIE_NO_EXPORT bool wrapsLegendRows() const;
 
     std::shared_ptr<OmbriPieControl> _pieControl;
-    std::vector<std::string> _labels;
+    // The values and labels of the last binding, with their sum; the drawing view shares them.
+    std::shared_ptr<const kivo::detail::PieData> _data;
     std::optional<std::string> _bindingName;
     std::shared_ptr<KivoRect> _rectLegend;
     std::shared_ptr<KivoPoint> _center;

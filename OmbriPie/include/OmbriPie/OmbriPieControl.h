@@ -4,18 +4,19 @@
 // whole for the selected slice without moving the titles. It shares the pie's coordinates, so hit
 // points and label positions need no conversion between the two.
 //
-// One pass (render) draws from what the pie handed over before it: the labels, colours and selection
-// look of the pie (its pie frame), the square, the selected slice. Layout comes first: the sum drawn with,
-// the radius less the room outside labels need, the start of a handed-over update. Then drawing: the
+// The pie owns the values; it hands them to this view, which shows them (and, while an update runs, the
+// values eased between the old ones and the new). One pass (render) draws from what the pie handed over
+// before it: the colours and selection look of the pie (its pie frame), the square, the selected slice.
+// Layout comes first: the sum drawn with, the radius less the room outside labels need. Then drawing: the
 // background; every slice but the selected one, in index order; the selected one last, pushed further
 // out and outlined in the selection's style; the data labels. Each drawn slice leaves a hit area and
 // a centre point behind for the pie's hit test and tooltip. The pie brings a selected slice to its
 // side before the pass.
 //
 // Time: the load animation covers the pie with a shape layer in the background colour and uncovers it
-// frame by frame; a data update draws the old values until its start, then eases the recorded slices
-// from their old size to the new one. A start delay waits on a one-shot timer; the moves run on the
-// core's animation driver, which ends at its first frame a move whose duration cannot be timed.
+// frame by frame; a data update is armed when it is handed over, draws the old values until its start,
+// then eases the recorded slices from their old size to the new one. A start delay waits on a one-shot timer; the moves run on
+// the core's animation driver, which ends at its first frame a move whose duration cannot be timed.
 //
 // Angles are radians measured from the left: the point at distance d along angle a is found by going
 // d cos a to the left of the centre and d sin a above it. A quarter turn therefore points up, and
@@ -23,7 +24,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,17 +37,22 @@
 #include "Platform/graphics/path.h"
 #include "Platform/ui/view.h"
 
-class KivoAnimationDriver;
 class OmbriPie;
 
 namespace kivo::detail {
 struct PieFrame;
+class PieData;
+class PieValues;
+enum class PieUpdateKind;
+struct PieLook;
+struct PiePassCache;
+struct PieLoadMotion;
+struct PieUpdateMotion;
 struct PieTestAccess;
 }  // namespace kivo::detail
 
 namespace plat {
 class ShapeLayer;
-class Timer;
 namespace dispatch {
 class AsyncSemaphore;
 }
@@ -71,7 +76,7 @@ public:
     // Asks for a drawing pass of this view.
     void invalidate() { setNeedsDisplay(); }
     // Whether the pie handed over a square with room in it.
-    bool isRectValid() const { return _rectPie && _rectPie->width() > 0 && _rectPie->height() > 0; }
+    bool isRectValid() const;
 
     // ---- Drawing ----
     // Nothing without an engine, a pie or a square with room; else the drawing pass, then the load
@@ -111,23 +116,44 @@ public:
     // Removes the cover and its timers; the pie shows whole.
     void stopLoadAnimation();
     // Whether a load animation waits for its start or runs.
-    bool isLoadAnimating() const { return _loadStartTimer != nullptr || _loadDriver != nullptr; }
+    bool isLoadAnimating() const;
     // The cover while the load animation runs, else null.
-    const std::shared_ptr<plat::ShapeLayer>& animationLayer() const { return _animationLayer; }
+    const std::shared_ptr<plat::ShapeLayer>& animationLayer() const;
+
+    // ---- Data (the pie's, handed over) ----
+    // The pie's values and labels as bound now. Outside an update they show at the next pass and are
+    // where the next update starts from; while an update waits or runs, it ends at them.
+    KIVO_PIE_NO_EXPORT void setPieData(std::shared_ptr<const kivo::detail::PieData> data);
+    // One signed value per slice: the pie's, or while an update runs the values eased between.
+    const std::vector<double>& values() const;
+    // The sum of the magnitudes of those values.
+    double sum() const;
+    // The values on screen when no update is waiting or running: where the next update starts from.
+    const std::vector<double>& preValues() const;
+    // The pie's labels as they were with those values: an update that draws the old values names
+    // their slices by them.
+    const std::vector<std::string>& preLabels() const;
 
     // ---- Data updates ----
     // Serialises the updates: one permit, taken by a hand-over and given back by the end of its animation.
-    const std::shared_ptr<plat::dispatch::AsyncSemaphore>& semaphore() const { return _semaphore; }
+    const std::shared_ptr<plat::dispatch::AsyncSemaphore>& semaphore() const;
     // The recorded changes of one update: the values and slice indices of each kind.
     struct ValueChanges {
         std::vector<double> added, removed, changed;
         std::vector<std::int64_t> addedAt, removedAt, changedAt;
     };
-    // Takes an update over: the next passes draw the old values until it starts (after its start
-    // delay), then ease the first kind that has values to the new ones.
+    // Takes an update over, toward the values it holds now (see the overload below).
     void handOverUpdate(ValueChanges changes);
+    // Takes an update over together with the data it ends at, and arms its start (after its start
+    // delay, read now): until then the passes draw the old values, then the first kind that has values
+    // eases to the new ones. A view that has drawn no pie yet has none to ease from, and an update with
+    // no values recorded has nothing to ease: the data simply shows, and the permit is given back. One
+    // handed over while another waits or runs takes its place.
+    KIVO_PIE_NO_EXPORT void handOverUpdate(ValueChanges changes, std::shared_ptr<const kivo::detail::PieData> data);
+    // Whether an update was handed over and has not started yet.
+    bool isUpdateAnimated() const;
     // Whether an update was handed over and has not ended yet.
-    bool isUpdating() const { return _isUpdateAnimated || _updateStartTimer != nullptr || _updateDriver != nullptr; }
+    bool isUpdating() const;
     // One tick of each kind of update: a slice grows from nothing, shrinks to nothing, or moves from
     // its old value to its new one.
     void increasePieSliceAnimation();
@@ -145,87 +171,66 @@ public:
 
     // ---- What the pie hands over in each of its passes ----
     // The pie's square in this view's coordinates; null when the pie had no room for one.
-    const std::shared_ptr<KivoRect>& rectPie() const { return _rectPie; }
-    void setRectPie(std::shared_ptr<KivoRect> rect) { _rectPie = std::move(rect); }
-    const std::shared_ptr<IKivoRenderEngine>& engine() const { return _engine; }
-    void setEngine(std::shared_ptr<IKivoRenderEngine> engine) { _engine = std::move(engine); }
+    const std::shared_ptr<KivoRect>& rectPie() const;
+    void setRectPie(std::shared_ptr<KivoRect> rect);
+    const std::shared_ptr<IKivoRenderEngine>& engine() const;
+    void setEngine(std::shared_ptr<IKivoRenderEngine> engine);
     // The selected slice, -1 for none (0 until the pie's first pass sets it).
-    std::int64_t selectedIndex() const { return _selectedIndex; }
-    void setSelectedIndex(std::int64_t index) { _selectedIndex = index; }
-
-    // ---- Data (filled by the pie's binding) ----
-    // One signed value per slice.
-    const std::vector<double>& values() const { return _values; }
-    void setValues(std::vector<double> values) { _values = std::move(values); }
-    // The values on screen when no update is pending or running: where the next update starts from.
-    const std::vector<double>& preValues() const { return _preValues; }
-    void setPreValues(std::vector<double> values) { _preValues = std::move(values); }
-    // The pie's labels as they were with those values: an update that draws the old values names
-    // their slices by them.
-    const std::vector<std::string>& preLabels() const { return _preLabels; }
-    void setPreLabels(std::vector<std::string> labels) { _preLabels = std::move(labels); }
-    // The sum of the absolute values.
-    double sum() const { return _sum; }
-    void setSum(double sum) { _sum = sum; }
+    std::int64_t selectedIndex() const;
+    void setSelectedIndex(std::int64_t index);
 
     // ---- Settings the pie forwards (plain stores: the pie decides what it redraws) ----
     // Degrees; where slice 0 begins.
-    double startAngle() const { return _startAngle; }
-    void setStartAngle(double angle) { _startAngle = angle; }
+    double startAngle() const;
+    void setStartAngle(double angle);
     // Fraction of the radius; above 0 draws a doughnut.
-    double innerRadius() const { return _innerRadius; }
-    void setInnerRadius(double radius) { _innerRadius = radius; }
+    double innerRadius() const;
+    void setInnerRadius(double radius);
     // Fractions of the radius: the push of every slice, and the extra push of the selected one.
-    double offset() const { return _offset; }
-    void setOffset(double offset) { _offset = offset; }
-    double selectedItemOffset() const { return _selectedItemOffset; }
-    void setSelectedItemOffset(double offset) { _selectedItemOffset = offset; }
-    double sliceBorderWidth() const { return _sliceBorderWidth; }
-    void setSliceBorderWidth(double width) { _sliceBorderWidth = width; }
+    double offset() const;
+    void setOffset(double offset);
+    double selectedItemOffset() const;
+    void setSelectedItemOffset(double offset);
+    double sliceBorderWidth() const;
+    void setSliceBorderWidth(double width);
     // Slices run counter-clockwise.
-    bool reversed() const { return _reversed; }
-    void setReversed(bool reversed) { _reversed = reversed; }
-    bool isAnimated() const { return _isAnimated; }
-    void setIsAnimated(bool animated) { _isAnimated = animated; }
-    bool isUpdateAnimated() const { return _isUpdateAnimated; }
-    const std::shared_ptr<KivoChartLoadAnimation>& loadAnimation() const { return _loadAnimation; }
-    void setLoadAnimation(std::shared_ptr<KivoChartLoadAnimation> animation) { _loadAnimation = std::move(animation); }
-    const std::shared_ptr<KivoAnimation>& updateAnimation() const { return _updateAnimation; }
-    void setUpdateAnimation(std::shared_ptr<KivoAnimation> animation) { _updateAnimation = std::move(animation); }
-    // The final sum of a running update.
-    double tempSum() const { return _tempSum; }
-    void setTempSum(double sum) { _tempSum = sum; }
+    bool reversed() const;
+    void setReversed(bool reversed);
+    bool isAnimated() const;
+    void setIsAnimated(bool animated);
+    const std::shared_ptr<KivoChartLoadAnimation>& loadAnimation() const;
+    void setLoadAnimation(std::shared_ptr<KivoChartLoadAnimation> animation);
+    const std::shared_ptr<KivoAnimation>& updateAnimation() const;
+    void setUpdateAnimation(std::shared_ptr<KivoAnimation> animation);
     // Half the smaller side of the view when the load animation started: the cover's outer radius.
-    double animationRadius() const { return _animationRadius; }
-    void setAnimationRadius(double radius) { _animationRadius = radius; }
+    double animationRadius() const;
+    void setAnimationRadius(double radius);
     // The load animation has not run yet.
-    bool firstLoad() const { return _firstLoad; }
-    void setFirstLoad(bool firstLoad) { _firstLoad = firstLoad; }
+    bool firstLoad() const;
+    void setFirstLoad(bool firstLoad);
     // Which load animation is running, kept so that frames drawn later know how to cover the slices.
-    std::int64_t animationMode() const { return _animationMode; }
-    void setAnimationMode(std::int64_t mode) { _animationMode = mode; }
+    std::int64_t animationMode() const;
+    void setAnimationMode(std::int64_t mode);
     // Gap between the pie and labels outside it.
-    double padding() const { return _padding; }
-    void setPadding(double padding) { _padding = padding; }
+    double padding() const;
+    void setPadding(double padding);
     // Radians: the turn applied to this view's transform.
-    double rotationAngle() const { return _rotationAngle; }
-    void setRotationAngle(double angle) { _rotationAngle = angle; }
+    double rotationAngle() const;
+    void setRotationAngle(double angle);
 
     // ---- Geometry of the last pass ----
-    double radius() const { return _radius; }
-    void setRadius(double radius) { _radius = radius; }
-    double innerR() const { return _innerR; }
-    void setInnerR(double radius) { _innerR = radius; }
+    double radius() const;
+    void setRadius(double radius);
+    double innerR() const;
+    void setInnerR(double radius);
     // Mid angle (radians) of each slice; the first n entries belong to slices 0 … n-1.
-    std::vector<double>& angles() { return _angles; }
-    const std::vector<double>& angles() const { return _angles; }
+    std::vector<double>& angles();
+    const std::vector<double>& angles() const;
     // Hit areas of the drawn slices in drawing order, and each one's centre point.
-    std::vector<std::shared_ptr<IKivoHitArea>>& areas() { return _areas; }
-    const std::vector<std::shared_ptr<IKivoHitArea>>& areas() const { return _areas; }
-    std::vector<std::shared_ptr<KivoPoint>>& sliceCenterPoints() { return _sliceCenterPoints; }
-    const std::vector<std::shared_ptr<KivoPoint>>& sliceCenterPoints() const { return _sliceCenterPoints; }
-    // How many drawing passes this view has had.
-    std::int64_t count() const { return _count; }
+    std::vector<std::shared_ptr<IKivoHitArea>>& areas();
+    const std::vector<std::shared_ptr<IKivoHitArea>>& areas() const;
+    std::vector<std::shared_ptr<KivoPoint>>& sliceCenterPoints();
+    const std::vector<std::shared_ptr<KivoPoint>>& sliceCenterPoints() const;
 
     static constexpr double DefaultPadding = 3.0;
     // Values whose magnitude is within this of the sum take a full turn.
@@ -253,87 +258,24 @@ private:
     // Draws one segment about (cx, cy) and records its hit area and centre point.
     KIVO_PIE_NO_EXPORT void _drawSlice(const std::shared_ptr<IKivoRenderEngine>& engine, std::int64_t i, bool reversed, double cx,
                                        double cy, double r, double irad, double angle, double sweep, bool selected);
-    // The values a pass draws (the ones an update starts from, while one is handed over), and the
-    // sum of their magnitudes.
-    KIVO_PIE_NO_EXPORT const std::vector<double>& drawnValues() const { return _isUpdateAnimated ? _preValues : _values; }
-    KIVO_PIE_NO_EXPORT double passSum() const;
-    // Whether a pass draws the values laid out as before the update (the old pie, or a slice
-    // shrinking out of it).
-    KIVO_PIE_NO_EXPORT bool drawsOldLayout() const {
-        return _isUpdateAnimated || _updateTick == &OmbriPieControl::reducePieSliceAnimation;
-    }
     // The labels of the slices as a pass draws them.
     KIVO_PIE_NO_EXPORT const std::vector<std::string>& drawnLabels() const;
     // The start of a handed-over update (after its start delay): the first kind that has values runs.
     KIVO_PIE_NO_EXPORT void startUpdateAnimation();
     // One frame of the running update, `t` seconds after its start: the tick of its kind, or the end.
     KIVO_PIE_NO_EXPORT void updateAnimationStep(double t, double duration, bool last);
-    // Whether a tick should rather end the update at once.
-    KIVO_PIE_NO_EXPORT bool updateTickEnds();
-    // One frame of an update: `base` with each recorded slice written by `write` (slice, recorded
-    // value, the easing of a change at this tick).
-    template <class Write>
-    KIVO_PIE_NO_EXPORT void updateFrame(const std::vector<double>& base, const std::vector<double>& recorded,
-                                        const std::vector<std::int64_t>& indices, Write write);
-    // Writes the exact final values, stops the move and gives the permit back.
+    // One frame of `kind` at the time the running update stands at, or its end when the pie has
+    // nothing left to show (such a pie cannot be eased). Nothing while no update eases.
+    KIVO_PIE_NO_EXPORT void updateFrame(kivo::detail::PieUpdateKind kind);
+    // Shows the final values, stops the move and gives the permit back.
     KIVO_PIE_NO_EXPORT void finishUpdate();
 
     std::weak_ptr<OmbriPie> _pie;
-    std::shared_ptr<const kivo::detail::PieFrame> _frame;
-    std::shared_ptr<KivoRect> _rectPie;
-    std::shared_ptr<IKivoRenderEngine> _engine;
-    std::int64_t _selectedIndex = 0;
-
-    std::vector<double> _values;
-    std::vector<double> _preValues;
-    std::vector<std::string> _preLabels;
-    double _sum = 0;
-
-    double _startAngle = 0;
-    double _innerRadius = 0;
-    double _offset = 0;
-    double _selectedItemOffset = 0;
-    double _sliceBorderWidth = 0;
-    bool _reversed = false;
-    bool _isAnimated = true;
-    bool _isUpdateAnimated = false;
-    std::shared_ptr<KivoChartLoadAnimation> _loadAnimation;
-    std::shared_ptr<KivoAnimation> _updateAnimation;
-    bool _firstLoad = true;
-    double _tempSum = 0;
-    double _animationRadius = 0;
-    std::int64_t _animationMode = 1;
-    double _padding = DefaultPadding;
-    double _rotationAngle = 0;
-
-    // The pass's geometry (layout) and what its drawing leaves for hit tests (the frame cache).
-    bool _laidOut = false;
-    double _passSum = 0;
-    double _labelDimension = 0;
-    double _push = 0;  // points every slice is pushed out by
-    double _radius = 0;
-    double _innerR = 0;
-    std::vector<double> _angles;
-    std::vector<std::shared_ptr<IKivoHitArea>> _areas;
-    std::vector<std::shared_ptr<KivoPoint>> _sliceCenterPoints;
-    std::int64_t _count = 0;
-
-    // Load animation.
-    std::shared_ptr<plat::ShapeLayer> _animationLayer;
-    std::shared_ptr<plat::Timer> _loadStartTimer;
-    std::shared_ptr<KivoAnimationDriver> _loadDriver;
-    double _animationStartAngle = 0;
-    double _animationSweepAngle = 0;
-    double _animationTime = 0;  // seconds since the start
-
-    // Data updates.
-    std::shared_ptr<plat::dispatch::AsyncSemaphore> _semaphore;
-    std::vector<double> _addedValueArr, _removedValueArr, _changedValueArr;
-    std::vector<std::int64_t> _addedValueInd, _removedValueInd, _changedValueInd;
-    std::vector<double> _finalValues;  // the values of the rebinding, which the update ends at
-    std::shared_ptr<plat::Timer> _updateStartTimer;
-    std::shared_ptr<KivoAnimationDriver> _updateDriver;
-    void (OmbriPieControl::*_updateTick)() = nullptr;
-    double _myTime = 0;          // seconds since the start
-    double _updateDuration = 0;  // as it was when the update started
+    // The parts, one per concern: how it draws, its data and pending change, what its last pass left,
+    // and its two animations.
+    std::unique_ptr<kivo::detail::PieLook> _look;
+    std::unique_ptr<kivo::detail::PieValues> _data;
+    std::unique_ptr<kivo::detail::PiePassCache> _pass;
+    std::unique_ptr<kivo::detail::PieLoadMotion> _load;
+    std::unique_ptr<kivo::detail::PieUpdateMotion> _update;
 };

@@ -1,5 +1,6 @@
-// OmbriPie: construction, data binding and updates, settings and the helpers. The drawing pass is in
-// OmbriPieRender.cpp, the legend in OmbriPieLegend.cpp, touch and the turn in OmbriPieInteraction.cpp.
+// OmbriPie: construction, the items and the binding's names, settings and the helpers. Reading the
+// data and its updates are in data/, the drawing pass in pass/, the legend in legend/, touch and the
+// turn in interaction/.
 
 #include "OmbriPie/OmbriPie.h"
 
@@ -9,13 +10,10 @@
 #include "ChartCore/KivoChartTooltip.h"
 #include "ChartCore/KivoLegend.h"
 #include "KivoCore/KivoIOSValueFormatter.h"
-#include "KivoCore/KivoReflector.h"
 #include "OmbriPie/KivoOmbriPieInternalRegion.h"
-#include "PieFrame.h"
-#include "PieTimers.h"
-#include "Platform/internal/saturating_cast.h"
-#include "Platform/runtime/async_semaphore.h"
 #include "Platform/ui/gestures.h"
+#include "data/PieData.h"
+#include "motion/PieTimers.h"
 
 const double LEGEND_ITEM_WIDTH = 10.0;
 const double LEGEND_ITEM_HEIGHT = 10.0;
@@ -39,7 +37,7 @@ std::shared_ptr<OmbriPie> OmbriPie::create(const plat::Rect& frame) {
     return initialized(std::shared_ptr<OmbriPie>(new OmbriPie(frame)));
 }
 
-OmbriPie::OmbriPie(const plat::Rect& frame) : OmbriChartBase(frame) {}
+OmbriPie::OmbriPie(const plat::Rect& frame) : OmbriChartBase(frame), _data(std::make_shared<const kivo::detail::PieData>()) {}
 
 OmbriPie::~OmbriPie() {
     kivo::detail::stopPieTimer(_selectStartTimer);
@@ -118,109 +116,6 @@ void OmbriPie::setBindingName(std::optional<std::string> name) {
     if (name == _bindingName) return;
     _bindingName = std::move(name);
     bindChart();
-}
-
-void OmbriPie::bindChart() {
-    const auto alive = keepAlive();  // application getters below may drop the pie
-    std::vector<double> values;
-    _labels.clear();
-    if (const auto& content = tooltip() ? tooltip()->content() : nullptr) content->setIsVisible(false);
-
-    if (const auto view = collectionView()) {
-        setSelectionIndex(view->currentPosition());
-        const plat::ArrayPtr items = view->items();
-        const bool labelled = _bindingName && !_bindingName->empty();
-        for (std::size_t i = 0; items && i < items->size(); ++i) {
-            const plat::Value item = (*items)[i];
-            double v = 0;
-            if (binding()) {
-                const plat::Value read = KivoReflector::getValue(item, *binding());
-                if (KivoReflector::getDataType(read) == KivoDataTypeNumber) v = read.asDouble();
-            }
-            if (!std::isfinite(v)) v = 0;
-            values.push_back(v);
-
-            if (labelled && !item.isNil()) {
-                const plat::Value label = KivoReflector::getValue(item, *_bindingName);
-                _labels.push_back(label.isNil() ? std::string() : label.description());
-            } else {
-                _labels.push_back(std::to_string(plat::detail::saturatingCast<std::int32_t>(v)));
-            }
-        }
-    }
-    _pieControl->setSum(kivo::detail::absoluteSum(values));
-    // Whatever rebound the values, the next update must start from what is on screen.
-    if (!_pieControl->isUpdating()) {
-        _pieControl->setPreValues(values);
-        _pieControl->setPreLabels(_labels);
-    }
-    _pieControl->setValues(std::move(values));
-    invalidate();
-}
-
-void OmbriPie::onItemsChanged(const std::shared_ptr<KivoNotifyCollectionChangedEventArgs>& args) {
-    const auto action = args->action();
-    if ((action == KivoNotifyCollectionChangedActionAdd && args->items()) ||
-        (action == KivoNotifyCollectionChangedActionRemove && args->oldItems()) ||
-        action == KivoNotifyCollectionChangedActionReplace)
-        update(args);
-}
-
-void OmbriPie::update(const std::shared_ptr<KivoNotifyCollectionChangedEventArgs>& args) {
-    if (!args) return;
-    // Only finite numbers can be eased; anything else shows at once through the rebinding.
-    const auto number = [this](const plat::Value& item) -> std::optional<double> {
-        if (!binding()) return std::nullopt;
-        const plat::Value v = KivoReflector::getValue(item, *binding());
-        if (KivoReflector::getDataType(v) != KivoDataTypeNumber || !std::isfinite(v.asDouble())) return std::nullopt;
-        return v.asDouble();
-    };
-    const auto action = args->action();
-    if (action == KivoNotifyCollectionChangedActionAdd && args->items()) {
-        if (!args->items()->empty())
-            if (const auto v = number((*args->items())[0])) {
-                addedValueArr.push_back(*v);
-                addedValueInd.push_back(args->startingIndex());
-            }
-    } else if (action == KivoNotifyCollectionChangedActionRemove && args->oldItems()) {
-        if (!args->oldItems()->empty())
-            if (const auto v = number((*args->oldItems())[0])) {
-                removedValueArr.push_back(*v);
-                removedValueInd.push_back(args->oldStartingIndex());
-            }
-    } else if (action == KivoNotifyCollectionChangedActionReplace && binding() && args->items()) {
-        for (std::size_t k = 0; k < args->items()->size(); ++k)
-            if (const auto v = number((*args->items())[k])) {
-                changedValueArr.push_back(*v);
-                changedValueInd.push_back(args->oldStartingIndex() + static_cast<std::int64_t>(k));
-            }
-    }
-    std::weak_ptr<OmbriPie> weak = sharedAs<OmbriPie>();
-    _pieControl->semaphore()->acquireAfter(UpdateHandOverDelay, [weak]() {
-        if (const auto pie = weak.lock()) pie->handOverUpdate();
-    });
-}
-
-void OmbriPie::handOverUpdate() {
-    const auto alive = keepAlive();  // application getters in the rebinding may drop the pie
-    // A drawing view that has had no pass yet shows no old pie to animate from, and the pass that would
-    // start the animation may never come (a pie not in a window): what changed before the first pass
-    // is simply the data that pass shows.
-    if (_pieControl->count() == 0)
-        for (auto* recorded : {&addedValueArr, &removedValueArr, &changedValueArr}) recorded->clear();
-    if (addedValueArr.empty() && removedValueArr.empty() && changedValueArr.empty()) {
-        // Nothing to animate; what changed is still shown.
-        for (auto* indices : {&addedValueInd, &removedValueInd, &changedValueInd}) indices->clear();
-        _pieControl->semaphore()->signal();
-        bindChart();
-        _pieControl->invalidate();
-        return;
-    }
-    _pieControl->handOverUpdate({std::exchange(addedValueArr, {}), std::exchange(removedValueArr, {}),
-                                 std::exchange(changedValueArr, {}), std::exchange(addedValueInd, {}),
-                                 std::exchange(removedValueInd, {}), std::exchange(changedValueInd, {})});
-    bindChart();
-    _pieControl->invalidate();
 }
 
 // ---- Settings stored in the drawing view ----

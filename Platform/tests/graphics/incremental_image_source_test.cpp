@@ -23,7 +23,7 @@ std::uint32_t gradient(std::uint32_t x, std::uint32_t y) {
     return ((x * 20) << 24) | ((y * 20) << 16) | (0x40 << 8) | alpha;
 }
 
-std::vector<std::uint8_t> bytesOf(std::span<const std::uint8_t> data) { return {data.begin(), data.end()}; }
+std::vector<std::uint8_t> copyOf(std::span<const std::uint8_t> data) { return {data.begin(), data.end()}; }
 
 void expectSamePixels(const Image& actual, const Image& expected) {
     ASSERT_EQ(actual.pixelWidth(), expected.pixelWidth());
@@ -84,8 +84,8 @@ TEST(IncrementalImageSource, DecodesPngRowsAsTheBytesArrive) {
 }
 
 TEST(IncrementalImageSource, DecodesBaselineProgressiveAndArithmeticJpegInPieces) {
-    for (const auto& jpeg : {bytesOf(plat::testing::RedBlueJpeg), bytesOf(plat::testing::GreenBlueProgressiveJpeg),
-                             bytesOf(plat::testing::GradientArithmeticJpeg)}) {
+    for (const auto& jpeg : {copyOf(plat::testing::RedBlueJpeg), copyOf(plat::testing::GreenBlueProgressiveJpeg),
+                             copyOf(plat::testing::GradientArithmeticJpeg)}) {
         const auto whole = Image::decodeJPEG(jpeg);
         ASSERT_TRUE(whole);
         for (std::size_t step : {std::size_t{1}, std::size_t{37}, jpeg.size()}) {
@@ -113,7 +113,7 @@ TEST(IncrementalImageSource, RefusesWhatIsNotAWholeImageOfTheBudget) {
     const Case cases[] = {
         {"an HTML page", {html.begin(), html.end()}, "not a PNG or JPEG", false},
         {"a PNG cut short", {png.begin(), png.begin() + static_cast<std::ptrdiff_t>(png.size() / 2)}, "ends before", true},
-        {"a JPEG cut short", bytesOf(std::span(plat::testing::RedBlueJpeg).first(400)), "ends before", false},
+        {"a JPEG cut short", copyOf(std::span(plat::testing::RedBlueJpeg).first(400)), "ends before", false},
         {"a broken checksum", badChecksum, "broken PNG data", true},
         {"a side too long", plat::testing::makeTestPng(40000, 10, gradient, false, false), "32767 pixels a side", false},
         {"too many pixels", plat::testing::makeTestPng(16384, 16384, gradient, false, false), "budget", false},

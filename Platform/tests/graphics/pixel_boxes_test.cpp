@@ -14,13 +14,13 @@ using namespace plat;
 
 namespace {
 
-constexpr int W = 48, H = 36;
+constexpr int BoxesW = 48, BoxesH = 36;
 
 // A target with something under the drawing: a different pixel every few, some of them translucent.
 Image background(double scale) {
-    Image img(W, H, scale);
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x)
+    Image img(BoxesW, BoxesH, scale);
+    for (int y = 0; y < BoxesH; ++y)
+        for (int x = 0; x < BoxesW; ++x)
             img.setPixel(x, y,
                          Color((x * 37 % 256) / 255.0, (y * 53 % 256) / 255.0, ((x + y) * 19 % 256) / 255.0,
                                (x + 2 * y) % 3 == 0 ? 0.5 : 1));
@@ -40,10 +40,10 @@ Image drawn(double scale, bool direct, const std::function<void(Context&)>& scen
 }
 
 // The first pixel at which the two ways differ, or empty when every pixel agrees.
-std::string firstDifference(double scale, const std::function<void(Context&)>& scene) {
+std::string firstBoxDifference(double scale, const std::function<void(Context&)>& scene) {
     const Image viaCairo = drawn(scale, false, scene), direct = drawn(scale, true, scene);
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x)
+    for (int y = 0; y < BoxesH; ++y)
+        for (int x = 0; x < BoxesW; ++x)
             if (viaCairo.rawPixel(x, y) != direct.rawPixel(x, y))
                 return "(" + std::to_string(x) + ", " + std::to_string(y) + "): Cairo " +
                        std::to_string(viaCairo.rawPixel(x, y)) + ", direct " + std::to_string(direct.rawPixel(x, y));
@@ -110,7 +110,7 @@ const Placement Placements[] = {
 TEST(PixelBoxes, FillsMatchCairoPixelForPixel) {
     for (const auto& place : Placements)
         for (const auto& look : Looks) {
-            const auto diff = firstDifference(place.scale, [&](Context& c) {
+            const auto diff = firstBoxDifference(place.scale, [&](Context& c) {
                 place.setUp(c);
                 c.setAlpha(look.alpha);
                 c.setFillColor(look.colour);
@@ -146,7 +146,7 @@ TEST(PixelBoxes, FramesMatchCairosStrokerPixelForPixel) {
     for (const auto& place : Placements)
         for (const auto& look : Looks)
             for (const auto& line : lines) {
-                const auto diff = firstDifference(place.scale, [&](Context& c) {
+                const auto diff = firstBoxDifference(place.scale, [&](Context& c) {
                     place.setUp(c);
                     line.style(c);
                     c.setAlpha(look.alpha);
@@ -200,5 +200,5 @@ TEST(PixelBoxes, ShapesThatAreNoRectangleReachCairo) {
             c.strokePath(p);
         },
     };
-    for (std::size_t k = 0; k < std::size(scenes); ++k) EXPECT_EQ(firstDifference(1, scenes[k]), "") << "scene " << k;
+    for (std::size_t k = 0; k < std::size(scenes); ++k) EXPECT_EQ(firstBoxDifference(1, scenes[k]), "") << "scene " << k;
 }

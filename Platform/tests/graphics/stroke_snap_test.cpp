@@ -14,7 +14,7 @@ using namespace plat;
 
 namespace {
 
-constexpr int W = 40, H = 30;
+constexpr int SnapW = 40, SnapH = 30;
 
 std::uint32_t alphaAt(const Image& img, int x, int y) { return img.rawPixel(x, y) >> 24; }
 
@@ -75,21 +75,21 @@ TEST(StrokeSnap, ThinAxisLinesCoverWholePixelsAtEveryScale) {
     };
     for (const Case k : {Case{1, 1, 255}, Case{2, 2, 255}, Case{1.5, 2, 191}}) {
         SCOPED_TRACE(k.scale);
-        Image img(W, H, k.scale);
+        Image img(SnapW, SnapH, k.scale);
         CairoContext c(img);
         c.setStrokeColor(Color::black());
         c.setLineWidth(1);
-        const double w = W / k.scale, h = H / k.scale;
+        const double w = SnapW / k.scale, h = SnapH / k.scale;
         for (double f : {0.2, 0.35, 0.5, 0.65}) c.strokeLine({w * f + 0.13, 1.2}, {w * f + 0.13, h - 1.2});
         c.strokeLine({0.4, 1.35}, {w - 0.4, 1.35});
         c.strokeRect({2.2, 3.1, w - 4.4, h - 5.3});
 
-        const Runs across = runsAlong(img, true, H / 2);
+        const Runs across = runsAlong(img, true, SnapH / 2);
         EXPECT_EQ(across.levels, std::set<std::uint32_t>{k.alpha});
         ASSERT_EQ(across.runs.size(), 6u);  // four lines and the frame's two sides
         for (const auto& run : across.runs) EXPECT_EQ(run.second, k.pixels);
 
-        const Runs down = runsAlong(img, false, W * 4 / 5);
+        const Runs down = runsAlong(img, false, SnapW * 4 / 5);
         EXPECT_EQ(down.levels, std::set<std::uint32_t>{k.alpha});
         ASSERT_EQ(down.runs.size(), 3u);  // the long line and the frame's top and bottom
         for (const auto& run : down.runs) EXPECT_EQ(run.second, k.pixels);
@@ -97,7 +97,7 @@ TEST(StrokeSnap, ThinAxisLinesCoverWholePixelsAtEveryScale) {
 }
 
 TEST(StrokeSnap, DashedThinLinesKeepTheirPatternOnWholePixels) {
-    Image img(W, H, 2);
+    Image img(SnapW, SnapH, 2);
     CairoContext c(img);
     c.setStrokeColor(Color::black());
     c.setLineWidth(0.5);
@@ -114,7 +114,7 @@ TEST(StrokeSnap, DashedThinLinesKeepTheirPatternOnWholePixels) {
 // Slanted lines, thick lines and the outlines of filled shapes are drawn where they are.
 TEST(StrokeSnap, OtherStrokesAreLeftWhereTheyAre) {
     const auto drawn = [](const std::function<void(Context&)>& draw) {
-        auto img = std::make_unique<Image>(W, H);
+        auto img = std::make_unique<Image>(SnapW, SnapH);
         CairoContext c(*img);
         c.setStrokeColor(Color::black());
         c.setFillColor(Color::white());
@@ -155,8 +155,8 @@ TEST(StrokeSnap, SnappedLinesKeepTheirInkOnWholePixels) {
     };
     for (const Case k : cases)
         for (Shape shape : {Horizontal, Vertical, Frame}) {
-            SCOPED_TRACE(testing::Message() << "scale " << k.scale << ", " << k.points << " pt, " << names[shape]);
-            Image img(W, H, k.scale);
+            SCOPED_TRACE(::testing::Message() << "scale " << k.scale << ", " << k.points << " pt, " << names[shape]);
+            Image img(SnapW, SnapH, k.scale);
             CairoContext c(img);
             c.setStrokeColor(Color::black());
             c.setLineWidth(k.points);

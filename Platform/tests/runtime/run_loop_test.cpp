@@ -26,11 +26,11 @@ namespace dispatch = plat::dispatch;
 using plat::Ticks;
 using namespace std::chrono_literals;
 
-constexpr double Start = plat::testing::VirtualClock::DefaultStart;
-const Ticks StartTicks = plat::ticksFromSeconds(Start);
+constexpr double LoopStart = plat::testing::VirtualClock::DefaultStart;
+const Ticks StartTicks = plat::ticksFromSeconds(LoopStart);
 
 // The clock's reading `dt` after the start, computed as the runtime computes due dates.
-double at(double dt) { return Start + dt; }
+double loopAt(double dt) { return LoopStart + dt; }
 
 struct Fired {
     std::string label;
@@ -45,15 +45,15 @@ TEST(VirtualClock, DatesFollowItAndTheSystemClockComesBack) {
     {
         plat::testing::VirtualClock clock;
         EXPECT_TRUE(plat::Clock::isVirtual());
-        EXPECT_EQ(plat::Date::now().seconds, Start);
+        EXPECT_EQ(plat::Date::now().seconds, LoopStart);
         clock.advance(2.5);
-        EXPECT_EQ(clock.now().seconds, Start + 2.5);
+        EXPECT_EQ(clock.now().seconds, LoopStart + 2.5);
         clock.advance(-1);  // refused: time never runs back
-        EXPECT_EQ(clock.now().seconds, Start + 2.5);
+        EXPECT_EQ(clock.now().seconds, LoopStart + 2.5);
         EXPECT_THROW(plat::Clock::useVirtual(plat::Date(0)), plat::InternalInconsistencyException);
     }
     EXPECT_FALSE(plat::Clock::isVirtual());
-    EXPECT_GT(plat::Date::now().seconds, Start);  // the real date, later than the virtual start
+    EXPECT_GT(plat::Date::now().seconds, LoopStart);  // the real date, later than the virtual start
 }
 
 TEST(RunLoop, TimersDelayedDispatchesAndBackgroundDelaysFireInTimeOrderThenInsertion) {
@@ -92,9 +92,9 @@ TEST(RunLoop, TimersDelayedDispatchesAndBackgroundDelaysFireInTimeOrderThenInser
     EXPECT_EQ(fired.size(), 6u);
     clock.advance(0.01);
     // Background work due at a moment finishes before the main loop's timers of that moment fire.
-    const std::vector<Fired> expected = {{"main 0", Start},      {"main 0.1", at(0.1)}, {"bg 0.15", at(0.15)},
-                                         {"timer 0.2", at(0.2)}, {"main 0.2", at(0.2)}, {"timer 0.2 later", at(0.2)},
-                                         {"bg 0.3", at(0.3)},    {"timer 0.3", at(0.3)}};
+    const std::vector<Fired> expected = {{"main 0", LoopStart},      {"main 0.1", loopAt(0.1)}, {"bg 0.15", loopAt(0.15)},
+                                         {"timer 0.2", loopAt(0.2)}, {"main 0.2", loopAt(0.2)}, {"timer 0.2 later", loopAt(0.2)},
+                                         {"bg 0.3", loopAt(0.3)},    {"timer 0.3", loopAt(0.3)}};
     EXPECT_EQ(fired, expected);
     EXPECT_EQ(RunLoop::main().timerCount(), 0u);
 }
@@ -103,13 +103,13 @@ TEST(RunLoop, RepeatingTimerFiresEveryIntervalUntilItInvalidatesItself) {
     plat::testing::VirtualClock clock;
     std::vector<double> at;
     auto timer = Timer::scheduled(0.25, true, [&](Timer& t) {
-        at.push_back(plat::Clock::now() - Start);
+        at.push_back(plat::Clock::now() - LoopStart);
         if (at.size() == 5) t.invalidate();
     });
     clock.advance(1.0);
     EXPECT_EQ(at, (std::vector<double>{0.25, 0.5, 0.75, 1.0}));
     EXPECT_TRUE(timer->isValid());
-    EXPECT_EQ(timer->fireDate().seconds, Start + 1.25);
+    EXPECT_EQ(timer->fireDate().seconds, LoopStart + 1.25);
     clock.advance(5);
     EXPECT_EQ(at.size(), 5u);
     EXPECT_FALSE(timer->isValid());
@@ -135,14 +135,14 @@ TEST(RunLoop, MovedFireDateAndLateAddedTimer) {
     plat::testing::VirtualClock clock;
     std::vector<Fired> fired;
     auto moved = Timer::scheduled(0.2, false, [&](Timer&) { fired.push_back({"moved", plat::Clock::now()}); });
-    moved->setFireDate(plat::Date(Start + 0.7));
+    moved->setFireDate(plat::Date(LoopStart + 0.7));
     // A timer keeps the fire date it was made with, even when added later.
     auto late = Timer::create(0.3, false, [&](Timer&) { fired.push_back({"late", plat::Clock::now()}); });
     clock.advance(0.4);
     RunLoop::main().addTimer(late);  // already due: fires in the next turn
     RunLoop::main().runUntilIdle();
     clock.advance(0.6);
-    EXPECT_EQ(fired, (std::vector<Fired>{{"late", at(0.4)}, {"moved", at(0.7)}}));
+    EXPECT_EQ(fired, (std::vector<Fired>{{"late", loopAt(0.4)}, {"moved", loopAt(0.7)}}));
 }
 
 TEST(DisplayLink, TicksAtSixtyHertzBetweenTimersAndPausesAndStops) {
@@ -198,9 +198,9 @@ TEST(RunLoop, RunUntilStopsWhenThePredicateHoldsOrAtTheTimeout) {
     bool flag = false;
     Timer::scheduled(0.3, false, [&](Timer&) { flag = true; });
     EXPECT_TRUE(RunLoop::main().runUntil([&] { return flag; }, 1.0));
-    EXPECT_EQ(clock.now().seconds, at(0.3));
+    EXPECT_EQ(clock.now().seconds, loopAt(0.3));
     EXPECT_FALSE(RunLoop::main().runUntil([] { return false; }, 0.5));
-    EXPECT_EQ(clock.now().seconds, at(0.3) + 0.5);
+    EXPECT_EQ(clock.now().seconds, loopAt(0.3) + 0.5);
 }
 
 TEST(RunLoop, PostedTasksRunInOrderAndObserversFollowEachTurn) {
@@ -219,7 +219,7 @@ TEST(RunLoop, PostedTasksRunInOrderAndObserversFollowEachTurn) {
     RunLoop::main().post([&] { log.push_back("d"); });
     RunLoop::main().runUntilIdle();
     EXPECT_EQ(log, (std::vector<std::string>{"d"}));
-    EXPECT_EQ(clock.now().seconds, Start);
+    EXPECT_EQ(clock.now().seconds, LoopStart);
 }
 
 TEST(RunLoop, RunningItOffTheMainThreadIsRefused) {
@@ -233,7 +233,7 @@ TEST(RunLoop, RunningItOffTheMainThreadIsRefused) {
         }
     });
     EXPECT_TRUE(RunLoop::main().runUntil([&] { return refused == 1; }, 1));
-    EXPECT_EQ(clock.now().seconds, Start);  // met as soon as the pool settled: no time passed
+    EXPECT_EQ(clock.now().seconds, LoopStart);  // met as soon as the pool settled: no time passed
 }
 
 TEST(VirtualClock, SteppingByTheScheduledAmountsAlwaysReachesTheDueTime) {
@@ -310,7 +310,7 @@ TEST(RunLoop, ARepeatingTimerRefusesAFireDateThatIsNotFinite) {
     timer->setFireDate(plat::Date(1e300));
     clock.advance(2.0);
     EXPECT_EQ(fired, 4);
-    timer->setFireDate(plat::Date(Start + 4.25));
+    timer->setFireDate(plat::Date(LoopStart + 4.25));
     clock.advance(1.0);
     EXPECT_EQ(fired, 6) << "at 4.25 and 4.75 s";
 }

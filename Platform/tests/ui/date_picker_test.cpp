@@ -23,17 +23,18 @@ using plat::testing::VirtualClock;
 namespace {
 
 Date utc(std::int64_t year, std::int64_t month, std::int64_t day, std::int64_t hour = 0, std::int64_t minute = 0) {
-    return *Calendar(TimeZone::utc()).dateFromComponents({.year = year, .month = month, .day = day, .hour = hour, .minute = minute});
+    return *Calendar(TimeZone::utc())
+                .dateFromComponents({.year = year, .month = month, .day = day, .hour = hour, .minute = minute});
 }
 
-struct Fixture {
+struct DatePickerFixture {
     PinnedLocale pin{"en_US", "UTC"};
     VirtualClock clock;
     std::shared_ptr<Window> window = Window::create({0, 0, 320, 568});
     std::shared_ptr<TextField> field = TextField::create({10, 10, 200, 30});
     std::shared_ptr<DatePicker> picker = DatePicker::create();
     int changes = 0;
-    Fixture() {
+    DatePickerFixture() {
         window->addSubview(field);
         picker->addTarget([this](Control&) { ++changes; }, ControlEventValueChanged);
     }
@@ -42,7 +43,7 @@ struct Fixture {
 }  // namespace
 
 TEST(DatePicker, AsAnInputViewATapOnARowChangesThatPartOfTheDate) {
-    Fixture f;
+    DatePickerFixture f;
     f.picker->setDate(utc(2024, 1, 31, 15, 30));
     f.field->setInputView(f.picker);
     ASSERT_TRUE(f.field->becomeFirstResponder());
@@ -79,7 +80,7 @@ TEST(DatePicker, PickingAPartKeepsTheOthersAndTheTimeOfDay) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Fixture f;
+        DatePickerFixture f;
         f.picker->setDate(c.start);
         const auto& wheels = f.picker->pickerView();
         wheels->delegate()->didSelectRow(*wheels, c.row, c.component);
@@ -89,7 +90,7 @@ TEST(DatePicker, PickingAPartKeepsTheOthersAndTheTimeOfDay) {
 }
 
 TEST(DatePicker, SettingTheDateShowsItInTheZoneAndLocaleAndSendsNothing) {
-    Fixture f;
+    DatePickerFixture f;
     // 02:00 on 1 March in UTC is still 29 February in New York.
     f.picker->setTimeZone(*TimeZone::named("America/New_York"));
     f.picker->setLocale(Locale::withIdentifier("de_DE"));

@@ -54,14 +54,14 @@ std::shared_ptr<Control> tappable(double height, const Color& color, int& taps) 
 constexpr Color InputColor{0.9, 0.2, 0.2, 1};
 constexpr Color AccessoryColor{0.2, 0.2, 0.9, 1};
 
-struct Fixture {
+struct KeyboardFixture {
     VirtualClock clock;
     std::shared_ptr<Window> window = Window::create(Screen::main().bounds());
     std::shared_ptr<TextField> field = TextField::create({10, 10, 200, 30});
     // Taps that miss the keyboard's views land here.
     int inputTaps = 0, accessoryTaps = 0, backgroundTaps = 0;
     std::shared_ptr<Control> background = tappable(568, Color::white(), backgroundTaps);
-    Fixture() {
+    KeyboardFixture() {
         background->setFrame(window->bounds());
         window->addSubview(background);
         window->addSubview(field);
@@ -82,12 +82,17 @@ TEST(Keyboard, InputViewsShowInPlaceOfTheKeysAndAboveThemAndTakeTaps) {
         {"keys only", {}, {}, {0, screenHeight - 216, width, 216}, {}, {}},
         {"input view", 180, {}, {0, screenHeight - 180, width, 180}, {0, screenHeight - 180, width, 180}, {}},
         // An input view with no height of its own takes the keys' height.
-        {"both", 0, 44, {0, screenHeight - 260, width, 260}, {0, screenHeight - 216, width, 216}, {0, screenHeight - 260, width, 44}},
+        {"both",
+         0,
+         44,
+         {0, screenHeight - 260, width, 260},
+         {0, screenHeight - 216, width, 216},
+         {0, screenHeight - 260, width, 44}},
         {"accessory over the keys", {}, 44, {0, screenHeight - 260, width, 260}, {}, {0, screenHeight - 260, width, 44}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Fixture f;
+        KeyboardFixture f;
         std::shared_ptr<Control> input, accessory;
         if (c.input) f.field->setInputView(input = tappable(*c.input, InputColor, f.inputTaps));
         if (c.accessory) f.field->setInputAccessoryView(accessory = tappable(*c.accessory, AccessoryColor, f.accessoryTaps));
@@ -100,7 +105,8 @@ TEST(Keyboard, InputViewsShowInPlaceOfTheKeysAndAboveThemAndTakeTaps) {
         RecordingContext rec;
         f.window->display(rec);
         for (const auto& [view, color, frame, taps] :
-             {std::tuple{input, InputColor, c.inputFrame, &f.inputTaps}, std::tuple{accessory, AccessoryColor, c.accessoryFrame, &f.accessoryTaps}}) {
+             {std::tuple{input, InputColor, c.inputFrame, &f.inputTaps},
+              std::tuple{accessory, AccessoryColor, c.accessoryFrame, &f.accessoryTaps}}) {
             if (!view) {
                 EXPECT_EQ(rec.findFill(color), nullptr);
                 continue;
@@ -134,7 +140,7 @@ TEST(Keyboard, InputViewsShowInPlaceOfTheKeysAndAboveThemAndTakeTaps) {
 }
 
 TEST(Keyboard, AnotherInputOrReloadedViewsShowTheKeyboardAgainWithTheirFrame) {
-    Fixture f;
+    KeyboardFixture f;
     int taps = 0;
     auto picker = tappable(180, InputColor, taps);
     f.field->setInputView(picker);
@@ -167,7 +173,7 @@ TEST(Keyboard, AnotherInputOrReloadedViewsShowTheKeyboardAgainWithTheirFrame) {
 }
 
 TEST(Keyboard, AViewThatHoldsItsOwnInputIsNotShownAsItsInputView) {
-    Fixture f;
+    KeyboardFixture f;
     LogCapture lines;
     // The field's own superview, as input view, would tear the field out of its place.
     auto holder = View::create({0, 300, 320, 100});

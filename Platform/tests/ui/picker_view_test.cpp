@@ -43,12 +43,12 @@ std::vector<std::string> numbered(const std::string& prefix, int n) {
     return out;
 }
 
-struct Fixture {
+struct PickerFixture {
     VirtualClock clock;
     std::shared_ptr<Window> window = Window::create({0, 0, 320, 568});
     std::shared_ptr<PickerView> picker = PickerView::create({0, 300, 320, PickerView::DefaultHeight});
     std::shared_ptr<Columns> columns = std::make_shared<Columns>();
-    Fixture() {
+    PickerFixture() {
         // Ten rows (more than the 6.75 in sight) beside three.
         columns->titles = {numbered("Fruit", 10), numbered("Size", 3)};
         picker->setDataSource(columns);
@@ -66,7 +66,7 @@ using Picks = std::vector<std::pair<std::int64_t, std::int64_t>>;
 }  // namespace
 
 TEST(PickerView, ATapPicksTheRowUnderTheFingerAndTellsTheDelegate) {
-    Fixture f;
+    PickerFixture f;
     EXPECT_EQ(f.picker->selectedRow(0), -1);
     Touches(f.window).tap(f.rowCentre(2, 0));
     Touches(f.window).tap(f.rowCentre(1, 1));
@@ -79,7 +79,7 @@ TEST(PickerView, ATapPicksTheRowUnderTheFingerAndTellsTheDelegate) {
 }
 
 TEST(PickerView, SelectRowRefusesWhatDoesNotExistAndTellsNoDelegate) {
-    Fixture f;
+    PickerFixture f;
     f.picker->selectRow(3, 0, true);
     struct Case {
         std::int64_t row, component;
@@ -108,7 +108,7 @@ TEST(PickerView, SelectRowRefusesWhatDoesNotExistAndTellsNoDelegate) {
 }
 
 TEST(PickerView, DrawsTheRowsInSightWithTheSelectedOneMarked) {
-    Fixture f;
+    PickerFixture f;
     f.picker->setTintColor(Color(0, 0.5, 0, 1));
     f.picker->selectRow(1, 0, false);
     RecordingContext rec;
@@ -122,7 +122,8 @@ TEST(PickerView, DrawsTheRowsInSightWithTheSelectedOneMarked) {
     ASSERT_NE(rec.findText("Fruit 0"), nullptr);
     EXPECT_EQ(rec.findText("Fruit 0")->color, Color::black());
     // Each title sits in its own row of its own component.
-    EXPECT_TRUE(f.picker->convertRectToView(f.picker->rectForRow(2, 1), nullptr).contains(rec.findText("Size 2")->bounds().center()));
+    EXPECT_TRUE(
+        f.picker->convertRectToView(f.picker->rectForRow(2, 1), nullptr).contains(rec.findText("Size 2")->bounds().center()));
     // Rows out of sight are neither asked for nor drawn.
     EXPECT_EQ(rec.findText("Fruit 7"), nullptr);
     ASSERT_NE(rec.findStroke(PickerView::SeparatorColor), nullptr);
@@ -130,7 +131,7 @@ TEST(PickerView, DrawsTheRowsInSightWithTheSelectedOneMarked) {
 }
 
 TEST(PickerView, ADragScrollsAComponentWithinItsRowsAndPicksNothing) {
-    Fixture f;
+    PickerFixture f;
     const double lastOffset = 10 * PickerView::RowHeight - PickerView::DefaultHeight;
     Touches(f.window).drag({80, 480}, {80, 440});
     EXPECT_NEAR(f.picker->rectForRow(0, 0).y(), -40, 1e-9);
@@ -146,7 +147,7 @@ TEST(PickerView, ADragScrollsAComponentWithinItsRowsAndPicksNothing) {
 }
 
 TEST(PickerView, ReloadingDropsASelectionPastTheLastRowAndDeselectingClearsIt) {
-    Fixture f;
+    PickerFixture f;
     f.picker->selectRow(8, 0, false);
     f.picker->selectRow(2, 1, false);
     f.columns->titles = {numbered("Fruit", 4), numbered("Size", 3)};

@@ -42,12 +42,12 @@ public:
     std::optional<Point> redirect;
 };
 
-struct Fixture {
+struct ScrollFixture {
     VirtualClock clock;
     std::shared_ptr<Window> window = Window::create({0, 0, 320, 480});
     std::shared_ptr<ScrollView> scroll = ScrollView::create({0, 0, 320, 400});
     std::shared_ptr<Recorder> delegate = std::make_shared<Recorder>();
-    Fixture() {
+    ScrollFixture() {
         window->addSubview(scroll);
         scroll->setContentSize({320, 4000});
         scroll->setDelegate(delegate);
@@ -60,7 +60,7 @@ double flickDistance(double velocity) { return velocity / (-std::log(ScrollView:
 }  // namespace
 
 TEST(ScrollView, AFlickDeceleratesOnTheClockAndSettlesWhereItsVelocityCarriesIt) {
-    Fixture f;
+    ScrollFixture f;
     // Ten 10-point steps, 25 ms apart: the pan starts after two, the content follows the other eight.
     Touches(f.window).drag({160, 300}, {160, 200}, 0.25, 10);
     EXPECT_EQ(f.delegate->log, (std::vector<std::string>{"willBeginDragging", "willEndDragging", "didEndDragging decelerate",
@@ -89,7 +89,7 @@ TEST(ScrollView, AFlickDeceleratesOnTheClockAndSettlesWhereItsVelocityCarriesIt)
 }
 
 TEST(ScrollView, AFlickStopsAtTheEdgeAndTheDelegateMayRetargetIt) {
-    Fixture f;
+    ScrollFixture f;
     f.scroll->setContentOffset({0, 3500});
     Touches(f.window).drag({160, 300}, {160, 200}, 0.25, 10);
     f.clock.advance(5);
@@ -129,7 +129,7 @@ TEST(ScrollView, PagingSnapsToTheNearestPageOrTheNextOneOnAFlick) {
 }
 
 TEST(ScrollView, PastTheEdgeTheContentResistsAndSpringsBack) {
-    Fixture f;
+    ScrollFixture f;
     Touches touches(f.window);
     touches.down({160, 100});
     for (int y = 120; y <= 300; y += 20) touches.wait(0.1).move({160, static_cast<double>(y)});
@@ -150,7 +150,7 @@ TEST(ScrollView, PastTheEdgeTheContentResistsAndSpringsBack) {
 }
 
 TEST(ScrollView, ProgrammaticScrollsMoveAtOnceOrAnimateOnTheClock) {
-    Fixture f;
+    ScrollFixture f;
     f.scroll->setContentOffset({0, 500});
     EXPECT_EQ(f.scroll->bounds().origin, Point(0, 500)) << "the offset is the bounds' origin";
     EXPECT_EQ(f.delegate->scrolls, 1);
@@ -179,7 +179,7 @@ TEST(ScrollView, ProgrammaticScrollsMoveAtOnceOrAnimateOnTheClock) {
 }
 
 TEST(ScrollView, ContentInsetWidensTheReachableOffsets) {
-    Fixture f;
+    ScrollFixture f;
     f.scroll->setContentInset({64, 0, 216, 0});
     EXPECT_EQ(f.scroll->minimumContentOffset(), Point(0, -64));
     EXPECT_EQ(f.scroll->maximumContentOffset(), Point(0, 4000 + 216 - 400));
@@ -190,7 +190,7 @@ TEST(ScrollView, ContentInsetWidensTheReachableOffsets) {
 }
 
 TEST(ScrollView, IndicatorsShowWhereTheVisiblePartLiesWhileMovingAndFadeAfter) {
-    Fixture f;
+    ScrollFixture f;
     auto indicator = [&](RecordingContext& rec) { return rec.findFill(ScrollView::IndicatorColor); };
     {
         RecordingContext rec;
@@ -228,7 +228,7 @@ TEST(ScrollView, IndicatorsShowWhereTheVisiblePartLiesWhileMovingAndFadeAfter) {
 }
 
 TEST(ScrollView, DisabledScrollingIgnoresDrags) {
-    Fixture f;
+    ScrollFixture f;
     f.scroll->setScrollEnabled(false);
     Touches(f.window).drag({160, 300}, {160, 100});
     f.clock.advance(2);

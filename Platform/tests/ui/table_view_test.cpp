@@ -52,13 +52,13 @@ public:
     std::vector<std::string> log;
 };
 
-struct Fixture {
+struct TableFixture {
     VirtualClock clock;
     std::shared_ptr<Window> window = Window::create({0, 0, 320, 480});
     // Exactly five standard rows high.
     std::shared_ptr<TableView> table = TableView::create({0, 0, 320, 5 * TableView::DefaultRowHeight});
     std::shared_ptr<Source> source;
-    explicit Fixture(std::vector<std::int64_t> sections = {100}) : source(std::make_shared<Source>(std::move(sections))) {
+    explicit TableFixture(std::vector<std::int64_t> sections = {100}) : source(std::make_shared<Source>(std::move(sections))) {
         window->addSubview(table);
         table->setDataSource(source);
         table->setDelegate(source);
@@ -74,7 +74,7 @@ struct Fixture {
 }  // namespace
 
 TEST(TableView, ScrollingThroughAHundredRowsReusesAtMostOneScreenfulPlusOneCell) {
-    Fixture f;
+    TableFixture f;
     EXPECT_EQ(f.visibleTexts(), (std::vector<std::string>{"Row 0.0", "Row 0.1", "Row 0.2", "Row 0.3", "Row 0.4"}));
     EXPECT_EQ(f.table->contentSize().height, 100 * TableView::DefaultRowHeight);
 
@@ -91,7 +91,7 @@ TEST(TableView, ScrollingThroughAHundredRowsReusesAtMostOneScreenfulPlusOneCell)
 }
 
 TEST(TableView, RowsHaveTheirOwnHeightsAcrossSections) {
-    Fixture f({2, 0, 3});
+    TableFixture f({2, 0, 3});
     f.source->tall = 1;
     f.table->reloadData();
     EXPECT_EQ(f.table->numberOfSections(), 3);
@@ -110,7 +110,7 @@ TEST(TableView, RowsHaveTheirOwnHeightsAcrossSections) {
 }
 
 TEST(TableView, ATapSelectsARowUnlessTheDelegateRefusesIt) {
-    Fixture f;
+    TableFixture f;
     Touches(f.window).tap({100, 44 * 2 + 10});
     EXPECT_EQ(f.table->indexPathForSelectedRow(), (IndexPath{0, 2}));
     EXPECT_TRUE(f.table->cellForRowAtIndexPath({0, 2})->isSelected());
@@ -136,7 +136,7 @@ TEST(TableView, ATapSelectsARowUnlessTheDelegateRefusesIt) {
 }
 
 TEST(TableView, ATapOnMovingRowsOnlyStopsThem) {
-    Fixture f;
+    TableFixture f;
     Touches(f.window).drag({160, 200}, {160, 40}, 0.1, 8);
     f.clock.advance(0.2);
     ASSERT_TRUE(f.table->isDecelerating());
@@ -152,7 +152,7 @@ TEST(TableView, ATapOnMovingRowsOnlyStopsThem) {
 }
 
 TEST(TableView, ProgrammaticSelectionScrollsByPositionAndReloadClearsIt) {
-    Fixture f;
+    TableFixture f;
     f.table->selectRowAtIndexPath(IndexPath{0, 50}, false, TableViewScrollPosition::None);
     EXPECT_EQ(f.table->contentOffset().y, 0) << "None selects without scrolling";
     EXPECT_TRUE(f.source->log.empty()) << "the delegate hears only the user's selections";
@@ -191,7 +191,7 @@ TEST(TableView, ProgrammaticSelectionScrollsByPositionAndReloadClearsIt) {
 }
 
 TEST(TableView, CellsDrawTheirSeparatorAndSelectedBackground) {
-    Fixture f;
+    TableFixture f;
     f.table->selectRowAtIndexPath(IndexPath{0, 1}, false, TableViewScrollPosition::None);
     RecordingContext rec;
     f.window->display(rec);

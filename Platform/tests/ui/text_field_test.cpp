@@ -67,12 +67,12 @@ private:
     NotificationCenter::Token _token;
 };
 
-struct Fixture {
+struct TextFieldFixture {
     VirtualClock clock;
     std::shared_ptr<Window> window = Window::create({0, 0, 320, 200});
     std::shared_ptr<TextField> field = TextField::create({10, 10, 200, 30});
     std::shared_ptr<Recorder> delegate = std::make_shared<Recorder>();
-    Fixture() {
+    TextFieldFixture() {
         window->addSubview(field);
         field->setDelegate(delegate);
     }
@@ -105,7 +105,7 @@ TEST(TextEditingModel, CaretMovesAndDeletesWholeCharacters) {
 }
 
 TEST(TextField, TypingBackspaceArrowsAndSelectAllEditTheText) {
-    Fixture f;
+    TextFieldFixture f;
     ASSERT_TRUE(f.field->becomeFirstResponder());
     auto keys = f.keys();
     keys.type("Hello");
@@ -133,7 +133,7 @@ TEST(TextField, TypingBackspaceArrowsAndSelectAllEditTheText) {
 }
 
 TEST(TextField, ARefusedChangeLeavesTextAndCaret) {
-    Fixture f;
+    TextFieldFixture f;
     f.field->setText("ab");
     ASSERT_TRUE(f.field->becomeFirstResponder());
     f.field->setSelectedRange({1, 0});
@@ -153,7 +153,7 @@ TEST(TextField, ARefusedChangeLeavesTextAndCaret) {
 }
 
 TEST(TextField, SetTextIsNotOfferedToTheDelegateAndKeepsOneLine) {
-    Fixture f;
+    TextFieldFixture f;
     f.field->setText("two\nlines");
     EXPECT_EQ(f.field->text(), "two lines");
     EXPECT_EQ(f.field->selectedRange(), (TextRange{9, 0}));
@@ -163,7 +163,7 @@ TEST(TextField, SetTextIsNotOfferedToTheDelegateAndKeepsOneLine) {
 }
 
 TEST(TextField, CutCopyAndPasteGoThroughTheGeneralPasteboard) {
-    Fixture f;
+    TextFieldFixture f;
     f.field->setText("one two");
     ASSERT_TRUE(f.field->becomeFirstResponder());
     f.field->setSelectedRange({4, 3});
@@ -194,7 +194,7 @@ TEST(TextField, CutCopyAndPasteGoThroughTheGeneralPasteboard) {
 }
 
 TEST(TextField, EditingBeginsAndEndsWithTheFirstResponderAndTheKeyboardFollows) {
-    Fixture f;
+    TextFieldFixture f;
     NotificationLog notes;
     std::vector<std::string> events;
     f.field->addTarget([&](Control&) { events.push_back("begin"); }, ControlEventEditingDidBegin);
@@ -224,7 +224,7 @@ TEST(TextField, EditingBeginsAndEndsWithTheFirstResponderAndTheKeyboardFollows) 
 }
 
 TEST(TextField, TheDelegateMayKeepEditingFromStartingOrEnding) {
-    Fixture f;
+    TextFieldFixture f;
     f.delegate->allowBegin = false;
     EXPECT_FALSE(f.field->becomeFirstResponder());
     EXPECT_FALSE(f.field->isEditing());
@@ -247,7 +247,7 @@ TEST(TextField, TheDelegateMayKeepEditingFromStartingOrEnding) {
 }
 
 TEST(TextField, ReturnAsksTheDelegateAndSendsEndOnExit) {
-    Fixture f;
+    TextFieldFixture f;
     ASSERT_TRUE(f.field->becomeFirstResponder());
     int exits = 0;
     f.field->addTarget([&](Control&) { ++exits; }, ControlEventEditingDidEndOnExit);
@@ -258,7 +258,7 @@ TEST(TextField, ReturnAsksTheDelegateAndSendsEndOnExit) {
 }
 
 TEST(TextField, ATapFocusesTheFieldAndPlacesTheCaretNearestTheFinger) {
-    Fixture f;
+    TextFieldFixture f;
     f.field->setText("abcdef");
     const Rect caret3 = f.field->caretRectForPosition(3);
     Touches(f.window).tap({10 + caret3.midX() + 1, 25});
@@ -286,7 +286,7 @@ TEST(TextField, ATapFocusesTheFieldAndPlacesTheCaretNearestTheFinger) {
 }
 
 TEST(TextField, DrawsTextCaretSelectionAndPlaceholder) {
-    Fixture f;
+    TextFieldFixture f;
     f.field->setBorderStyle(TextBorderStyle::RoundedRect);
     f.field->setPlaceholder("Name");
     {
@@ -326,7 +326,7 @@ TEST(TextField, DrawsTextCaretSelectionAndPlaceholder) {
 }
 
 TEST(TextField, TheClearButtonShowsWhileEditingAndEmptiesTheField) {
-    Fixture f;
+    TextFieldFixture f;
     f.field->setClearButtonMode(TextFieldViewMode::WhileEditing);
     f.field->setText("abc");
     EXPECT_TRUE(f.field->clearButtonRect().isEmpty()) << "not while the field is at rest";
@@ -347,7 +347,7 @@ TEST(TextField, TheClearButtonShowsWhileEditingAndEmptiesTheField) {
 }
 
 TEST(TextField, LongTextScrollsToKeepTheCaretInView) {
-    Fixture f;
+    TextFieldFixture f;
     f.field->setText(std::string(80, 'm'));
     ASSERT_TRUE(f.field->becomeFirstResponder());
     const Rect textRect = f.field->textRectForBounds(f.field->bounds());
@@ -359,7 +359,7 @@ TEST(TextField, LongTextScrollsToKeepTheCaretInView) {
 }
 
 TEST(TextField, TheTextIsLaidOutOncePerChangeAndReusedForCaretMovesAndDrawing) {
-    Fixture f;
+    TextFieldFixture f;
     const auto layouts = [&] { return detail::TextFieldAccess::layouts(*f.field); };
     f.field->setText(std::string(20000, 'm') + "\u00e9\U0001F600 end");
     ASSERT_TRUE(f.field->becomeFirstResponder());
@@ -387,7 +387,7 @@ TEST(TextField, TheTextIsLaidOutOncePerChangeAndReusedForCaretMovesAndDrawing) {
 }
 
 TEST(TextField, LongTextDrawsWhatTheFieldShowsWhereTheWholeTextWouldBe) {
-    Fixture f;
+    TextFieldFixture f;
     const std::string text = std::string(200, 'w') + "\U0001F600" + std::string(200, 'i');
     for (bool secure : {false, true}) {
         SCOPED_TRACE(secure ? "secure" : "plain");

@@ -29,14 +29,14 @@ std::shared_ptr<BarButtonItem> fixed(double width) {
     return space;
 }
 
-struct Fixture {
+struct ToolbarFixture {
     VirtualClock clock;
     std::shared_ptr<Window> window = Window::create({0, 0, 320, 568});
     std::shared_ptr<Toolbar> bar = Toolbar::create({0, 100, 320, Toolbar::DefaultHeight});
     std::vector<std::string> sent;
     // What the actions are sent to; the items hold it weakly.
     std::shared_ptr<int> target = std::make_shared<int>(0);
-    Fixture() { window->addSubview(bar); }
+    ToolbarFixture() { window->addSubview(bar); }
     std::shared_ptr<BarButtonItem> item(BarButtonSystemItem kind) {
         return BarButtonItem::create(kind, target, [this](BarButtonItem& sender) { sent.push_back(sender.title()); });
     }
@@ -46,7 +46,7 @@ struct Fixture {
 }  // namespace
 
 TEST(Toolbar, FlexibleSpacesShareTheWidthTheOtherItemsLeave) {
-    Fixture f;
+    ToolbarFixture f;
     const double right = 320 - Toolbar::EdgeMargin;
     struct Case {
         const char* name;
@@ -65,7 +65,9 @@ TEST(Toolbar, FlexibleSpacesShareTheWidthTheOtherItemsLeave) {
     const Case cases[] = {
         {"spacer and Done", {flexible(), done}, {right - Toolbar::EdgeMargin - doneWidth}},
         {"Cancel, spacer, Done", {cancel, flexible(), done}, {right - Toolbar::EdgeMargin - doneWidth - cancelWidth}},
-        {"two spacers share", {fixed(20), flexible(), done, flexible()}, {(304 - 20 - doneWidth) / 2, (304 - 20 - doneWidth) / 2}},
+        {"two spacers share",
+         {fixed(20), flexible(), done, flexible()},
+         {(304 - 20 - doneWidth) / 2, (304 - 20 - doneWidth) / 2}},
         {"no room left", {fixed(400), flexible(), done}, {0}},
     };
     for (const Case& c : cases) {
@@ -92,7 +94,7 @@ TEST(Toolbar, FlexibleSpacesShareTheWidthTheOtherItemsLeave) {
 }
 
 TEST(Toolbar, ATapOnAnItemSendsItsActionToItsTarget) {
-    Fixture f;
+    ToolbarFixture f;
     auto cancel = f.item(BarButtonSystemItem::Cancel), done = f.item(BarButtonSystemItem::Done);
     f.bar->setItems({cancel, flexible(), done});
     Touches(f.window).tap(f.centreOf(2));
@@ -118,7 +120,7 @@ TEST(Toolbar, ATapOnAnItemSendsItsActionToItsTarget) {
 }
 
 TEST(Toolbar, DrawsTheBarWithItsHairlineAndTitlesInTheTint) {
-    Fixture f;
+    ToolbarFixture f;
     f.bar->setTintColor(Color(0.8, 0.1, 0.1, 1));
     auto cancel = f.item(BarButtonSystemItem::Cancel), done = f.item(BarButtonSystemItem::Done);
     cancel->setEnabled(false);

@@ -6,6 +6,7 @@
 
 #include "Platform/graphics/image.h"
 #include "Platform/graphics/recording_context.h"
+#include "Platform/testing/special_values.h"
 #include "Platform/testing/virtual_clock.h"
 #include "Platform/ui/shape_layer.h"
 #include "Platform/ui/shapes.h"
@@ -15,7 +16,7 @@ using namespace plat;
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
+using plat::testing::Pi;
 
 void expectNear(Point actual, Point expected) {
     EXPECT_NEAR(actual.x, expected.x, 1e-9);

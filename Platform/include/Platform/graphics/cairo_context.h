@@ -60,6 +60,9 @@ private:
     // Composites a stamp straight into the target's pixels when the clip allows it; answers false
     // for Cairo to paint it.
     PLAT_NO_EXPORT bool stampIntoTarget(const Image& image, int deviceX, int deviceY);
+    // Lays several stamps together and composites them straight into the target's pixels at once
+    // when the clip and the alpha allow it; answers false for them to be painted one by one.
+    PLAT_NO_EXPORT bool stampBatchIntoTarget(std::span<const StampPlacement> stamps);
     // The whole-pixel rectangle (left, top, right, bottom) that the clip makes, when stamps may be
     // painted straight into the target's pixels; null otherwise.
     PLAT_NO_EXPORT const std::array<int, 4>* stampClip();

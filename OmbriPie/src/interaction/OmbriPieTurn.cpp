@@ -7,7 +7,7 @@
 #include "ChartCore/KivoChartTooltip.h"
 #include "KivoCore/KivoEasing.h"
 #include "OmbriPie/OmbriPie.h"
-#include "PieTimers.h"
+#include "motion/PieTimers.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // OmbriPie: the touch side. The hit test (undoing the pie's turn), taps that select a slice and turn
 // it to its side, the tooltip of a slice (the default text bubble or the application's own, through
-// its delegate), the turn a tap starts, and the pinch zoom. The turn itself is in OmbriPieAnimation.cpp.
+// its delegate), the turn a tap starts, and the pinch zoom. The turn itself is in OmbriPieTurn.cpp.
 
 #include <cmath>
 #include <numbers>
@@ -9,10 +9,11 @@
 #include "ChartCore/KivoLegend.h"
 #include "OmbriPie/OmbriPie.h"
 #include "OmbriPie/OmbriPieSegment.h"
-#include "PieFrame.h"
-#include "PieTimers.h"
 #include "Platform/foundation/number_text.h"
 #include "Platform/ui/gestures.h"
+#include "data/PieData.h"
+#include "motion/PieTimers.h"
+#include "pass/PieFrame.h"
 
 namespace {
 
@@ -78,8 +79,8 @@ std::shared_ptr<KivoPieHitTestInfo> OmbriPie::_hitTest(double x, double y) {
     if (index >= 0 && static_cast<std::size_t>(index) < values.size()) {
         const double v = values[static_cast<std::size_t>(index)];
         info->dataPoint()->setValue(v);
-        if (static_cast<std::size_t>(index) < _labels.size())
-            info->dataPoint()->setName(_labels[static_cast<std::size_t>(index)]);
+        if (const auto& labels = this->labels(); static_cast<std::size_t>(index) < labels.size())
+            info->dataPoint()->setName(labels[static_cast<std::size_t>(index)]);
         info->dataPoint()->setPercentage(percentageOf(v));
     }
     return info;
@@ -97,7 +98,7 @@ std::shared_ptr<KivoPieDataPoint> OmbriPie::dataPointOf(std::int64_t index) cons
     if (index < 0 || static_cast<std::size_t>(index) >= values.size()) return dp;
     const auto i = static_cast<std::size_t>(index);
     dp->setValue(values[i]);
-    if (i < _labels.size()) dp->setName(_labels[i]);
+    if (i < labels().size()) dp->setName(labels()[i]);
     dp->setPercentage(percentageOf(values[i]));
     return dp;
 }
@@ -181,7 +182,7 @@ void OmbriPie::respondToTapGesture(plat::GestureRecognizer& recognizer) {
 
 void OmbriPie::setSelectedIndex(std::int64_t index) {
     if (index == _selectedIndex || selectionMode() == KivoChartSelectionModeNone || index < 0 ||
-        static_cast<std::size_t>(index) >= _pieControl->values().size())
+        static_cast<std::size_t>(index) >= values().size())
         return;
     const auto alive = keepAlive();
     if (const auto& content = tooltip() ? tooltip()->content() : nullptr; content && content->isVisible())

@@ -1,6 +1,6 @@
 // OmbriPieControl: the pass. Layout first (the sum and radius the pass draws with, the room labels
-// need, the start of a handed-over update), then drawing (slices, the selected one, the data labels)
-// from the frame the pie handed over; drawing writes only the pass's cache of hit areas and angles.
+// need), then drawing (slices, the selected one, the data labels) from the data and the frame the pie
+// handed over; both write only the pass's cache of geometry, hit areas and angles.
 
 #include <algorithm>
 #include <cmath>
@@ -10,13 +10,14 @@
 #include "OmbriPie/OmbriPieDataLabel.h"
 #include "OmbriPie/OmbriPieDataLabelRenderer.h"
 #include "OmbriPie/OmbriPieSegment.h"
-#include "PieFrame.h"
-#include "PieTimers.h"
+#include "data/PieValues.h"
+#include "look/PieLook.h"
+#include "pass/PieFrame.h"
+#include "pass/PiePassCache.h"
 
 namespace {
 
 constexpr double Pi = std::numbers::pi;
-constexpr double DegreesPerHalfTurn = 180;
 const char* const SliceGroup = "pieData";
 
 // `p` moved by `d` along the pie angle `a`.
@@ -31,42 +32,39 @@ bool isPushed(const std::vector<double>* offsets, std::int64_t i, double offset,
 
 }  // namespace
 
-void OmbriPieControl::setPieFrame(std::shared_ptr<const kivo::detail::PieFrame> frame) { _frame = std::move(frame); }
-
-double OmbriPieControl::passSum() const { return _isUpdateAnimated ? kivo::detail::absoluteSum(_preValues) : _sum; }
-
 std::vector<double> OmbriPieControl::drawnMidAngles() const {
-    return kivo::detail::pieMidAngles(drawnValues(), passSum(), _startAngle * Pi / DegreesPerHalfTurn, _reversed, &sweep);
+    return kivo::detail::pieMidAngles(_data->drawn(), _data->drawnSum(), _look->startRadians(), _look->reversed, &sweep);
 }
 
 void OmbriPieControl::render(const std::shared_ptr<IKivoRenderEngine>& engine) {
-    if (!engine || !_frame) return;
+    if (!engine || !_look->frame) return;
     layoutPass();
     drawPass(engine);
 }
 
 void OmbriPieControl::layoutPass() {
-    const kivo::detail::PieFrame& f = *_frame;
-    _laidOut = false;
-    _labelDimension = 0;
-    _push = 0;
-    if (_sum < 0 || std::isnan(_sum) || !_rectPie) return;
+    const kivo::detail::PieFrame& f = *_look->frame;
+    kivo::detail::PiePassCache& pass = *_pass;
+    pass.startLayout();
+    const double sum = _data->sum();
+    const auto& rect = _look->rectPie;
+    if (sum < 0 || std::isnan(sum) || !rect) return;
 
     // The radius leaves room for the pushes, so that a pushed slice stays in the square.
-    double r = std::min(_rectPie->width() / 2, _rectPie->height() / 2);
-    const double m = _offset + _selectedItemOffset;
+    double r = std::min(rect->width() / 2, rect->height() / 2);
+    const double m = _look->offset + _look->selectedItemOffset;
     if (m > 0) r /= 1 + m;
     // The push belongs to this radius: room taken for labels below makes the slices smaller but
     // leaves them as far apart.
-    _push = _offset * r;
+    pass.push = _look->offset * r;
 
-    const auto& values = drawnValues();
+    const auto& values = _data->drawn();
     const auto& labels = drawnLabels();
     if (const auto& renderer = f.labelRenderer) {
         const std::size_t n = std::min(values.size(), labels.size());
         for (std::size_t k = 0; k < n; ++k)
-            _labelDimension =
-                std::max(_labelDimension, renderer->dataLabelDimension(labels[k], static_cast<std::int64_t>(k), values[k]));
+            pass.labelDimension =
+                std::max(pass.labelDimension, renderer->dataLabelDimension(labels[k], static_cast<std::int64_t>(k), values[k]));
     }
     if (f.labelPosition == KivoPieLabelPositionOutside) {
         if (f.xamarinLabel) {
@@ -82,92 +80,86 @@ void OmbriPieControl::layoutPass() {
             }
             r -= std::hypot(maxW, maxH);
         } else {
-            r -= _labelDimension;
+            r -= pass.labelDimension;
         }
     }
     // Labels wider than the pie leave it no room; a negative radius would draw the slices turned
     // inside out through the centre.
     r = std::max(r, 0.0);
-    _radius = r;
-    _innerR = _innerRadius * r;
-    _passSum = passSum();
-    _laidOut = true;
-
-    // One start for one update, however many passes come before it; the delay is read now.
-    if (_isUpdateAnimated && !_updateStartTimer)
-        _updateStartTimer =
-            kivo::detail::schedulePieTimer(sharedAs<OmbriPieControl>(), kivo::detail::pieStartDelay(_updateAnimation.get()),
-                                           &OmbriPieControl::startUpdateAnimation);
+    pass.radius = r;
+    pass.innerR = _look->innerRadius * r;
+    pass.sum = _data->drawnSum();
+    pass.laidOut = true;
 }
 
 void OmbriPieControl::drawPass(const std::shared_ptr<IKivoRenderEngine>& engine) {
-    const kivo::detail::PieFrame& f = *_frame;
-    _angles.clear();
-    _areas.clear();
-    _sliceCenterPoints.clear();
-    ++_count;
+    const kivo::detail::PieFrame& f = *_look->frame;
+    const kivo::detail::PieLook& look = *_look;
+    const kivo::detail::PiePassCache& pass = *_pass;
+    _pass->startDrawing();
 
     const plat::Rect b = bounds();
     engine->setStrokeThickness(0);
     engine->setFill(f.background);
     engine->drawRect(b.x(), b.y(), b.width(), b.height());
-    if (!_laidOut) return;
+    if (!pass.laidOut) return;
 
-    const double r = _radius, ir = _innerR, sum = _passSum;
-    const double m = _offset + _selectedItemOffset;
-    const double o = _push;
-    const auto& values = drawnValues();
+    const double r = pass.radius, ir = pass.innerR, sum = pass.sum;
+    const double m = look.offset + look.selectedItemOffset;
+    const double o = pass.push;
+    const auto& values = _data->drawn();
     const auto n = static_cast<std::int64_t>(values.size());
 
-    const double cx = _rectPie->left() + _rectPie->width() / 2, cy = _rectPie->top() + _rectPie->height() / 2;
-    double a = _startAngle * Pi / DegreesPerHalfTurn;
+    const KivoRect& rect = *look.rectPie;
+    const double cx = rect.left() + rect.width() / 2, cy = rect.top() + rect.height() / 2;
+    double a = look.startRadians();
     const std::int64_t selected = validSelectedIndex();
+    const double start = look.startAngle, inner = look.innerRadius;
+    const bool reversed = look.reversed;
 
     double selectedStart = 0;
     for (std::int64_t i = 0; i < n; ++i) {
-        renderSlice(engine, _startAngle, i, _reversed, _innerRadius, o, nullptr, a, cx, cy, r, m, ir, sum, false);
+        renderSlice(engine, start, i, reversed, inner, o, nullptr, a, cx, cy, r, m, ir, sum, false);
         if (i == selected) selectedStart = a;
         const double w = sweep(values[static_cast<std::size_t>(i)], sum);
-        a = _reversed ? a - w : a + w;
+        a = reversed ? a - w : a + w;
     }
     if (selected >= 0)
-        renderSlice(engine, _startAngle, selected, _reversed, _innerRadius, o, nullptr, selectedStart, cx, cy, r, m, ir, sum,
-                    true);
+        renderSlice(engine, start, selected, reversed, inner, o, nullptr, selectedStart, cx, cy, r, m, ir, sum, true);
 
     if (f.xamarinLabel && f.labelRenderer) f.labelRenderer->clearXamarinDataLabelIfUpdated();
     for (std::int64_t i = 0; i < n; ++i) {
-        renderSliceDataLabel(engine, _startAngle, i, _reversed, _innerRadius, o, nullptr, a, cx, cy, r, m, ir, sum,
-                             i == selected);
+        renderSliceDataLabel(engine, start, i, reversed, inner, o, nullptr, a, cx, cy, r, m, ir, sum, i == selected);
         const double w = sweep(values[static_cast<std::size_t>(i)], sum);
-        a = _reversed ? a - w : a + w;
+        a = reversed ? a - w : a + w;
     }
 }
 
 void OmbriPieControl::renderSlice(const std::shared_ptr<IKivoRenderEngine>& engine, double, std::int64_t i, bool reversed, double,
                                   double offset, const std::vector<double>* offsets, double angle, double cx0, double cy0,
                                   double r, double, double irad, double sum, bool renderSelected) {
-    const auto& values = drawnValues();
-    if (!engine || !_frame || i < 0 || static_cast<std::size_t>(i) >= values.size()) return;
-    const kivo::detail::PieFrame& f = *_frame;
+    const auto& values = _data->drawn();
+    if (!engine || !_look->frame || i < 0 || static_cast<std::size_t>(i) >= values.size()) return;
+    const kivo::detail::PieFrame& f = *_look->frame;
     engine->setFill(f.fill(static_cast<std::size_t>(i)));
     engine->setStroke(f.stroke(static_cast<std::size_t>(i)));
     const double w = sweep(values[static_cast<std::size_t>(i)], sum);
     engine->startGroup(SliceGroup);
     const double mid = reversed ? angle - w / 2 : angle + w / 2;
-    _angles.push_back(mid);
+    _pass->angles.push_back(mid);
 
     plat::Point c{cx0, cy0};
     if (isPushed(offsets, i, offset, w)) c = along(c, offset, mid);
     const bool isSelected = i == validSelectedIndex();
     if (!renderSelected) {
-        engine->setStrokeThickness(_sliceBorderWidth);
+        engine->setStrokeThickness(_look->sliceBorderWidth);
         if (!isSelected) _drawSlice(engine, i, reversed, c.x, c.y, r, irad, angle, w, false);
     } else {
         engine->setStrokeThickness(f.selectedBorderWidth);
         engine->setBorderDashes(f.selectedDashes);
         if (f.selectedBorderColor) engine->setStroke(*f.selectedBorderColor);
         if (isSelected) {
-            c = along(c, _selectedItemOffset * r, mid);
+            c = along(c, _look->selectedItemOffset * r, mid);
             _drawSlice(engine, i, reversed, c.x, c.y, r, irad, angle, w, true);
         }
     }
@@ -192,35 +184,35 @@ void OmbriPieControl::_drawSlice(const std::shared_ptr<IKivoRenderEngine>& engin
     area->setSweep(sweepAngle);
     const double d = irad > 0 ? (r + irad) / 2 : r / 2;
     const plat::Point centre = along({cx, cy}, d, mid);
-    _areas.push_back(std::move(area));
-    _sliceCenterPoints.push_back(KivoPoint::create(centre.x, centre.y));
+    _pass->areas.push_back(std::move(area));
+    _pass->sliceCenterPoints.push_back(KivoPoint::create(centre.x, centre.y));
 }
 
 void OmbriPieControl::renderSliceDataLabel(const std::shared_ptr<IKivoRenderEngine>& engine, double, std::int64_t i,
                                            bool reversed, double innerRadius, double offset, const std::vector<double>* offsets,
                                            double angle, double cx0, double cy0, double r, double, double, double sum,
                                            bool renderSelected) {
-    const auto& values = drawnValues();
-    if (!engine || !_frame || i < 0 || static_cast<std::size_t>(i) >= values.size()) return;
-    const kivo::detail::PieFrame& f = *_frame;
+    const auto& values = _data->drawn();
+    if (!engine || !_look->frame || i < 0 || static_cast<std::size_t>(i) >= values.size()) return;
+    const kivo::detail::PieFrame& f = *_look->frame;
     const auto index = static_cast<std::size_t>(i);
     engine->startGroup(SliceGroup);
     const double w = sweep(values[index], sum);
     const double mid = reversed ? angle - w / 2 : angle + w / 2;
-    _angles.push_back(mid);
+    _pass->angles.push_back(mid);
 
     plat::Point c{cx0, cy0};
     if (isPushed(offsets, i, offset, w)) c = along(c, offset, mid);
-    if (renderSelected) c = along(c, _selectedItemOffset * r, mid);
+    if (renderSelected) c = along(c, _look->selectedItemOffset * r, mid);
 
-    const double dim = _labelDimension;
+    const double dim = _pass->labelDimension;
     plat::Point at{0, 0};
     switch (f.labelPosition) {
         case KivoPieLabelPositionInside:
             at = along(c, r - dim / 2 - dim / 10, mid);
             break;
         case KivoPieLabelPositionOutside:
-            at = along(c, r + dim / 2 + dim / 10 + _padding, mid);
+            at = along(c, r + dim / 2 + dim / 10 + _look->padding, mid);
             break;
         case KivoPieLabelPositionCenter:
             at = along(c, innerRadius > 0 ? innerRadius * r + (1 - innerRadius) * r / 2 : r / 2, mid);

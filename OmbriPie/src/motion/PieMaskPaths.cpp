@@ -1,4 +1,4 @@
-#include "PieMaskPaths.h"
+#include "motion/PieMaskPaths.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,13 +1,11 @@
 #pragma once
 // What the pie hands its drawing view before each of the view's passes: everything a pass reads that
-// the pie owns (labels, colours, the selection and its look, the data labels), fixed for the pass. The
-// drawing view never reaches back into the pie while it lays out or draws.
+// the pie owns besides its data (colours, the selection's look, the data labels), fixed for the pass.
+// The drawing view never reaches back into the pie while it lays out or draws.
 
-#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "Platform/graphics/color.h"
@@ -17,8 +15,6 @@ class OmbriPieDataLabelRenderer;
 namespace kivo::detail {
 
 struct PieFrame {
-    // The pie's labels as bound now, one per value.
-    std::vector<std::string> labels;
     // Fill and outline of each slice, for as many slices as the old or the new values have.
     std::vector<plat::Color> fills;
     std::vector<plat::Color> strokes;
@@ -35,17 +31,6 @@ struct PieFrame {
     plat::Color fill(std::size_t i) const { return i < fills.size() ? fills[i] : plat::Color::clear(); }
     plat::Color stroke(std::size_t i) const { return i < strokes.size() ? strokes[i] : plat::Color::clear(); }
 };
-
-// The sum of the magnitudes: a slice's share of the turn is its magnitude over this.
-inline double absoluteSum(const std::vector<double>& values) {
-    double s = 0;
-    for (const double v : values) s += std::abs(v);
-    return s;
-}
-
-}  // namespace kivo::detail
-
-namespace kivo::detail {
 
 // The mid angle (radians) of each slice, from `start`, each slice taking its share of `sum`.
 template <class Sweep>

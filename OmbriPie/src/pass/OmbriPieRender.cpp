@@ -6,7 +6,8 @@
 
 #include "ChartCore/KivoLegend.h"
 #include "OmbriPie/OmbriPie.h"
-#include "PieFrame.h"
+#include "data/PieData.h"
+#include "pass/PieFrame.h"
 
 void OmbriPie::render(const std::shared_ptr<IKivoRenderEngine>& engine) {
     if (!engine) return;
@@ -91,7 +92,7 @@ void OmbriPie::render(const std::shared_ptr<IKivoRenderEngine>& engine) {
 }
 
 void OmbriPie::_renderPieControl(const std::shared_ptr<IKivoRenderEngine>& engine, const std::shared_ptr<KivoRect>& rect) {
-    const double sum = _pieControl->sum();
+    const double sum = _data->sum();
     if (sum < 0 || std::isnan(sum)) return;
     const plat::EdgeInsets& m = plotMargin();
     auto r = rect->clone();
@@ -125,7 +126,6 @@ void OmbriPie::_renderPieControl(const std::shared_ptr<IKivoRenderEngine>& engin
 
 void OmbriPie::handOverFrame() {
     auto frame = std::make_shared<kivo::detail::PieFrame>();
-    frame->labels = _labels;
     const std::size_t slices = std::max(_pieControl->values().size(), _pieControl->preValues().size());
     frame->fills.reserve(slices);
     frame->strokes.reserve(slices);

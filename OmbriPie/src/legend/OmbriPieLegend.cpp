@@ -6,6 +6,7 @@
 
 #include "ChartCore/KivoLegend.h"
 #include "OmbriPie/OmbriPie.h"
+#include "data/PieData.h"
 
 std::shared_ptr<KivoSize> OmbriPie::measureLegendItem(const std::shared_ptr<IKivoRenderEngine>& engine,
                                                       const std::optional<std::string>& name) {
@@ -47,10 +48,12 @@ std::shared_ptr<KivoSize> OmbriPie::getLegendDesiredSize(const std::shared_ptr<I
     _rowNumberDic.clear();
     _columnNumberDic.clear();
     const bool wraps = !isVertical && wrapsLegendRows();
-    const std::size_t n = _labels.size();
+    const auto data = _data;  // the labels of this pass, whatever the measuring does
+    const auto& labels = data->labels();
+    const std::size_t n = labels.size();
 
     for (std::size_t i = 0; i < n; ++i) {
-        const auto s = measureLegendItem(engine, _labels[i]);
+        const auto s = measureLegendItem(engine, labels[i]);
         _itemsSize.push_back(s);
         const bool last = i + 1 == n;
         if (isVertical) {
@@ -103,7 +106,9 @@ void OmbriPie::renderLegend(const std::shared_ptr<IKivoRenderEngine>& engine, co
     const auto position = legend()->getPosition();
     const bool rows = !isVertical && (position == KivoAxisPositionTop || position == KivoAxisPositionBottom);
     // A pass that measured fewer items than there are labels draws the ones it measured.
-    const std::size_t n = std::min(_labels.size(), _itemsSize.size());
+    const auto data = _data;  // the labels of this pass, whatever the drawing does
+    const auto& labels = data->labels();
+    const std::size_t n = std::min(labels.size(), _itemsSize.size());
     for (std::size_t i = 0; i < n; ++i) {
         const auto& s = _itemsSize[i];
         if (rows) {
@@ -115,7 +120,7 @@ void OmbriPie::renderLegend(const std::shared_ptr<IKivoRenderEngine>& engine, co
             p->setY(point->y() + row * s->height());
         }
         auto rect = KivoRect::create(p->x(), p->y(), s->width(), s->height());
-        drawLegendItem(engine, rect, static_cast<std::int64_t>(i), _labels[i]);
+        drawLegendItem(engine, rect, static_cast<std::int64_t>(i), labels[i]);
         areas.push_back(rect);
         if (isVertical)
             p->setY(p->y() + s->height());
