@@ -93,7 +93,7 @@ struct Entry {
     std::unique_ptr<icu::DateFormat> format;
     Locale locale;
     TimeZone zone;
-    // The texts these settings made on this thread.
+    // The texts these settings made on this thread for dates formatted more than once lately.
     detail::TextMemo memo;
 };
 
@@ -138,11 +138,12 @@ std::string DateFormatter::format(Date date) const {
     if (!entry.format) return {};
     std::string out;
     const detail::TextMemo::Key key = detail::TextMemo::ofDate(date.seconds);
-    if (entry.memo.appendTo(out, key)) return out;
+    const detail::TextMemo::Look look = entry.memo.look(out, key);
+    if (look == detail::TextMemo::Look::Found) return out;
     icu::UnicodeString text;
     entry.format->format(date.seconds * 1000.0, text);
     text.toUTF8String(out);
-    entry.memo.keep(key, out);
+    if (look == detail::TextMemo::Look::Keep) entry.memo.keep(key, out);
     return out;
 }
 

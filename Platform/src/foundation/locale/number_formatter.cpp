@@ -30,8 +30,9 @@ struct NumberFormatter::Compiled {
     // from being reused by another locale while this entry can still be found by it.
     Locale locale;
     std::shared_ptr<Reader> reader;
-    // The texts these settings made, for every formatter that has them (the process shares this entry).
-    mutable detail::SharedTextMemo memo;
+    // Names these settings' texts in each thread's memos; never another entry's, even one made later
+    // at this entry's address.
+    std::uint64_t setup = detail::TextMemo::newSetup();
 };
 
 namespace {
@@ -175,11 +176,14 @@ bool appendFormatted(std::string& out, const FormattedNumber& result, UErrorCode
     return true;
 }
 
-// The text kept for the value under `c`, else ICU's, kept for the next time.
+// The text this thread kept for the value under `c`, else ICU's, kept when the value was seen lately.
 template <class T>
 void appendRemembered(std::string& out, const NumberFormatter::Compiled& c, T value) {
-    const detail::TextMemo::Key key = detail::TextMemo::of(value);
-    if (c.memo.appendTo(out, key)) return;
+    using detail::TextMemo;
+    const TextMemo::Key key = TextMemo::of(value);
+    TextMemo* memo = TextMemo::forSetup(c.setup);
+    const TextMemo::Look look = memo ? memo->look(out, key) : TextMemo::Look::Note;
+    if (look == TextMemo::Look::Found) return;
     const std::size_t start = out.size();
     UErrorCode status = U_ZERO_ERROR;
     bool made;
@@ -187,7 +191,14 @@ void appendRemembered(std::string& out, const NumberFormatter::Compiled& c, T va
         made = appendFormatted(out, c.icu.formatDouble(value, status), status);
     else
         made = appendFormatted(out, c.icu.formatInt(value, status), status);
-    if (made) c.memo.keep(key, std::string_view(out).substr(start));
+    if (made && look == TextMemo::Look::Keep) memo->keep(key, std::string_view(out).substr(start));
+}
+
+// Guards only the first use of a formatter's new settings, which formatters that are read from
+// several threads at once may reach together.
+std::mutex& compileMutex() {
+    static std::mutex* m = new std::mutex;  // never destroyed: formatters may be used during static teardown
+    return *m;
 }
 
 }  // namespace
@@ -197,10 +208,44 @@ NumberFormatter::NumberFormatter(Style style, Locale locale) : _locale(std::move
     setStyle(style);
 }
 
-NumberFormatter::NumberFormatter(const NumberFormatter&) = default;
-NumberFormatter& NumberFormatter::operator=(const NumberFormatter&) = default;
-NumberFormatter::NumberFormatter(NumberFormatter&&) noexcept = default;
-NumberFormatter& NumberFormatter::operator=(NumberFormatter&&) noexcept = default;
+NumberFormatter::NumberFormatter(const NumberFormatter& other) : Formatter(other), _s(other._s), _locale(other._locale) {
+    std::lock_guard lock(compileMutex());  // `other` may be compiling on another thread
+    _compiled = other._compiled;
+    _hint.store(_compiled.get(), std::memory_order_relaxed);
+}
+
+NumberFormatter& NumberFormatter::operator=(const NumberFormatter& other) {
+    if (this == &other) return *this;
+    _s = other._s;
+    _locale = other._locale;
+    std::lock_guard lock(compileMutex());
+    _compiled = other._compiled;
+    _previous.reset();
+    _hint.store(_compiled.get(), std::memory_order_relaxed);
+    return *this;
+}
+
+NumberFormatter::NumberFormatter(NumberFormatter&& other) noexcept
+    : Formatter(other),
+      _s(other._s),
+      _locale(std::move(other._locale)),
+      _compiled(std::move(other._compiled)),
+      _previous(std::move(other._previous)) {
+    _hint.store(_compiled.get(), std::memory_order_relaxed);
+    other._hint.store(nullptr, std::memory_order_relaxed);
+}
+
+NumberFormatter& NumberFormatter::operator=(NumberFormatter&& other) noexcept {
+    if (this == &other) return *this;
+    _s = other._s;
+    _locale = std::move(other._locale);
+    _compiled = std::move(other._compiled);
+    _previous = std::move(other._previous);
+    _hint.store(_compiled.get(), std::memory_order_relaxed);
+    other._hint.store(nullptr, std::memory_order_relaxed);
+    return *this;
+}
+
 NumberFormatter::~NumberFormatter() = default;
 
 void NumberFormatter::setStyle(Style style) {
@@ -248,7 +293,15 @@ void NumberFormatter::setMaximumFractionDigits(int n) {
 void NumberFormatter::setUsesGrouping(bool on) { _s.grouping = on; }
 
 const NumberFormatter::Compiled& NumberFormatter::compiled() const {
-    if (!_compiled || !(_compiled->settings == _s)) _compiled = lookup(_s, _locale);
+    if (const Compiled* c = _hint.load(std::memory_order_acquire); c && c->settings == _s) return *c;
+    // Settings change on one thread at a time, so only readers meet here, all wanting the entry of the
+    // same settings: the first finds it, the others take it. The entry it replaces stays alive while
+    // they may still be comparing its settings.
+    std::lock_guard lock(compileMutex());
+    if (const Compiled* c = _hint.load(std::memory_order_relaxed); c && c->settings == _s) return *c;
+    _previous = std::move(_compiled);
+    _compiled = lookup(_s, _locale);
+    _hint.store(_compiled.get(), std::memory_order_release);
     return *_compiled;
 }
 

@@ -1,9 +1,13 @@
 #pragma once
 // Private to the formatters: the texts one setup of a formatter (its style, digits, pattern, locale,
-// zone: everything its text depends on) made for its latest values. A grid formats every cell it draws
-// and scrolling back shows the same values again; ICU's formatting costs many times finding the text
-// here. Each memo belongs to one setup, so a changed setting finds another memo, never a stale text.
-// A reset of the process's caches forgets every text, whichever setup kept it.
+// zone: everything its text depends on) made for its latest values, on one thread. A grid formats every
+// cell it draws and scrolling back shows the same values again; ICU's formatting costs many times
+// finding the text here. Each memo belongs to one setup, so a changed setting finds another memo, never
+// a stale text. A reset of the process's caches forgets every text, whichever setup kept it.
+//
+// A value is first only noted, by the hash of its key; its text is kept from its second sight on, so a
+// stream of values that never repeat (a report formatting a million numbers) pays a look at a few
+// slots each, not a copy of every text.
 //
 // Bounded: a fixed number of slots in small sets; a value goes to the set its key hashes to, in place
 // of the text there that was used least recently. Sets rather than single slots because one memo
@@ -11,9 +15,10 @@
 // sharing a slot would otherwise push each other out frame after frame.
 
 #include <array>
+#include <atomic>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -24,6 +29,8 @@ public:
     static constexpr std::size_t Slots = 128;
     static constexpr std::size_t Ways = 4;
     static constexpr std::size_t Sets = Slots / Ways;
+    // Values noted once, a slot each by hash: one seen again while its note is still there is kept.
+    static constexpr std::size_t Notes = 512;
 
     // What a text was made from: the kind of value and its bits (so -0.0 and 0.0, or the integer 5 and
     // the double 5, are kept apart).
@@ -32,49 +39,64 @@ public:
         Kind kind;
         std::uint64_t bits;
     };
-    static Key of(std::int64_t value);
-    static Key of(double value);
-    static Key ofDate(double seconds);
+    static Key of(std::int64_t value) { return {Kind::Integer, static_cast<std::uint64_t>(value)}; }
+    static Key of(double value) { return {Kind::Double, std::bit_cast<std::uint64_t>(value)}; }
+    static Key ofDate(double seconds) { return {Kind::Date, std::bit_cast<std::uint64_t>(seconds)}; }
 
-    // Appends the text kept for `key` to `out`; false, and `out` untouched, when none is kept.
-    bool appendTo(std::string& out, Key key);
+    enum class Look : std::uint8_t {
+        Found,  // the kept text is appended
+        Keep,   // none kept, but the value was seen lately: keep() the text made for it
+        Note,   // none kept, and the value is only noted now
+    };
+    // `out` is untouched unless Found.
+    Look look(std::string& out, Key key);
     void keep(Key key, std::string_view text);
 
     // The set a key's text goes to.
     static std::size_t setOf(Key key);
 
+    TextMemo();
+
+    // A number for a new setup of a formatter, never given to another one in this process: a setup
+    // that goes away cannot leave its texts to a later one made at the same address.
+    static std::uint64_t newSetup();
+    // This thread's memo for the setup numbered `setup`, good until this thread asks for another
+    // setup's memo (memos of setups not asked for lately are let go of); null once the thread's memos
+    // are gone (a text made while the thread ends is made afresh).
+    static TextMemo* forSetup(std::uint64_t setup) {
+        if (setup == t_lastSetup) return t_last;
+        return forNewSetup(setup);
+    }
+
 private:
-    struct Slot {
-        std::uint64_t used = 0;  // when it was last kept or found; 0: empty
-        Kind kind{};
-        std::uint64_t bits = 0;
-        std::string text;
-    };
+    static TextMemo* forNewSetup(std::uint64_t setup);
+    // The memo this thread asked for last, and its setup's number.
+    static constinit thread_local std::uint64_t t_lastSetup;
+    static constinit thread_local TextMemo* t_last;
+
     // Forgets every text when the process's caches were reset since the last look.
-    void settle();
-    Slot* find(Key key);
+    void settle() {
+        if (_generation != resets.load(std::memory_order_relaxed)) forget();
+    }
+    void forget();
+    std::uint32_t tick();
+    // The slot holding `key`'s text, else Slots.
+    std::size_t find(Key key) const;
 
+    static std::atomic<std::uint64_t> resets;
+
+    // What a slot's text was made from, and when it was last kept or found (0: empty); the texts
+    // apart, so that a look that misses reads one line of memory for the set.
+    struct Tag {
+        std::uint64_t bits = 0;
+        std::uint32_t used = 0;
+        Kind kind{};
+    };
+    alignas(64) std::array<Tag, Slots> _tags{};
+    std::array<std::uint64_t, Notes> _noted{};
+    std::array<std::string, Slots> _texts;
     std::uint64_t _generation = 0;
-    std::uint64_t _clock = 0;
-    std::array<Slot, Slots> _slots{};
-};
-
-// A memo that threads share (the number formatters' setups are shared by the whole process): one
-// lock per look, none held while a text is made.
-class SharedTextMemo {
-public:
-    bool appendTo(std::string& out, TextMemo::Key key) {
-        std::lock_guard lock(_mutex);
-        return _memo.appendTo(out, key);
-    }
-    void keep(TextMemo::Key key, std::string_view text) {
-        std::lock_guard lock(_mutex);
-        _memo.keep(key, text);
-    }
-
-private:
-    std::mutex _mutex;
-    TextMemo _memo;
+    std::uint32_t _clock = 0;
 };
 
 }  // namespace plat::detail

@@ -1,8 +1,9 @@
-// The formatters keep the texts they made for their latest values. A kept text must never outlive
-// anything it depends on: every setting of a formatter is changed here after its texts were kept, and
-// the very next text must be the new one. The memo itself keeps values apart by kind and bits, answers
-// only for the last value of a slot, forgets all at a reset of the process's caches, and stays whole
-// under threads that share one formatter.
+// The formatters keep the texts they made for values seen more than once lately. A kept text must
+// never outlive anything it depends on: every setting of a formatter is changed here after its texts
+// were kept, and the very next text must be the new one. The memo itself keeps a text only from its
+// value's second sight, keeps values apart by kind and bits, answers only for the last value of a
+// slot, forgets all at a reset of the process's caches, and stays whole under threads that share one
+// formatter.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -26,7 +27,7 @@ namespace {
 
 std::string found(TextMemo& memo, TextMemo::Key key) {
     std::string out = "<";
-    return memo.appendTo(out, key) ? out : "none";
+    return memo.look(out, key) == TextMemo::Look::Found ? out : "none";
 }
 
 // A change of one setting of a formatter, and the text it then makes.
@@ -51,6 +52,21 @@ TEST(TextMemo, KeepsValuesApartByKindAndBitsAndAppends) {
     EXPECT_EQ(found(memo, TextMemo::ofDate(5.0)), "none") << "a date of the same bits";
     EXPECT_EQ(found(memo, TextMemo::of(0.0)), "<zero");
     EXPECT_EQ(found(memo, TextMemo::of(-0.0)), "none") << "negative zero has a text of its own";
+}
+
+TEST(TextMemo, AValueIsOnlyNotedAtItsFirstSightAndKeptFromItsSecond) {
+    using Look = TextMemo::Look;
+    TextMemo memo;
+    std::string out = "<";
+    const auto key = TextMemo::of(2.5);
+    EXPECT_EQ(memo.look(out, key), Look::Note);
+    EXPECT_EQ(memo.look(out, TextMemo::of(std::int64_t{7})), Look::Note) << "another value";
+    EXPECT_EQ(memo.look(out, key), Look::Keep);
+    EXPECT_EQ(out, "<") << "nothing appended without a text";
+    memo.keep(key, "2.5");
+    EXPECT_EQ(memo.look(out, key), Look::Found);
+    EXPECT_EQ(out, "<2.5");
+    EXPECT_EQ(memo.look(out, TextMemo::of(std::int64_t{7})), Look::Keep) << "noted, never kept";
 }
 
 TEST(TextMemo, AFullSetGivesUpTheTextUsedLeastRecently) {
@@ -79,9 +95,12 @@ TEST(TextMemo, AResetOfTheProcessCachesForgetsEveryText) {
     TextMemo memo;
     memo.keep(TextMemo::of(std::int64_t{1}), "1");
     memo.keep(TextMemo::ofDate(1), "date");
+    std::string out;
+    ASSERT_EQ(memo.look(out, TextMemo::of(3.0)), TextMemo::Look::Note);
     plat::resetProcessCaches();
     EXPECT_EQ(found(memo, TextMemo::of(std::int64_t{1})), "none");
     EXPECT_EQ(found(memo, TextMemo::ofDate(1)), "none");
+    EXPECT_EQ(memo.look(out, TextMemo::of(3.0)), TextMemo::Look::Note) << "the notes go too";
     memo.keep(TextMemo::of(std::int64_t{1}), "1 again");
     EXPECT_EQ(found(memo, TextMemo::of(std::int64_t{1})), "<1 again");
 }
@@ -102,11 +121,9 @@ TEST(TextMemo, EveryNumberSettingChangesTheNextTextAtOnce) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         NumberFormatter f(Style::Decimal, Locale::withIdentifier("en_US"));
-        ASSERT_EQ(f.format(1234.5), "1,234.5");
-        ASSERT_EQ(f.format(1234.5), "1,234.5");
+        for (int sight = 0; sight < 3; ++sight) ASSERT_EQ(f.format(1234.5), "1,234.5");  // the third from the memo
         c.change(f);
-        EXPECT_EQ(f.format(1234.5), c.expected);
-        EXPECT_EQ(f.format(1234.5), c.expected) << "kept under the new settings";
+        for (int sight = 0; sight < 3; ++sight) EXPECT_EQ(f.format(1234.5), c.expected) << "sight " << sight;
         // The first settings' texts are still theirs.
         EXPECT_EQ(NumberFormatter(Style::Decimal, Locale::withIdentifier("en_US")).format(1234.5), "1,234.5");
     }
@@ -126,37 +143,43 @@ TEST(TextMemo, EveryDateSettingChangesTheNextTextAtOnce) {
         SCOPED_TRACE(c.name);
         DateFormatter f(Locale::withIdentifier("en_US"), plat::TimeZone::utc());
         f.setDateFormat("d MMMM yyyy, HH:mm");
-        ASSERT_EQ(f.format(date), "1 January 1971, 23:00");
-        ASSERT_EQ(f.format(date), "1 January 1971, 23:00");
+        for (int sight = 0; sight < 3; ++sight) ASSERT_EQ(f.format(date), "1 January 1971, 23:00");
         c.change(f);
-        EXPECT_EQ(f.format(date), c.expected);
-        EXPECT_EQ(f.format(date), c.expected) << "kept under the new settings";
+        for (int sight = 0; sight < 3; ++sight) EXPECT_EQ(f.format(date), c.expected) << "sight " << sight;
     }
 }
 
 TEST(TextMemo, ThreadsSharingSettingsEachGetTheirOwnValuesText) {
-    // Many more values than slots, on four threads at once, each with its copy of the same two
-    // formatters (the number formatters' texts are shared by the process): a text that crossed from one
-    // value or thread to another shows as a wrong text.
+    // Many more values than slots, each formatted three times in a row (noted, kept, found), on four
+    // threads at once: one number formatter shared by all of them and first used by them together (as
+    // the process's shared formatters are), and each thread's copies of two more. A text that crossed
+    // from one value or thread to another shows as a wrong text.
     NumberFormatter numbers(NumberFormatter::Style::Decimal, Locale::withIdentifier("en_US"));
     numbers.setUsesGrouping(false);
     numbers.setMinimumFractionDigits(1);
     numbers.setMaximumFractionDigits(1);
+    const NumberFormatter shared = numbers;
+    numbers.setMinimumIntegerDigits(5);
     DateFormatter dates(Locale::withIdentifier("en_US"), plat::TimeZone::utc());
     dates.setDateFormat("HH:mm:ss");
-    constexpr int Threads = 4, Values = 1500;
+    constexpr int Threads = 4, Values = 1500, Run = 50;
     std::vector<int> wrong(Threads, 0);
     std::vector<std::thread> workers;
     for (int t = 0; t < Threads; ++t) {
         workers.emplace_back([&, t, numbers, dates] {
-            for (int round = 0; round < 2; ++round) {
-                for (int k = 0; k < Values; ++k) {
-                    const int i = (k * 7 + t * 131) % Values;
-                    char clock[16];
-                    std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", i / 3600, i / 60 % 60, i % 60);
-                    wrong[static_cast<std::size_t>(t)] += numbers.format(std::int64_t{i}) != std::to_string(i) + ".0";
-                    wrong[static_cast<std::size_t>(t)] += numbers.format(i + 0.5) != std::to_string(i) + ".5";
-                    wrong[static_cast<std::size_t>(t)] += dates.format(plat::Date(i)) != clock;
+            int& w = wrong[static_cast<std::size_t>(t)];
+            for (int first = 0; first < Values; first += Run) {
+                for (int sight = 0; sight < 3; ++sight) {
+                    for (int k = first; k < first + Run; ++k) {
+                        const int i = (k * 7 + t * 131) % Values;
+                        char clock[16], padded[16];
+                        std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", i / 3600, i / 60 % 60, i % 60);
+                        std::snprintf(padded, sizeof padded, "%05d", i);
+                        w += shared.format(std::int64_t{i}) != std::to_string(i) + ".0";
+                        w += shared.format(i + 0.5) != std::to_string(i) + ".5";
+                        w += numbers.format(i + 0.5) != padded + std::string(".5");
+                        w += dates.format(plat::Date(i)) != clock;
+                    }
                 }
             }
         });
