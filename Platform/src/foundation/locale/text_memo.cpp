@@ -19,10 +19,13 @@ namespace {
 // Set once this thread's memos are destroyed (the thread is ending).
 constinit thread_local bool memosGone = false;
 
+// Every bit of the value reaches every bit of the hash: the numbers a table shows (whole numbers,
+// quarters, cents) differ in a few high bits of their doubles and have none in the low ones.
 std::uint64_t hashOf(TextMemo::Key key) {
     std::uint64_t h = key.bits ^ (static_cast<std::uint64_t>(key.kind) + 1) * 0x9E3779B97F4A7C15ull;
-    h *= 0xFF51AFD7ED558CCDull;
-    return h ^ (h >> 29);
+    h = (h ^ (h >> 33)) * 0xFF51AFD7ED558CCDull;
+    h = (h ^ (h >> 33)) * 0xC4CEB9FE1A85EC53ull;
+    return h ^ (h >> 33);
 }
 
 }  // namespace
@@ -31,12 +34,11 @@ TextMemo::TextMemo() : _generation(resets.load(std::memory_order_relaxed)) {
     static const ProcessCacheEntry entry([] { resets.fetch_add(1, std::memory_order_relaxed); });
 }
 
-std::size_t TextMemo::setOf(Key key) { return static_cast<std::size_t>(hashOf(key) >> 59) % Sets; }
+std::size_t TextMemo::setOf(Key key) { return static_cast<std::size_t>(hashOf(key) >> 32) % Sets; }
 
 void TextMemo::forget() {
     _generation = resets.load(std::memory_order_relaxed);
-    _tags.fill({});
-    _noted.fill(0);
+    _sets.fill({});
     _clock = 0;
 }
 
@@ -46,23 +48,27 @@ std::uint32_t TextMemo::tick() {
     return ++_clock;
 }
 
-std::size_t TextMemo::find(Key key) const {
-    const std::size_t first = setOf(key) * Ways;
-    for (std::size_t i = first; i < first + Ways; ++i)
-        if (_tags[i].used && _tags[i].bits == key.bits && _tags[i].kind == key.kind) return i;
-    return Slots;
+std::size_t TextMemo::Set::find(Key key) const {
+    static_assert(sizeof(Set) == 64, "a set is one line of memory");
+    for (std::size_t way = 0; way < Ways; ++way)
+        if (used[way] && bits[way] == key.bits && kinds[way] == key.kind) return way;
+    return Ways;
 }
 
 TextMemo::Look TextMemo::look(std::string& out, Key key) {
     settle();
-    if (const std::size_t i = find(key); i < Slots) {
-        _tags[i].used = tick();
-        out += _texts[i];
+    const std::uint64_t h = hashOf(key);
+    const std::size_t index = static_cast<std::size_t>(h >> 32) % Sets;
+    Set& set = _sets[index];
+    if (const std::size_t way = set.find(key); way < Ways) {
+        set.used[way] = tick();
+        out += _texts[index * Ways + way];
         return Look::Found;
     }
-    // A note is the key's whole hash (never 0: the empty note), in the slot its low bits pick.
-    const std::uint64_t note = hashOf(key) | 1;
-    std::uint64_t& noted = _noted[note / 2 % Notes];
+    // A note is the low half of the key's hash (never 0: the empty note), in the place of the set
+    // that its bits pick.
+    const auto note = static_cast<std::uint32_t>(h) | 1;
+    std::uint32_t& noted = set.notes[(note >> 1) % NotesPerSet];
     if (noted == note) return Look::Keep;
     noted = note;
     return Look::Note;
@@ -70,17 +76,20 @@ TextMemo::Look TextMemo::look(std::string& out, Key key) {
 
 void TextMemo::keep(Key key, std::string_view text) {
     settle();
-    std::size_t i = find(key);
-    if (i == Slots) {
-        // The empty slot of the set, else the one used least recently.
-        const std::size_t first = setOf(key) * Ways;
-        i = first;
-        for (std::size_t way = first + 1; way < first + Ways; ++way)
-            if (_tags[way].used < _tags[i].used) i = way;
+    const std::size_t index = setOf(key);
+    std::size_t way = _sets[index].find(key);
+    const std::uint32_t now = tick();  // before the set is read: a fresh start empties it
+    Set& set = _sets[index];
+    if (way == Ways) {
+        // The empty way of the set, else the one used least recently.
+        way = 0;
+        for (std::size_t w = 1; w < Ways; ++w)
+            if (set.used[w] < set.used[way]) way = w;
     }
-    const std::uint32_t now = tick();  // before the slot is written: a fresh start empties it
-    _tags[i] = {key.bits, now, key.kind};
-    _texts[i].assign(text);
+    set.bits[way] = key.bits;
+    set.used[way] = now;
+    set.kinds[way] = key.kind;
+    _texts[index * Ways + way].assign(text);
 }
 
 std::uint64_t TextMemo::newSetup() {

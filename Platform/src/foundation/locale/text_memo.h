@@ -26,11 +26,13 @@ namespace plat::detail {
 
 class TextMemo {
 public:
-    static constexpr std::size_t Slots = 128;
+    // Room for the values of a few screens of a grid whose columns share a format.
+    static constexpr std::size_t Slots = 512;
     static constexpr std::size_t Ways = 4;
     static constexpr std::size_t Sets = Slots / Ways;
-    // Values noted once, a slot each by hash: one seen again while its note is still there is kept.
-    static constexpr std::size_t Notes = 512;
+    // Values noted once, a few in each set by hash: one seen again while its note is still there is
+    // kept.
+    static constexpr std::size_t NotesPerSet = 3;
 
     // What a text was made from: the kind of value and its bits (so -0.0 and 0.0, or the integer 5 and
     // the double 5, are kept apart).
@@ -80,23 +82,23 @@ private:
     }
     void forget();
     std::uint32_t tick();
-    // The slot holding `key`'s text, else Slots.
-    std::size_t find(Key key) const;
 
     static std::atomic<std::uint64_t> resets;
 
-    // What a slot's text was made from, and when it was last kept or found (0: empty); the texts
-    // apart, so that a look that misses reads one line of memory for the set.
-    struct Tag {
-        std::uint64_t bits = 0;
-        std::uint32_t used = 0;
-        Kind kind{};
-    };
-    alignas(64) std::array<Tag, Slots> _tags{};
-    std::array<std::uint64_t, Notes> _noted{};
-    std::array<std::string, Slots> _texts;
     std::uint64_t _generation = 0;
     std::uint32_t _clock = 0;
+    // A set's texts' keys, when each was last kept or found (0: empty), and the notes that fall to
+    // the set, in one line of memory: a look that misses reads that line alone.
+    struct alignas(64) Set {
+        std::array<std::uint64_t, Ways> bits{};
+        std::array<std::uint32_t, Ways> used{};
+        std::array<Kind, Ways> kinds{};
+        std::array<std::uint32_t, NotesPerSet> notes{};
+        // The way holding `key`'s text, else Ways.
+        std::size_t find(Key key) const;
+    };
+    std::array<Set, Sets> _sets{};
+    std::array<std::string, Slots> _texts;
 };
 
 }  // namespace plat::detail

@@ -91,6 +91,23 @@ TEST(TextMemo, AFullSetGivesUpTheTextUsedLeastRecently) {
     for (std::size_t i = 1; i + 1 < TextMemo::Ways; ++i) EXPECT_EQ(found(memo, TextMemo::of(same[i])), "<" + std::to_string(i));
 }
 
+TEST(TextMemo, RoundNumbersSpreadOverTheSets) {
+    // A table's numbers are whole, halves, quarters or cents: their doubles differ in a few high bits.
+    // Kept together, as many of them as there are sets must almost all stay; were they to crowd into
+    // a few sets, they would push one another out.
+    for (const double step : {1.0, 0.5, 1.25, 10.5}) {
+        SCOPED_TRACE(step);
+        TextMemo memo;
+        std::vector<TextMemo::Key> keys;
+        for (std::size_t k = 1; k <= TextMemo::Sets; ++k) keys.push_back(TextMemo::of(static_cast<double>(k) * step));
+        keys.push_back(TextMemo::of(std::int64_t{1}));
+        for (const auto key : keys) memo.keep(key, "kept");
+        std::size_t kept = 0;
+        for (const auto key : keys) kept += found(memo, key) == "<kept";
+        EXPECT_GE(kept * 100, keys.size() * 95);
+    }
+}
+
 TEST(TextMemo, AResetOfTheProcessCachesForgetsEveryText) {
     TextMemo memo;
     memo.keep(TextMemo::of(std::int64_t{1}), "1");
