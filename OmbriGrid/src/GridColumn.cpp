@@ -2,7 +2,6 @@
 #include "GridInternals.h"
 
 #include <cmath>
-#include <typeinfo>
 
 #include "KivoCore/IKivoValueFormatter.h"
 #include "KivoCore/KivoBinding.h"
@@ -16,11 +15,9 @@
 #include "OmbriGrid/KivoInternalCamelConversion.h"
 #include "OmbriGrid/OmbriGrid.h"
 #include "OmbriGrid/OmbriGridEventArgs.h"
-#include "Platform/foundation/locale/date_formatter.h"
 #include "Platform/foundation/locale/formatter.h"
 #include "Platform/foundation/log.h"
 #include "Platform/foundation/number_text.h"
-#include "format/FormatMemo.h"
 
 namespace {
 constexpr const char* CheckedBox = "\u2611\uFE0E";
@@ -211,16 +208,6 @@ void GridColumn::setDataMap(std::shared_ptr<GridDataMap> map) {
     onPropertyChanged();
 }
 
-kivo::detail::FormatMemo& GridColumn::formatMemo() const {
-    if (!_formatMemo) _formatMemo = std::make_shared<kivo::detail::FormatMemo>();
-    return *_formatMemo;
-}
-
-plat::Value GridColumn::remembered(const plat::Value& v, plat::Value shown) const {
-    formatMemo().keep(v, shown.asString());
-    return shown;
-}
-
 plat::Value GridColumn::getFormattedValue(const plat::Value& v) const {
     if (v.isNil()) return std::string();
     if (_dataMap)
@@ -230,23 +217,11 @@ plat::Value GridColumn::getFormattedValue(const plat::Value& v) const {
     // A formatter with no text for the value shows nothing rather than the raw value.
     auto text = [](const std::optional<std::string>& t) { return plat::Value(t.value_or("")); };
     if (_format && v.isNumber()) {
-        if (!valueFormatter) {
-            if (const std::string* kept = formatMemo().numberText(v, *_format)) return *kept;
-            return remembered(v, text(KivoNumberFormatter::numberToStringWithParameters(v, *_format)));
-        }
+        if (!valueFormatter) return text(KivoNumberFormatter::numberToStringWithParameters(v, *_format));
         return text(valueFormatter->format(v, *_format));
     }
     if (_formatter) {
-        if (!valueFormatter) {
-            // Only a plain date formatter shows all that decides its text; any other may hold more.
-            const auto& formatter = *_formatter;
-            if (typeid(formatter) == typeid(plat::DateFormatter) && v.isDate()) {
-                const auto& dates = static_cast<const plat::DateFormatter&>(formatter);
-                if (const std::string* kept = formatMemo().dateText(v, dates)) return *kept;
-                return remembered(v, text(dates.stringForObjectValue(v)));
-            }
-            return text(_formatter->stringForObjectValue(v));
-        }
+        if (!valueFormatter) return text(_formatter->stringForObjectValue(v));
         return text(valueFormatter->format(v, _format.value_or("")));
     }
     if (v.isNumber()) {

@@ -6,9 +6,11 @@
 
 #include <cmath>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 
 #include "foundation/locale/icu_bridge.h"
+#include "foundation/locale/text_memo.h"
 
 namespace plat {
 namespace {
@@ -34,16 +36,33 @@ struct Key {
     std::string pattern;
     const void* locale;
     const void* zone;
-    friend bool operator==(const Key&, const Key&) = default;
+};
+
+// A key as a formatter has it, looked up without copying its pattern.
+struct KeyView {
+    DateFormatter::Style dateStyle, timeStyle;
+    std::string_view pattern;
+    const void* locale;
+    const void* zone;
+    KeyView(const Key& k) : dateStyle(k.dateStyle), timeStyle(k.timeStyle), pattern(k.pattern), locale(k.locale), zone(k.zone) {}
+    KeyView(DateFormatter::Style ds, DateFormatter::Style ts, std::string_view p, const void* l, const void* z)
+        : dateStyle(ds), timeStyle(ts), pattern(p), locale(l), zone(z) {}
+    friend bool operator==(const KeyView&, const KeyView&) = default;
 };
 
 struct KeyHash {
-    size_t operator()(const Key& k) const {
-        size_t h = std::hash<std::string>()(k.pattern);
+    using is_transparent = void;
+    size_t operator()(const KeyView& k) const {
+        size_t h = std::hash<std::string_view>()(k.pattern);
         h = h * 1000003u ^ std::hash<const void*>()(k.locale);
         h = h * 1000003u ^ std::hash<const void*>()(k.zone);
         return h * 31u + static_cast<size_t>(k.dateStyle) * 7u + static_cast<size_t>(k.timeStyle);
     }
+};
+
+struct KeyEqual {
+    using is_transparent = void;
+    bool operator()(const KeyView& a, const KeyView& b) const { return a == b; }
 };
 
 // Null when the settings format nothing (both styles None, no pattern).
@@ -74,22 +93,29 @@ struct Entry {
     std::unique_ptr<icu::DateFormat> format;
     Locale locale;
     TimeZone zone;
+    // The texts these settings made on this thread for dates formatted more than once lately.
+    detail::TextMemo memo;
 };
 
-// ICU date formatters keep a mutable calendar, so each thread has its own set.
+// ICU date formatters keep a mutable calendar, so each thread has its own set (and its own texts).
 struct Cache {
     static constexpr size_t Capacity = 64;
-    std::unordered_map<Key, Entry, KeyHash> map;
+    std::unordered_map<Key, Entry, KeyHash, KeyEqual> map;
 };
 
-icu::DateFormat* formatterFor(DateFormatter::Style ds, DateFormatter::Style ts, const std::string& pattern, const Locale& locale,
-                              const TimeZone& zone) {
+Entry& entryFor(DateFormatter::Style ds, DateFormatter::Style ts, const std::string& pattern, const Locale& locale,
+                const TimeZone& zone) {
     thread_local Cache cache;
-    Key key{ds, ts, pattern, &locale.impl(), &zone.impl()};
-    if (auto it = cache.map.find(key); it != cache.map.end()) return it->second.format.get();
+    const KeyView view(ds, ts, pattern, &locale.impl(), &zone.impl());
+    if (auto it = cache.map.find(view); it != cache.map.end()) return it->second;
     if (cache.map.size() >= Cache::Capacity) cache.map.clear();
+    Key key{ds, ts, pattern, view.locale, view.zone};
     auto built = build(key, locale, zone);
-    return cache.map.emplace(std::move(key), Entry{std::move(built), locale, zone}).first->second.format.get();
+    Entry& entry = cache.map.try_emplace(std::move(key)).first->second;
+    entry.format = std::move(built);
+    entry.locale = locale;
+    entry.zone = zone;
+    return entry;
 }
 
 }  // namespace
@@ -108,15 +134,21 @@ void DateFormatter::setTimeStyle(Style style) {
 
 std::string DateFormatter::format(Date date) const {
     if (!std::isfinite(date.seconds)) return {};
-    auto* f = formatterFor(_dateStyle, _timeStyle, _pattern, _locale, _zone);
-    if (!f) return {};
+    Entry& entry = entryFor(_dateStyle, _timeStyle, _pattern, _locale, _zone);
+    if (!entry.format) return {};
+    std::string out;
+    const detail::TextMemo::Key key = detail::TextMemo::ofDate(date.seconds);
+    const detail::TextMemo::Look look = entry.memo.look(out, key);
+    if (look == detail::TextMemo::Look::Found) return out;
     icu::UnicodeString text;
-    f->format(date.seconds * 1000.0, text);
-    return detail::fromICU(text);
+    entry.format->format(date.seconds * 1000.0, text);
+    text.toUTF8String(out);
+    if (look == detail::TextMemo::Look::Keep) entry.memo.keep(key, out);
+    return out;
 }
 
 std::optional<Date> DateFormatter::parse(std::string_view text) const {
-    auto* f = formatterFor(_dateStyle, _timeStyle, _pattern, _locale, _zone);
+    icu::DateFormat* f = entryFor(_dateStyle, _timeStyle, _pattern, _locale, _zone).format.get();
     if (!f) return std::nullopt;
     icu::UnicodeString u = detail::toICU(text);
     icu::ParsePosition pos(0);
@@ -128,7 +160,7 @@ std::optional<Date> DateFormatter::parse(std::string_view text) const {
 
 std::optional<Date> DateFormatter::parse(std::string_view text, Date base) const {
     if (!std::isfinite(base.seconds)) return parse(text);
-    auto* f = formatterFor(_dateStyle, _timeStyle, _pattern, _locale, _zone);
+    icu::DateFormat* f = entryFor(_dateStyle, _timeStyle, _pattern, _locale, _zone).format.get();
     if (!f) return std::nullopt;
     // ICU fills the fields the text lacks from the calendar it parses into.
     std::unique_ptr<icu::Calendar> calendar(f->getCalendar()->clone());

@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <mutex>
+#include <type_traits>
 #include <unordered_map>
 
 #include "foundation/locale/icu_bridge.h"
+#include "foundation/locale/text_memo.h"
 
 namespace plat {
 
@@ -28,6 +30,9 @@ struct NumberFormatter::Compiled {
     // from being reused by another locale while this entry can still be found by it.
     Locale locale;
     std::shared_ptr<Reader> reader;
+    // Names these settings' texts in each thread's memos; never another entry's, even one made later
+    // at this entry's address.
+    std::uint64_t setup = detail::TextMemo::newSetup();
 };
 
 namespace {
@@ -83,9 +88,8 @@ std::shared_ptr<const NumberFormatter::Compiled> build(const NumberFormatter::Se
         f = f.integerWidth(width);
     }
     f = f.grouping(s.grouping && s.style != NumberFormatter::Style::Scientific ? UNUM_GROUPING_AUTO : UNUM_GROUPING_OFF);
-    auto compiled = std::make_shared<NumberFormatter::Compiled>(
-        NumberFormatter::Compiled{s, f.locale(locale.impl().icu), locale, std::make_shared<NumberFormatter::Compiled::Reader>()});
-    return compiled;
+    return std::make_shared<NumberFormatter::Compiled>(s, f.locale(locale.impl().icu), locale,
+                                                       std::make_shared<NumberFormatter::Compiled::Reader>());
 }
 
 struct SettingsHash {
@@ -163,10 +167,38 @@ icu::UnicodeString trimmed(const icu::UnicodeString& text) {
     return icu::UnicodeString(text, start, end - start);
 }
 
-void appendFormatted(std::string& out, const FormattedNumber& result, UErrorCode& status) {
-    if (U_FAILURE(status)) return;
+// False, and `out` untouched, when ICU made no text.
+bool appendFormatted(std::string& out, const FormattedNumber& result, UErrorCode& status) {
+    if (U_FAILURE(status)) return false;
     const icu::UnicodeString& text = result.toTempString(status);
-    if (U_SUCCESS(status)) text.toUTF8String(out);
+    if (U_FAILURE(status)) return false;
+    text.toUTF8String(out);
+    return true;
+}
+
+// The text this thread kept for the value under `c`, else ICU's, kept when the value was seen lately.
+template <class T>
+void appendRemembered(std::string& out, const NumberFormatter::Compiled& c, T value) {
+    using detail::TextMemo;
+    const TextMemo::Key key = TextMemo::of(value);
+    TextMemo* memo = TextMemo::forSetup(c.setup);
+    const TextMemo::Look look = memo ? memo->look(out, key) : TextMemo::Look::Note;
+    if (look == TextMemo::Look::Found) return;
+    const std::size_t start = out.size();
+    UErrorCode status = U_ZERO_ERROR;
+    bool made;
+    if constexpr (std::is_same_v<T, double>)
+        made = appendFormatted(out, c.icu.formatDouble(value, status), status);
+    else
+        made = appendFormatted(out, c.icu.formatInt(value, status), status);
+    if (made && look == TextMemo::Look::Keep) memo->keep(key, std::string_view(out).substr(start));
+}
+
+// Guards only the first use of a formatter's new settings, which formatters that are read from
+// several threads at once may reach together.
+std::mutex& compileMutex() {
+    static std::mutex* m = new std::mutex;  // never destroyed: formatters may be used during static teardown
+    return *m;
 }
 
 }  // namespace
@@ -176,10 +208,44 @@ NumberFormatter::NumberFormatter(Style style, Locale locale) : _locale(std::move
     setStyle(style);
 }
 
-NumberFormatter::NumberFormatter(const NumberFormatter&) = default;
-NumberFormatter& NumberFormatter::operator=(const NumberFormatter&) = default;
-NumberFormatter::NumberFormatter(NumberFormatter&&) noexcept = default;
-NumberFormatter& NumberFormatter::operator=(NumberFormatter&&) noexcept = default;
+NumberFormatter::NumberFormatter(const NumberFormatter& other) : Formatter(other), _s(other._s), _locale(other._locale) {
+    std::lock_guard lock(compileMutex());  // `other` may be compiling on another thread
+    _compiled = other._compiled;
+    _hint.store(_compiled.get(), std::memory_order_relaxed);
+}
+
+NumberFormatter& NumberFormatter::operator=(const NumberFormatter& other) {
+    if (this == &other) return *this;
+    _s = other._s;
+    _locale = other._locale;
+    std::lock_guard lock(compileMutex());
+    _compiled = other._compiled;
+    _previous.reset();
+    _hint.store(_compiled.get(), std::memory_order_relaxed);
+    return *this;
+}
+
+NumberFormatter::NumberFormatter(NumberFormatter&& other) noexcept
+    : Formatter(other),
+      _s(other._s),
+      _locale(std::move(other._locale)),
+      _compiled(std::move(other._compiled)),
+      _previous(std::move(other._previous)) {
+    _hint.store(_compiled.get(), std::memory_order_relaxed);
+    other._hint.store(nullptr, std::memory_order_relaxed);
+}
+
+NumberFormatter& NumberFormatter::operator=(NumberFormatter&& other) noexcept {
+    if (this == &other) return *this;
+    _s = other._s;
+    _locale = std::move(other._locale);
+    _compiled = std::move(other._compiled);
+    _previous = std::move(other._previous);
+    _hint.store(_compiled.get(), std::memory_order_relaxed);
+    other._hint.store(nullptr, std::memory_order_relaxed);
+    return *this;
+}
+
 NumberFormatter::~NumberFormatter() = default;
 
 void NumberFormatter::setStyle(Style style) {
@@ -227,19 +293,21 @@ void NumberFormatter::setMaximumFractionDigits(int n) {
 void NumberFormatter::setUsesGrouping(bool on) { _s.grouping = on; }
 
 const NumberFormatter::Compiled& NumberFormatter::compiled() const {
-    if (!_compiled || !(_compiled->settings == _s)) _compiled = lookup(_s, _locale);
+    if (const Compiled* c = _hint.load(std::memory_order_acquire); c && c->settings == _s) return *c;
+    // Settings change on one thread at a time, so only readers meet here, all wanting the entry of the
+    // same settings: the first finds it, the others take it. The entry it replaces stays alive while
+    // they may still be comparing its settings.
+    std::lock_guard lock(compileMutex());
+    if (const Compiled* c = _hint.load(std::memory_order_relaxed); c && c->settings == _s) return *c;
+    _previous = std::move(_compiled);
+    _compiled = lookup(_s, _locale);
+    _hint.store(_compiled.get(), std::memory_order_release);
     return *_compiled;
 }
 
-void NumberFormatter::appendTo(std::string& out, double value) const {
-    UErrorCode status = U_ZERO_ERROR;
-    appendFormatted(out, compiled().icu.formatDouble(value, status), status);
-}
+void NumberFormatter::appendTo(std::string& out, double value) const { appendRemembered(out, compiled(), value); }
 
-void NumberFormatter::appendTo(std::string& out, std::int64_t value) const {
-    UErrorCode status = U_ZERO_ERROR;
-    appendFormatted(out, compiled().icu.formatInt(value, status), status);
-}
+void NumberFormatter::appendTo(std::string& out, std::int64_t value) const { appendRemembered(out, compiled(), value); }
 
 std::string NumberFormatter::format(double value) const {
     std::string out;

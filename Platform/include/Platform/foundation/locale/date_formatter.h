@@ -2,7 +2,10 @@
 // Turns dates into text and back by date and time styles or by a pattern (Unicode date field symbols:
 // "yyyy-MM-dd HH:mm"), for an explicit locale and time zone. A pattern, when set, wins over the styles;
 // setting a style clears the pattern. Formatters for one combination of settings are built once per
-// thread and reused.
+// thread and reused, and with them the texts they made for dates formatted more than once lately (a
+// fixed number of them): such a date formatted again under the same settings, by this formatter or
+// another, is found rather than made. Settings change on one thread at a time; formatting through
+// unchanging settings is safe from several threads, each with its own formatters and texts.
 
 #include <cstdint>
 #include <optional>

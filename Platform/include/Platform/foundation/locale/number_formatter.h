@@ -3,7 +3,13 @@
 // grouping. Rounding is half to even on the number's shortest decimal form (2.345 -> "2.34").
 // Settings are plain fields; the ICU formatter behind a combination of settings is built once per
 // process and shared, so reconfiguring a formatter back and forth costs a hash lookup, not a rebuild.
+// Each thread keeps the texts a combination made for values it formatted more than once lately (a
+// fixed number of them): such a value formatted again on that thread, by this formatter or any other
+// with the same settings, is found rather than made. Settings change on one thread at a time; a
+// formatter whose settings no longer change may format from several threads at once, and formatters
+// on several threads may have the same settings, and so share the ICU formatter behind them, safely.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -83,7 +89,12 @@ private:
 
     Settings _s;
     Locale _locale;
-    mutable std::shared_ptr<const Compiled> _compiled;
+    // The entry last found (for these settings or earlier ones), the one before it, and `_hint` naming
+    // the first of them for a look without a lock. While threads may share the formatter, they change
+    // only under one lock, and the entry replaced lives on as `_previous` for readers still comparing
+    // its settings.
+    mutable std::shared_ptr<const Compiled> _compiled, _previous;
+    mutable std::atomic<const Compiled*> _hint{nullptr};
 };
 
 }  // namespace plat

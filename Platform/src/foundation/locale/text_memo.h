@@ -1,0 +1,104 @@
+#pragma once
+// Private to the formatters: the texts one setup of a formatter (its style, digits, pattern, locale,
+// zone: everything its text depends on) made for its latest values, on one thread. A grid formats every
+// cell it draws and scrolling back shows the same values again; ICU's formatting costs many times
+// finding the text here. Each memo belongs to one setup, so a changed setting finds another memo, never
+// a stale text. A reset of the process's caches forgets every text, whichever setup kept it.
+//
+// A value is first only noted, by the hash of its key; its text is kept from its second sight on, so a
+// stream of values that never repeat (a report formatting a million numbers) pays a look at a few
+// slots each, not a copy of every text.
+//
+// Bounded: a fixed number of slots in small sets; a value goes to the set its key hashes to, in place
+// of the text there that was used least recently. Sets rather than single slots because one memo
+// serves every formatter of the same settings (a grid's columns of one format, say), and a few values
+// sharing a slot would otherwise push each other out frame after frame.
+
+#include <array>
+#include <atomic>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace plat::detail {
+
+class TextMemo {
+public:
+    // Room for the values of a few screens of a grid whose columns share a format.
+    static constexpr std::size_t Slots = 512;
+    static constexpr std::size_t Ways = 4;
+    static constexpr std::size_t Sets = Slots / Ways;
+    // Values noted once, a few in each set by hash: one seen again while its note is still there is
+    // kept.
+    static constexpr std::size_t NotesPerSet = 3;
+
+    // What a text was made from: the kind of value and its bits (so -0.0 and 0.0, or the integer 5 and
+    // the double 5, are kept apart).
+    enum class Kind : std::uint8_t { Integer, Double, Date };
+    struct Key {
+        Kind kind;
+        std::uint64_t bits;
+    };
+    static Key of(std::int64_t value) { return {Kind::Integer, static_cast<std::uint64_t>(value)}; }
+    static Key of(double value) { return {Kind::Double, std::bit_cast<std::uint64_t>(value)}; }
+    static Key ofDate(double seconds) { return {Kind::Date, std::bit_cast<std::uint64_t>(seconds)}; }
+
+    enum class Look : std::uint8_t {
+        Found,  // the kept text is appended
+        Keep,   // none kept, but the value was seen lately: keep() the text made for it
+        Note,   // none kept, and the value is only noted now
+    };
+    // `out` is untouched unless Found.
+    Look look(std::string& out, Key key);
+    void keep(Key key, std::string_view text);
+
+    // The set a key's text goes to.
+    static std::size_t setOf(Key key);
+
+    TextMemo();
+
+    // A number for a new setup of a formatter, never given to another one in this process: a setup
+    // that goes away cannot leave its texts to a later one made at the same address.
+    static std::uint64_t newSetup();
+    // This thread's memo for the setup numbered `setup`, good until this thread asks for another
+    // setup's memo (memos of setups not asked for lately are let go of); null once the thread's memos
+    // are gone (a text made while the thread ends is made afresh).
+    static TextMemo* forSetup(std::uint64_t setup) {
+        if (setup == t_lastSetup) return t_last;
+        return forNewSetup(setup);
+    }
+
+private:
+    static TextMemo* forNewSetup(std::uint64_t setup);
+    // The memo this thread asked for last, and its setup's number.
+    static constinit thread_local std::uint64_t t_lastSetup;
+    static constinit thread_local TextMemo* t_last;
+
+    // Forgets every text when the process's caches were reset since the last look.
+    void settle() {
+        if (_generation != resets.load(std::memory_order_relaxed)) forget();
+    }
+    void forget();
+    std::uint32_t tick();
+
+    static std::atomic<std::uint64_t> resets;
+
+    std::uint64_t _generation = 0;
+    std::uint32_t _clock = 0;
+    // A set's texts' keys, when each was last kept or found (0: empty), and the notes that fall to
+    // the set, in one line of memory: a look that misses reads that line alone.
+    struct alignas(64) Set {
+        std::array<std::uint64_t, Ways> bits{};
+        std::array<std::uint32_t, Ways> used{};
+        std::array<Kind, Ways> kinds{};
+        std::array<std::uint32_t, NotesPerSet> notes{};
+        // The way holding `key`'s text, else Ways.
+        std::size_t find(Key key) const;
+    };
+    std::array<Set, Sets> _sets{};
+    std::array<std::string, Slots> _texts;
+};
+
+}  // namespace plat::detail
