@@ -178,7 +178,8 @@ TEST(Context, ABackdropIsFilledUnderAFillExceptWhereNoneOfItWouldShow) {
         const Color painted = ctx.effectiveFillColor(), asSet = ctx.state().fillColor;
         ctx.fillRectOverBackdrop(cell, backdrop);
         const auto fills = ctx.fills();
-        ASSERT_EQ(fills.size(), k.backdropDrawn ? 2u : 1u) << k.name;
+        EXPECT_EQ(fills.size(), k.backdropDrawn ? 2u : 1u) << k.name;
+        if (fills.size() != (k.backdropDrawn ? 2u : 1u)) continue;
         if (k.backdropDrawn) {
             EXPECT_EQ(fills[0]->color, backdrop.withAlpha(backdrop.a * ctx.effectiveAlpha())) << k.name;
         }
