@@ -81,15 +81,14 @@ detail::PathMemo::Outcome CairoContext::Impl::replayFromMemo(detail::PathMemo& m
 
 std::optional<std::array<int, 4>> CairoContext::wholePixelBox(const Rect& userRect, double scale) const {
     const AffineTransform& m = state().ctm;
-    if (m.b != 0 || m.c != 0 || m.a != scale || m.d != scale) return std::nullopt;
-    const auto left = detail::wholePixel(m.a * userRect.x() + m.tx), top = detail::wholePixel(m.d * userRect.y() + m.ty);
-    const auto right = detail::wholePixel(m.a * userRect.maxX() + m.tx);
-    const auto bottom = detail::wholePixel(m.d * userRect.maxY() + m.ty);
+    if (m.a != scale || m.d != scale) return std::nullopt;
+    const auto box = detail::wholePixelEdges(userRect, m);
+    if (!box) return std::nullopt;
+    const auto [left, top, right, bottom] = *box;
     // As many pixels as an image of the rectangle's size at this scale has.
-    if (!left || !top || !right || !bottom || *right - *left != m.a * userRect.width() ||
-        *bottom - *top != m.d * userRect.height() || *left >= *right || *top >= *bottom)
+    if (right - left != m.a * userRect.width() || bottom - top != m.d * userRect.height() || left >= right || top >= bottom)
         return std::nullopt;
-    return std::array<int, 4>{*left, *top, *right, *bottom};
+    return box;
 }
 
 std::optional<std::array<int, 4>> CairoContext::copyablePixels(const Rect& userRect, double scale) {

@@ -253,12 +253,7 @@ void Context::fillRectOverBackdrop(const Rect& r, const Color& backdrop) {
 }
 
 bool Context::fillHidesWhatIsUnder(const Rect& r) const {
-    const AffineTransform& t = ctm();
-    if (effectiveFillColor().a < 1 || t.b != 0 || t.c != 0) return false;
-    auto whole = [](double v) { return std::isfinite(v) && v == std::round(v); };
-    if (!whole(t.a * r.x() + t.tx) || !whole(t.d * r.y() + t.ty) || !whole(t.a * r.maxX() + t.tx) ||
-        !whole(t.d * r.maxY() + t.ty))
-        return false;
+    if (effectiveFillColor().a < 1 || !detail::wholePixelEdges(r, ctm())) return false;
     // A clip of any other shape lets part of a pixel through, where the backdrop would show.
     return std::all_of(state().clips.begin(), state().clips.end(),
                        [](const ClipEntry& clip) { return clip.wholePixels.has_value(); });

@@ -47,6 +47,14 @@ std::optional<int> wholePixel(double v) {
     return pixel;
 }
 
+std::optional<std::array<int, 4>> wholePixelEdges(const Rect& r, const AffineTransform& m) {
+    if (m.b != 0 || m.c != 0) return std::nullopt;
+    const auto left = wholePixel(m.a * r.x() + m.tx), top = wholePixel(m.d * r.y() + m.ty);
+    const auto right = wholePixel(m.a * r.maxX() + m.tx), bottom = wholePixel(m.d * r.maxY() + m.ty);
+    if (!left || !top || !right || !bottom) return std::nullopt;
+    return std::array<int, 4>{*left, *top, *right, *bottom};
+}
+
 std::optional<std::array<int, 4>> wholePixelRect(const Path& path) {
     using Verb = Path::Verb;
     const auto& verbs = path.verbs();

@@ -38,6 +38,10 @@ std::optional<int> wholePixel(double v);
 // `ctm`, when the transform neither rotates nor skews; nullopt for any other shape.
 std::optional<Rect> deviceRectangle(const Path& path, const AffineTransform& ctm);
 
+// The device pixels the edges of `userRect` land on under `ctm` (its x, y, maxX and maxY, in that
+// order), when the transform neither rotates nor skews and each edge lands on a whole pixel.
+std::optional<std::array<int, 4>> wholePixelEdges(const Rect& userRect, const AffineTransform& ctm);
+
 // The whole-pixel rectangle a device-space path is (four corners joined along the axes, closed, on
 // whole pixels): left, top, right, bottom; nullopt for any other shape.
 std::optional<std::array<int, 4>> wholePixelRect(const Path& devicePath);
