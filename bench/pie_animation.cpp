@@ -76,13 +76,13 @@ void BM_PieUpdateFrame(benchmark::State& state) {
     OmbriPieControl::ValueChanges grow;
     grow.added = {view->values().back()};
     grow.addedAt = {Slices - 1};
-    // Handed over holding the permit, as the pie's binding hands it over; that arms the start.
-    view->semaphore()->acquireAfter(0, [&view, grow]() mutable { view->handOverUpdate(std::move(grow)); });
+    // Handed over as an application hands one over: that arms the start, and takes no permit.
+    view->handOverUpdate(std::move(grow));
     plat::RunLoop::main().runUntilIdle();
     scene.window->display(scene.image.context());  // draws the old values
     plat::RunLoop::main().runUntilIdle();
     if (view->isUpdateAnimated() || !view->isUpdating()) state.SkipWithError("the update did not start");
-    if (view->semaphore()->count() != 0) state.SkipWithError("the update does not hold the one permit");
+    if (view->semaphore()->count() != 1) state.SkipWithError("the update took a permit it was not given");
     scene.halfWay();
     for (auto _ : state) {
         view->increasePieSliceAnimation();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
+#include <string>
 
 #include "KivoCore/KivoCollectionView.h"
 #include "OmbriPie/OmbriPieSegment.h"
@@ -228,4 +230,88 @@ TEST_F(PieUpdate, WhileTheOldSlicesAreDrawnTheyKeepTheirOldNames) {
     EXPECT_EQ(drawnNames(), old);  // s1 shrinking
     clock.advance(0.6);
     EXPECT_EQ(drawnNames(), (std::vector<std::string>{"s0", "s2"}));
+}
+
+// The semaphore's one permit is given back only by the update that took it: an application's own
+// hand-over takes none, so it gives none back, and binding updates still take their turn one by one.
+TEST_F(PieUpdate, AnApplicationsHandOverGivesBackNoPermitItDidNotTake) {
+    show({10, 20});
+    view()->handOverUpdate({});  // nothing recorded: shows at once
+    EXPECT_EQ(view()->semaphore()->count(), 1);
+    OmbriPieControl::ValueChanges grow;
+    grow.added = {20};
+    grow.addedAt = {1};
+    view()->handOverUpdate(grow);
+    plat::RunLoop::main().runUntilIdle();
+    clock.advance(1.1);
+    EXPECT_EQ(view()->semaphore()->count(), 1) << "an application's update ended";
+
+    // Two binding updates in a row: the second waits for the first's end, which it does not cut
+    // short, and then runs its whole duration.
+    add(30);
+    handOver();
+    clock.advance(0.5);
+    expectFrame({10, 20, 3.75}, "the first update half way");
+    add(40);
+    clock.advance(OmbriPie::UpdateHandOverDelay);
+    EXPECT_EQ(view()->semaphore()->parkedCount(), 1u) << "the second update waits its turn";
+    expectFrame({10, 20, 30 * 0.65 * 0.65 * 0.65}, "the first update goes on");
+    clock.advance(0.35);
+    display();
+    plat::RunLoop::main().runUntilIdle();
+    clock.advance(0.9);
+    EXPECT_TRUE(view()->isUpdating()) << "the second update runs its whole duration";
+    EXPECT_EQ(view()->semaphore()->count(), 0);
+    clock.advance(0.3);
+    expectFrame({10, 20, 30, 40}, "both ended");
+    expectIdle("both ended");
+}
+
+// Any mix of binding updates, an application's hand-overs (with and without changes) and time: at
+// most one permit is ever out, none is lost or made, and once all is over the pie shows its items.
+TEST_F(PieUpdate, EveryMixOfHandOversKeepsOnePermit) {
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 random(seed);
+        const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+        show({10, 20, 30});
+        for (int step = 0; step < 14; ++step) {
+            const auto n = static_cast<std::int64_t>(pie->collectionView()->items()->size());
+            switch (pick(6)) {
+                case 0: add(5 + pick(50)); break;
+                case 1:
+                    if (n > 1) pie->collectionView()->removeAt(pick(static_cast<int>(n)));
+                    break;
+                case 2:
+                    if (n > 0)
+                        pie->collectionView()->replaceObjectAtIndex(
+                            pick(static_cast<int>(n)), plat::Value(plat::Dictionary{{"name", "r"}, {"value", 1.0 + pick(60)}}));
+                    break;
+                case 3: view()->handOverUpdate({}); break;
+                case 4: {
+                    OmbriPieControl::ValueChanges grow;
+                    grow.added = {view()->values().empty() ? 1.0 : view()->values().back()};
+                    grow.addedAt = {static_cast<std::int64_t>(view()->values().size()) - 1};
+                    view()->handOverUpdate(grow);
+                    break;
+                }
+                default: break;
+            }
+            clock.advance(0.05 * pick(14));
+            if (pick(2)) display();
+            plat::RunLoop::main().runUntilIdle();
+            ASSERT_GE(view()->semaphore()->count(), 0);
+            ASSERT_LE(view()->semaphore()->count(), 1) << "step " << step;
+        }
+        for (int settle = 0; settle < 6; ++settle) {
+            clock.advance(1.2);
+            display();
+            plat::RunLoop::main().runUntilIdle();
+        }
+        expectIdle("settled");
+        std::vector<double> items;
+        for (const auto& item : *pie->collectionView()->items())
+            items.push_back(item.asDictionary()->at("value").asDouble());
+        EXPECT_EQ(view()->values(), items);
+    }
 }

@@ -155,6 +155,7 @@ public:
     // ---- Touch ----
     // What lies under a point of the pie: the header, footer or legend, outside the chart, or a slice
     // (found as it stands on screen, however far the pie is turned) with its value and share.
+    using plat::View::hitTest;  // the view's own hit test, for touches, beside the pie's
     std::shared_ptr<KivoPieHitTestInfo> hitTest(const std::shared_ptr<KivoPoint>& point);
     // The pie's own tap recogniser: selects slices, turns them and shows their tooltip.
     const std::shared_ptr<plat::TapGestureRecognizer>& tapRecognizer() const { return _tapRecognizer; }

@@ -135,21 +135,25 @@ public:
     const std::vector<std::string>& preLabels() const;
 
     // ---- Data updates ----
-    // Serialises the updates: one permit, taken by a hand-over and given back by the end of its animation.
+    // Serialises the updates: one permit, taken by the pie's binding before it hands an update over and
+    // given back by the end of that update's animation.
     const std::shared_ptr<plat::dispatch::AsyncSemaphore>& semaphore() const;
     // The recorded changes of one update: the values and slice indices of each kind.
     struct ValueChanges {
         std::vector<double> added, removed, changed;
         std::vector<std::int64_t> addedAt, removedAt, changedAt;
     };
-    // Takes an update over, toward the values it holds now (see the overload below).
+    // Takes an update over, toward the values it holds now (see the overload below). It takes no permit
+    // of the semaphore, so its end gives none back.
     void handOverUpdate(ValueChanges changes);
     // Takes an update over together with the data it ends at, and arms its start (after its start
     // delay, read now): until then the passes draw the old values, then the first kind that has values
     // eases to the new ones. A view that has drawn no pie yet has none to ease from, and an update with
     // no values recorded has nothing to ease: the data simply shows, and the permit is given back. One
-    // handed over while another waits or runs takes its place.
-    KIVO_PIE_NO_EXPORT void handOverUpdate(ValueChanges changes, std::shared_ptr<const kivo::detail::PieData> data);
+    // handed over while another waits or runs takes its place. `holdingPermit`: the caller took the
+    // semaphore's permit for this update, and the update gives it back when it ends.
+    KIVO_PIE_NO_EXPORT void handOverUpdate(ValueChanges changes, std::shared_ptr<const kivo::detail::PieData> data,
+                                           bool holdingPermit);
     // Whether an update was handed over and has not started yet.
     bool isUpdateAnimated() const;
     // Whether an update was handed over and has not ended yet.

@@ -104,6 +104,6 @@ void OmbriPie::handOverUpdate() {
     _pieControl->handOverUpdate(
         {std::exchange(addedValueArr, {}), std::exchange(removedValueArr, {}), std::exchange(changedValueArr, {}),
          std::exchange(addedValueInd, {}), std::exchange(removedValueInd, {}), std::exchange(changedValueInd, {})},
-        _data);
+        _data, true);
     invalidate();
 }

@@ -10,24 +10,32 @@
 
 using kivo::detail::PieValues;
 
-void OmbriPieControl::handOverUpdate(ValueChanges changes) { handOverUpdate(std::move(changes), _data->sharedData()); }
+void OmbriPieControl::handOverUpdate(ValueChanges changes) {
+    handOverUpdate(std::move(changes), _data->sharedData(), false);
+}
 
-void OmbriPieControl::handOverUpdate(ValueChanges changes, std::shared_ptr<const kivo::detail::PieData> data) {
+void OmbriPieControl::handOverUpdate(ValueChanges changes, std::shared_ptr<const kivo::detail::PieData> data,
+                                     bool holdingPermit) {
+    kivo::detail::PieUpdateMotion& update = *_update;
     const bool recorded = !changes.added.empty() || !changes.removed.empty() || !changes.changed.empty();
     if (!_pass->hasDrawn || !recorded) {
-        // No old pie on screen, or nothing to ease: what changed simply shows.
-        _update->semaphore->signal();
+        // No old pie on screen, or nothing to ease: what changed simply shows. An update that waits or
+        // runs keeps its own permit; only the one this hand-over brought goes back.
+        if (holdingPermit) update.semaphore->signal();
         _data->receive(std::move(data));
         invalidate();
         return;
     }
     // An update handed over while another waits or runs takes its place (and its permit), from the
-    // values that one started from.
-    _update->stopClocks();
+    // values that one started from. With one permit there is never a second to keep: should both
+    // hold one, one goes back now.
+    update.stopClocks();
+    if (holdingPermit && update.holdsPermit) update.semaphore->signal();
+    update.holdsPermit = update.holdsPermit || holdingPermit;
     _data->wait(std::move(changes), std::move(data));
     // One start for one update; the delay is read now.
-    _update->startTimer = kivo::detail::schedulePieTimer(
-        sharedAs<OmbriPieControl>(), kivo::detail::pieStartDelay(_update->setting.get()), &OmbriPieControl::startUpdateAnimation);
+    update.startTimer = kivo::detail::schedulePieTimer(
+        sharedAs<OmbriPieControl>(), kivo::detail::pieStartDelay(update.setting.get()), &OmbriPieControl::startUpdateAnimation);
     invalidate();
 }
 
@@ -83,5 +91,5 @@ void OmbriPieControl::finishUpdate() {
     _update->time = _update->duration;
     _data->end();
     invalidate();
-    _update->semaphore->signal();
+    _update->givePermitBack();
 }

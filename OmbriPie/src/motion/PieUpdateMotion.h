@@ -1,9 +1,11 @@
 #pragma once
 // The clocks of a data update: the wait for its start delay, armed when the update is handed over, then
 // the move on the core's animation driver. Updates take their turn on the semaphore: one permit, taken
-// by a hand-over and given back by the end of its update.
+// by the binding before it hands an update over and given back by the end of that update. An update an
+// application hands over itself took no permit, so its end gives none back.
 
 #include <memory>
+#include <utility>
 
 #include "KivoCore/KivoAnimation.h"
 #include "Platform/runtime/async_semaphore.h"
@@ -18,6 +20,12 @@ struct PieUpdateMotion {
     std::shared_ptr<KivoAnimationDriver> driver;
     double time = 0;      // seconds since the start
     double duration = 0;  // as it was at the start
+    bool holdsPermit = false;  // the update waiting or running took the semaphore's permit
+
+    // Gives the permit back if the update held it; never one it did not take.
+    void givePermitBack() {
+        if (std::exchange(holdsPermit, false)) semaphore->signal();
+    }
 
     void stopClocks() {
         stopPieTimer(startTimer);
