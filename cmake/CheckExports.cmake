@@ -29,6 +29,9 @@ list(LENGTH lines count)
 # The members the public headers keep from applications: "Class::name" of each private member
 # function of an exported class, and of each public one whose name begins with an underscore.
 set(hidden)
+# Underscore-named members that the controls offer to applications all the same: the gauge's value
+# road as a user's input takes it (step, clamp, set), which the gauge itself never calls.
+set(offered "KivoGauge::_applyValue")
 if(HEADERS)
   file(READ ${HEADERS} header_files)
   foreach(header IN LISTS header_files)
@@ -128,7 +131,7 @@ if(HEADERS)
         if(member STREQUAL t_name OR member MATCHES "^operator")
           continue()
         endif()
-        if(t_access STREQUAL "private" OR member MATCHES "^_")
+        if((t_access STREQUAL "private" OR member MATCHES "^_") AND NOT "${t_name}::${member}" IN_LIST offered)
           list(APPEND hidden "${t_name}::${member}")
         endif()
       endif()

@@ -7,7 +7,6 @@
 namespace kivo::detail {
 
 struct GaugeTestAccess {
-    static void applyValue(KivoGauge& gauge, double value) { gauge._applyValue(value); }
     static void startLoadAnimation(KivoGauge& gauge) { gauge._startLoadAnimation(); }
     // The state of the pointer's animation.
     static bool firstLoad(const KivoGauge& gauge) { return gauge.firstLoad(); }

@@ -82,6 +82,31 @@ TEST_F(GaugeTest, SetValueRoundsToTheStepAndClampsToTheScale) {
     }
 }
 
+// The road an application's input takes (a public member, called here as an application calls it):
+// the step rounds first, whatever the scale's width, then the scale clamps; NaN changes nothing.
+TEST_F(GaugeTest, AppliedValuesGoToTheStepThenIntoTheScale) {
+    struct Case {
+        double min, max, step, input, expected;
+    };
+    const Case cases[] = {
+        {0, 100, 5, 42.4, 40},   {0, 100, 5, 42.5, 45},  // halves away from zero
+        {0, 100, 1, 512, 100},   {0, 100, 1, -3, 0},    {-100, 0, 5, -42.5, -45},
+        {0, 100, 200, 42.4, 0},  // a step wider than the scale still rounds: to 0
+        {0, 100, 0, 42.4, 42.4}, {0, 100, NaN, 42.4, 42.4}, {0, 100, -5, 42.4, 42.4},
+        {0, 100, 1, NaN, 7},  // ignored: the value set before stays
+    };
+    for (const Case& c : cases) {
+        auto g = KivoLinearGauge::create({0, 0, 100, 20});
+        g->setMin(c.min);
+        g->setMax(c.max);
+        g->setValue(7);
+        g->setStep(c.step);
+        g->_applyValue(c.input);
+        EXPECT_DOUBLE_EQ(g->value(), c.expected)
+            << "scale " << c.min << "…" << c.max << ", step " << c.step << ", value " << c.input;
+    }
+}
+
 TEST_F(GaugeTest, AChangeIsAnnouncedOnceWithTheStoredValue) {
     auto delegate = std::make_shared<RecordingDelegate>();
     gauge->setDelegate(delegate);

@@ -87,7 +87,7 @@ TEST_F(GaugeKeepAliveTest, ApplicationCodeMayDropTheGaugeWhileAMemberCallsIt) {
     const Road roads[] = {
         {"gaugeValueChanged", "setValue", setValue},
         {"valueChanged", "setValue", setValue},
-        {"valueChanged", "_applyValue", [](Gauge& g, const Tap&) { gauge_test::Access::applyValue(g, 70.4); }},
+        {"valueChanged", "_applyValue", [](Gauge& g, const Tap&) { g._applyValue(70.4); }},
         {"valueChanged", "respondToTapGesture", tapGesture},
         {"valueChanged", "respondToPanGesture", panGesture},
         {"gaugeTapped", "respondToTapGesture", tapGesture},

@@ -292,6 +292,10 @@ protected:
     double _halfDiagonal(const std::string& text, const plat::Font& font);
     // The fill of a band: the pointer's computed colour, or the range's own.
     plat::Color _bandFill(const std::shared_ptr<KivoGaugeRange>& range);
+    // Sets the value as a user's input would: NaN is ignored; a positive finite `step` rounds v to its
+    // nearest multiple (halves away from zero), then v is clamped to [min, max]. The gauge itself
+    // does not call it.
+    void _applyValue(double v);
     // The range of `ranges` with the smallest span that holds v (the earlier on equal spans), or null.
     std::shared_ptr<KivoGaugeRange> _narrowestRangeHolding(double v) const;
     // The border dashes of a band: the face's come from the gauge.
@@ -300,8 +304,6 @@ protected:
 private:
     friend struct kivo::detail::GaugeTestAccess;
 
-    // Rounds to the step and clamps, then setValue (NaN ignored).
-    KIVO_GAUGE_NO_EXPORT void _applyValue(double v);
     // Draws one band now or through the animation state machine.
     KIVO_GAUGE_NO_EXPORT void _updateRange(const std::shared_ptr<KivoGaugeRange>& range, double value);
 
