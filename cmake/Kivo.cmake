@@ -389,4 +389,9 @@ function(kivo_add_header_checks)
   endif()
   set_property(TARGET KivoHeaderChecks PROPERTY COMPILE_OPTIONS ${options})
   set_property(TARGET KivoHeaderChecks PROPERTY CXX_COMPILER_LAUNCHER ${PROJECT_SOURCE_DIR}/cmake/syntax_only.sh)
+  if(KIVO_SYNTAX_ONLY)
+    # Once every header has passed alone (the test build's check), the second compiler needs them
+    # only once each: sixty to a translation unit, instead of a few seconds of common headers each.
+    set_target_properties(KivoHeaderChecks PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 60)
+  endif()
 endfunction()

@@ -130,6 +130,7 @@ public:
     // it ignoring case (a non-empty beginning); NotFound when none does.
     virtual std::uint64_t indexOf(const std::string& text, bool fullMatch) const;
     // Selects all of the field's text.
+    using plat::Responder::selectAll;  // the responder's action, which takes a sender, beside this
     virtual void selectAll();
     // The font an attribute dictionary describes (plat::fontFromAttributes).
     static plat::Font getDescriptor(const plat::Dictionary& attributes);

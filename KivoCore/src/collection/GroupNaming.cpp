@@ -31,14 +31,20 @@ bool isScalar(plat::Value::Kind k) {
     return k == K::Nil || k == K::Null || k == K::Bool || k == K::Integer || k == K::Double || k == K::Date;
 }
 
+// A description of the core's own classes, not of an application's subclass that may name groups its
+// own way.
+bool isPlainDescription(const KivoGroupDescription& description) {
+    const std::type_info& type = typeid(description);
+    return type == typeid(KivoGroupDescription) || type == typeid(KivoPropertyGroupDescription);
+}
+
 }  // namespace
 
 GroupLevel::GroupLevel(std::shared_ptr<KivoGroupDescription> description, std::uint32_t depth, bool isBottom)
     : _description(std::move(description)),
       _depth(depth),
       _isBottom(isBottom),
-      _byEquality(typeid(*_description) == typeid(KivoGroupDescription) ||
-                  typeid(*_description) == typeid(KivoPropertyGroupDescription)) {
+      _byEquality(isPlainDescription(*_description)) {
     auto* property = dynamic_cast<const KivoPropertyGroupDescription*>(_description.get());
     if (property && typeid(*property) == typeid(KivoPropertyGroupDescription) && !property->converter())
         _reader = std::make_unique<ItemKeyReader>(property->property());

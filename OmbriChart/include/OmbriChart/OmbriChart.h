@@ -287,6 +287,7 @@ public:
     // annotations (the last added first), outside the chart, and else the nearest hit area with its
     // data point, series and distance (element 0 in the plot area, 1 or 2 on an axis band, 3 elsewhere).
     // A found area is reported whatever its distance.
+    using plat::View::hitTest;  // the view's own hit test, for touches, beside the chart's
     std::shared_ptr<KivoChartHitTestInfo> hitTest(const std::shared_ptr<KivoPoint>& point);
     // View point ↔ data values: x always through axisX and y through axisY, rotated or not.
     std::shared_ptr<KivoPoint> pointToData(const std::shared_ptr<KivoPoint>& point);

@@ -28,6 +28,7 @@ public:
     void setCol2(std::int32_t v) { _col2 = v; }
 
     std::shared_ptr<GridCellRange> clone() const { return std::make_shared<GridCellRange>(*this); }
+    using plat::Object::isEqual;  // equality with any object, beside equality of ranges
     // Compares the stored corners, not the cells covered: a range and its mirror image differ.
     bool isEqual(const GridCellRange& other) const;
 

@@ -95,6 +95,7 @@ public:
     // The cells panel's row, subscripted by column: grid[row][col].
     std::shared_ptr<GridRowAccessor> objectAtIndexedSubscript(std::int32_t row);
     void setCellData(const plat::Value& value, std::int32_t row, std::int32_t col);
+    using plat::View::hitTest;  // the view's own hit test, for touches, beside the grid's
     std::shared_ptr<GridHitTestInfo> hitTest(plat::Point point);
     // Raises CellLongPressed for the cell under the point, then tells the delegate; true unless cancelled.
     bool onCellLongPressed(plat::Point point);

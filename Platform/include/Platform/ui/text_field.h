@@ -150,6 +150,11 @@ public:
     // Arrows (Shift extends, Command goes to the ends), Command-A/C/X/V, return.
     bool pressKey(const KeyPress& key) override;
 
+    // The responder actions of the same names, which take a sender, stay callable beside these.
+    using Responder::copy;
+    using Responder::cut;
+    using Responder::paste;
+    using Responder::selectAll;
     void selectAll();
     // Copying and cutting put the selection on the general pasteboard as text; pasting replaces the
     // selection with the pasteboard's text (line breaks become spaces). Each answers whether it acted.

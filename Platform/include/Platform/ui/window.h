@@ -67,7 +67,9 @@ public:
     // A hardware key press. The key commands of the responder chain, from the first responder (or the
     // window when there is none) outwards, are tried first; then each responder of the chain may take
     // the press; last, a first responder that takes text gets the press's text (or a backspace).
-    // True when something handled it.
+    // True when something handled it. (The responder's own hook, which a window in the chain answers
+    // as any responder does, stays callable beside it.)
+    using Responder::pressKey;
     bool pressKey(std::string_view input, unsigned modifierFlags = 0);
     // Text typed or composed, to a first responder that takes text; false when there is none.
     bool insertText(std::string_view text);
