@@ -72,6 +72,10 @@ public:
     // the step, clamped to the scale, stored, announced (event, then delegate) and redrawn.
     double value() const;
     void setValue(double value);
+    // Sets the value as a user's input would: NaN is ignored; a positive finite `step` rounds v to its
+    // nearest multiple (halves away from zero), then v is clamped to [min, max]. The gauge itself
+    // does not call it.
+    void _applyValue(double v);
     // The scale is the face's span. NaN is ignored; the current value is not clamped again.
     double min() const;
     void setMin(double min);
@@ -292,10 +296,6 @@ protected:
     double _halfDiagonal(const std::string& text, const plat::Font& font);
     // The fill of a band: the pointer's computed colour, or the range's own.
     plat::Color _bandFill(const std::shared_ptr<KivoGaugeRange>& range);
-    // Sets the value as a user's input would: NaN is ignored; a positive finite `step` rounds v to its
-    // nearest multiple (halves away from zero), then v is clamped to [min, max]. The gauge itself
-    // does not call it.
-    void _applyValue(double v);
     // The range of `ranges` with the smallest span that holds v (the earlier on equal spans), or null.
     std::shared_ptr<KivoGaugeRange> _narrowestRangeHolding(double v) const;
     // The border dashes of a band: the face's come from the gauge.
