@@ -77,7 +77,8 @@ public:
     // item the row showed, wherever it stands now; a row whose item left the source then reads nil.
     // A source list that got shorter is refreshed at the next read, as its end may have gone.
     const plat::ArrayPtr& items() const override;
-    // Built by the last refresh and kept in step with each edit of the visible list since.
+    // Built by the last refresh and kept in step with each edit of the visible list since. A group's
+    // list hands out what its rows showed (see items()) and never refreshes the view.
     const KivoCollectionViewGroupList& groups() const override;
     bool isEmpty() const override;
     std::int32_t itemCount() const;

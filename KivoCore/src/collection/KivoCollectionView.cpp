@@ -79,7 +79,10 @@ std::int32_t KivoCollectionView::shownCount() const {
     return static_cast<std::int32_t>(std::min<size_t>(visibleCount(), INT32_MAX));
 }
 
-bool KivoCollectionView::isEmpty() const { return visibleCount() == 0; }
+bool KivoCollectionView::isEmpty() const {
+    catchUpBeforeRead();
+    return visibleCount() == 0;
+}
 
 bool KivoCollectionView::showsSourceInOrder() const {
     const size_t sourceCount = _sourceCollection ? _sourceCollection->size() : 0;
@@ -281,7 +284,12 @@ void KivoCollectionView::refresh(bool announce) {
     if (announce) onCollectionChanged(KivoNotifyCollectionChangedEventArgs::reset());
 }
 
-const KivoCollectionViewGroupList& KivoCollectionView::groups() const { return _groupTree->groups(); }
+// A group's list hands out what its rows showed, as items() does, but never refreshes the view: the
+// groups would change under a caller walking them.
+const KivoCollectionViewGroupList& KivoCollectionView::groups() const {
+    catchUpBeforeRead();
+    return _groupTree->groups();
+}
 
 void KivoCollectionView::beginUpdate() {
     // Only a caller that never ends its batches gets here; the counter must not overflow for it.
