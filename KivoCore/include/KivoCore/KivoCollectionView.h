@@ -69,9 +69,16 @@ public:
     // The visible items, as a list made when first asked for after a change. The list never changes:
     // after a change the view makes a new one. One that nobody else holds stays valid until the main
     // run loop turns, so a loop over `*items()` may edit the view; keep the pointer to use it longer.
-    // A source list the application shortened without an announcement is refreshed first (a reset).
+    //
+    // The application may change the source list without an announcement. The view then keeps showing
+    // what it showed (the changes appear at the next refresh), and no read or edit goes through a row
+    // whose position names another item now: the view refreshes first (a reset) where it may, and
+    // otherwise (a batch, a pending new item or an item under edit holds refreshes back) goes by the
+    // item the row showed, wherever it stands now; a row whose item left the source then reads nil.
+    // A source list that got shorter is refreshed at the next read, as its end may have gone.
     const plat::ArrayPtr& items() const override;
-    // Built by the last refresh and kept in step with each edit of the visible list since.
+    // Built by the last refresh and kept in step with each edit of the visible list since. A group's
+    // list hands out what its rows showed (see items()) and never refreshes the view.
     const KivoCollectionViewGroupList& groups() const override;
     bool isEmpty() const override;
     std::int32_t itemCount() const;
@@ -145,10 +152,9 @@ public:
     void cancelEdit() override;
     void remove(const plat::Value& item) override;
     // Removes the visible item at `index` where it stands in the source, without looking for it.
-    // After the application changed the source list without an announcement, the view refreshes
-    // first and removes the very item the row showed in the list handed out last (refusing with a log
-    // line when it cannot refresh now or no list was handed out since); the other edits refresh first
-    // too, or refuse, so that none goes through positions that name other items.
+    // After the application changed the source list without an announcement, the very item the row
+    // showed goes (see items()); when it is no longer in the source, nothing is removed and the log
+    // says "KivoCollectionView removeAt: the item row <index> showed is no longer in the source list".
     void removeAt(std::int32_t index) override;
     void addObject(const plat::Value& item) override;
     void addObjects(const plat::Array& items) override;  // an empty list announces an empty add
@@ -189,17 +195,24 @@ protected:
 
 private:
     KIVO_CORE_NO_EXPORT plat::Array& mutableSource();
-    // The application may edit its shared source list without telling the view, which leaves the
-    // visible list's positions naming other items, or none. Before an edit that goes through them
-    // the view refreshes (announcing a reset); answers false, with a log line and nothing changed,
-    // when it cannot refresh now (a batch, a pending new item or an item under edit holds refreshes
-    // back, or the refresh fails).
-    KIVO_CORE_NO_EXPORT bool catchUpWithSource(const char* operation);
-    // Before a read hands out items: the same when the list got shorter than the positions reach, and
-    // a refresh may run now; silent otherwise.
+    // Keeping up with a source list changed without an announcement (see items()).
+    KIVO_CORE_NO_EXPORT bool canRefreshNow() const;
+    // Refreshes when the view may now; answers whether it did. Views are never const objects.
+    KIVO_CORE_NO_EXPORT bool refreshBehindSource() const;
+    // Before a read: a refresh when the source got shorter than the rows' positions reach.
     KIVO_CORE_NO_EXPORT void catchUpBeforeRead() const;
-    // The current item as the caller last saw it, for a refresh to keep it current.
-    KIVO_CORE_NO_EXPORT plat::Value currentItemAsShown() const;
+    // Before an add: positions past the source's end are refreshed away, or kept from naming the
+    // entries about to be added.
+    KIVO_CORE_NO_EXPORT void fitPositions();
+    // Row k, handed out: a refresh first when its position names another item and the view may.
+    KIVO_CORE_NO_EXPORT plat::Value rowItem(size_t k) const;
+    // What row k showed, handed out, without refreshing.
+    KIVO_CORE_NO_EXPORT plat::Value shownItem(size_t k) const;
+    // The first row that showed `item` (the very same, or an equal one).
+    KIVO_CORE_NO_EXPORT size_t findRow(const plat::Value& item, bool identical) const;
+    // The row that shows the source's entry at `s` (`item`), or plat::NotFound.
+    KIVO_CORE_NO_EXPORT size_t rowOfSourceIndex(size_t s, const plat::Value& item, bool identical = true) const;
+    KIVO_CORE_NO_EXPORT std::int32_t shownCount() const;
     // Readies the visible list for an edit of the source: positions in the source, or, while it shows
     // items of another list, a private copy of them.
     KIVO_CORE_NO_EXPORT void prepareBase();

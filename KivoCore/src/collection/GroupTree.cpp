@@ -109,9 +109,11 @@ struct GroupTree::Node final : GroupMembers {
     bool attached() const { return group != nullptr || parent == nullptr; }
 
     size_t count() const override { return members.size(); }
+    // Each row hands out what it showed, as the view's other reads do.
     void fill(plat::Array& out) const override {
         out.reserve(out.size() + members.size());
-        for (size_t i = 0; i < members.size(); ++i) out.push_back(tree->_visible.at(members.at(i)));
+        RecordFinder finder(*tree->_visible.base());
+        for (size_t i = 0; i < members.size(); ++i) out.push_back(tree->_visible.handOut(members.at(i), finder));
     }
 };
 

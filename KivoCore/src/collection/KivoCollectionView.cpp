@@ -71,10 +71,18 @@ void KivoCollectionView::setFilter(Filter filter) {
 size_t KivoCollectionView::visibleCount() const { return _visible->size(); }
 
 std::int32_t KivoCollectionView::itemCount() const {
+    catchUpBeforeRead();
+    return shownCount();
+}
+
+std::int32_t KivoCollectionView::shownCount() const {
     return static_cast<std::int32_t>(std::min<size_t>(visibleCount(), INT32_MAX));
 }
 
-bool KivoCollectionView::isEmpty() const { return visibleCount() == 0; }
+bool KivoCollectionView::isEmpty() const {
+    catchUpBeforeRead();
+    return visibleCount() == 0;
+}
 
 bool KivoCollectionView::showsSourceInOrder() const {
     const size_t sourceCount = _sourceCollection ? _sourceCollection->size() : 0;
@@ -83,36 +91,81 @@ bool KivoCollectionView::showsSourceInOrder() const {
 
 const plat::ArrayPtr& KivoCollectionView::items() const {
     catchUpBeforeRead();
-    if (!_items) _items = _visible->materialize();
+    if (_items) return _items;  // made since the last change: what the caller saw
+    bool stale = false;
+    plat::ArrayPtr list = _visible->materialize(&stale);
+    if (stale && refreshBehindSource()) {
+        if (_items) return _items;  // a handler of the refresh's reset asked first
+        stale = false;
+        list = _visible->materialize(&stale);
+    }
+    // Refreshes are held back: the rows hand out what they showed.
+    if (stale) list = _visible->materializeShown();
+    _items = std::move(list);
     return _items;
 }
 
 // ---- keeping up with the source ----
+//
+// The application may change its shared source list without telling the view. Each row remembers what
+// it showed (VisibleList::holds); a read or an edit that meets a row whose position names another item
+// now refreshes first when the view may refresh, and otherwise goes by what the rows showed.
 
-bool KivoCollectionView::catchUpWithSource(const char* operation) {
-    if (_visible->fitsBase()) return true;
-    refresh();  // held back or failed (logged): the positions stay as they were
-    if (_visible->fitsBase()) return true;
-    plat::log(std::string("KivoCollectionView ") + operation +
-              ": the source list changed without an announcement and the view cannot refresh now; nothing changed");
-    return false;
+bool KivoCollectionView::canRefreshNow() const {
+    return !_busy && _updateCount <= 0 && !isAddingNew() && !isEditingItem();
+}
+
+bool KivoCollectionView::refreshBehindSource() const {
+    if (!canRefreshNow()) return false;
+    const kivo::detail::VisibleList* before = _visible.get();
+    // Views are only ever made by create(), never const; the refresh announces a reset like any other.
+    const_cast<KivoCollectionView*>(this)->refresh();
+    return _visible.get() != before;  // a refresh that failed is logged and keeps the list
 }
 
 void KivoCollectionView::catchUpBeforeRead() const {
-    if (!_visible->overrunsBase() || _busy || _updateCount > 0 || isAddingNew() || isEditingItem()) return;
-    // Positions past the end would hand out nil entries. A list that merely grew still has an item at
-    // each of them, and the view shows those until its next refresh, as after a refresh abandoned
-    // because the application's code added to the list. Views are only ever made by create(), never
-    // const; the refresh announces a reset like any other.
-    const_cast<KivoCollectionView*>(this)->refresh();
+    // A list that got shorter may leave positions past its end: one look at its size, a pass over the
+    // positions only then. A list that merely grew keeps every row, and shows the new entries at the
+    // next refresh.
+    if (_visible->mayOverrun() && !_visible->positionsInRange()) refreshBehindSource();
 }
 
-plat::Value KivoCollectionView::currentItemAsShown() const {
-    if (_currentPosition < 0) return {};
-    const auto k = static_cast<size_t>(_currentPosition);
-    if (_visible->fitsBase()) return k < visibleCount() ? _visible->at(k) : plat::Value{};
-    // The positions name other items now; the list handed out last still shows the caller's.
-    return _items && k < _items->size() ? (*_items)[k] : plat::Value{};
+void KivoCollectionView::fitPositions() {
+    if (_visible->positionsInRange() || refreshBehindSource()) return;
+    // Held back: an entry added where a row's position points past the end must not become that row's.
+    _visible->markOverrunGone();
+}
+
+plat::Value KivoCollectionView::rowItem(size_t k) const {
+    if (k >= visibleCount()) return {};
+    if (!_visible->holds(k) && refreshBehindSource() && k >= visibleCount()) return {};
+    return shownItem(k);
+}
+
+plat::Value KivoCollectionView::shownItem(size_t k) const {
+    if (k >= visibleCount()) return {};
+    // The list made since the last change holds the very items shown, even ones the source let go of.
+    if (_items && !_visible->holds(k)) return (*_items)[k];
+    kivo::detail::RecordFinder finder(*_visible->base());
+    return _visible->handOut(k, finder);
+}
+
+size_t KivoCollectionView::findRow(const plat::Value& item, bool identical) const {
+    auto find = [&] { return identical ? _visible->indexOfIdentical(item) : _visible->indexOfEqual(item); };
+    size_t k = find();
+    // The rows passed on the way (all of them, without a match) must still name what they showed.
+    if (_visible->firstStale(0, k == plat::NotFound ? visibleCount() : k + 1) == plat::NotFound) return k;
+    if (refreshBehindSource()) return find();
+    // Held back: compare what the rows showed; one whose item left the source, by its word alone.
+    kivo::detail::RecordFinder finder(*_visible->base());
+    const kivo::detail::Word word = kivo::detail::identityWord(item);
+    for (size_t r = 0, n = visibleCount(); r < n; ++r) {
+        const plat::Value shown = _items ? (*_items)[r] : _visible->shownAt(r, finder);
+        if (shown.isNil() && !item.isNil() ? _visible->shownWord(r) == word
+                                            : identical ? shown.isIdentical(item) : item.isEqual(shown))
+            return r;
+    }
+    return plat::NotFound;
 }
 
 // ---- refresh ----
@@ -215,7 +268,7 @@ void KivoCollectionView::refresh(bool announce) {
         }
     }
 
-    plat::Value remembered = currentItemAsShown();
+    plat::Value remembered = _currentPosition < 0 ? plat::Value{} : shownItem(static_cast<size_t>(_currentPosition));
     // The old groups go first: those someone holds keep their items, read through the old list.
     _groupTree = std::move(tree);
     _visible = std::move(visible);
@@ -226,12 +279,17 @@ void KivoCollectionView::refresh(bool announce) {
     if (found != plat::NotFound)
         _currentPosition = static_cast<std::int32_t>(found);
     else
-        _currentPosition = std::min(_currentPosition, itemCount() - 1);
+        _currentPosition = std::min(_currentPosition, shownCount() - 1);
 
     if (announce) onCollectionChanged(KivoNotifyCollectionChangedEventArgs::reset());
 }
 
-const KivoCollectionViewGroupList& KivoCollectionView::groups() const { return _groupTree->groups(); }
+// A group's list hands out what its rows showed, as items() does, but never refreshes the view: the
+// groups would change under a caller walking them.
+const KivoCollectionViewGroupList& KivoCollectionView::groups() const {
+    catchUpBeforeRead();
+    return _groupTree->groups();
+}
 
 void KivoCollectionView::beginUpdate() {
     // Only a caller that never ends its batches gets here; the counter must not overflow for it.
@@ -276,20 +334,22 @@ void KivoCollectionView::setBatchLimit(plat::Passkey<kivo::testing::CollectionVi
 
 plat::Value KivoCollectionView::itemAt(std::int32_t index) const {
     catchUpBeforeRead();
-    if (index < 0 || static_cast<size_t>(index) >= visibleCount()) return {};
-    return _visible->at(static_cast<size_t>(index));
+    return index < 0 ? plat::Value{} : rowItem(static_cast<size_t>(index));
 }
 
 plat::Value KivoCollectionView::currentItem() const {
     catchUpBeforeRead();
-    if (_currentPosition < 0 || static_cast<size_t>(_currentPosition) >= visibleCount()) return {};
-    return _visible->at(static_cast<size_t>(_currentPosition));
+    return _currentPosition < 0 ? plat::Value{} : rowItem(static_cast<size_t>(_currentPosition));
 }
 
-bool KivoCollectionView::contains(const plat::Value& item) const { return _visible->indexOfIdentical(item) != plat::NotFound; }
+bool KivoCollectionView::contains(const plat::Value& item) const {
+    catchUpBeforeRead();
+    return findRow(item, true) != plat::NotFound;
+}
 
 bool KivoCollectionView::moveCurrentTo(const plat::Value& item) {
-    size_t index = _visible->indexOfEqual(item);
+    catchUpBeforeRead();
+    size_t index = findRow(item, false);
     return moveCurrentToPosition(index == plat::NotFound ? -1 : static_cast<std::int32_t>(index));
 }
 
@@ -302,7 +362,7 @@ bool KivoCollectionView::moveCurrentToPosition(std::int32_t position) {
     if (refusedWhileBusy("moveCurrentToPosition")) return _currentPosition == position;
     if (position >= -1 && position < itemCount() && position != _currentPosition) {
         // A changing handler may change the list: the move happens only if the position still exists.
-        if (onCurrentChanging(std::make_shared<KivoCancelEventArgs>()) && position < itemCount()) {
+        if (onCurrentChanging(std::make_shared<KivoCancelEventArgs>()) && position < shownCount()) {
             _currentPosition = position;
             onCurrentChanged(KivoEventArgs::empty());
         }

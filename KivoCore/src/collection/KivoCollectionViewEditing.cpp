@@ -1,8 +1,10 @@
 // The collection view's editing operations. Each applies to the source list and to the visible list
 // (no re-sort or re-filter until a refresh), keeps the groups in step, and announces what changed in
 // the visible list, with visible indices, so that a control mirroring `items` stays exact even with a
-// filter or sort in force. Edits by position go straight to their entries: nothing is looked for,
-// once the view has made sure its positions still fit the source (catchUpWithSource).
+// filter or sort in force. Edits by position go straight to their entries: nothing is looked for
+// while the row concerned still names the item it showed (see "keeping up with the source" in
+// KivoCollectionView.cpp); otherwise the view refreshes first, or, when it cannot now, edits the
+// item the row showed wherever it stands.
 
 #include <algorithm>
 #include <string>
@@ -59,9 +61,15 @@ void KivoCollectionView::prepareBase() {
         _visible->takeOwnCopy();
 }
 
+size_t KivoCollectionView::rowOfSourceIndex(size_t s, const plat::Value& item, bool identical) const {
+    if (_visible->base() == _sourceCollection) return _visible->rowShowing(s);
+    // The view shows another list's items, from a copy of its own: the item's row there.
+    return identical ? _visible->indexOfIdentical(item) : _visible->indexOfEqual(item);
+}
+
 void KivoCollectionView::visibleChanged() {
     _shelf->retire(std::move(_items));
-    _currentPosition = std::min(_currentPosition, itemCount() - 1);
+    _currentPosition = std::min(_currentPosition, shownCount() - 1);
 }
 
 // ---- the groups of an edit ----
@@ -112,12 +120,12 @@ plat::Value KivoCollectionView::addNew() {
     if (refusedWhileBusy("addNew")) return {};
     commitEdit();
     commitNew();
-    if (!catchUpWithSource("addNew")) return {};  // before the item is pending, which holds refreshes back
+    fitPositions();  // before the item is pending, which holds refreshes back
     plat::Value item;
     if (_newItemCreator) {
         item = _newItemCreator();
     } else if (visibleCount() > 0) {
-        const plat::Value first = _visible->at(0);
+        const plat::Value first = rowItem(0);
         item = kivo::detail::defaultInstanceLike(first);
         if (item.isNil() && first.isObject())
             plat::log("KivoCollectionView addNew: cannot make a " + first.asObject()->className() + " without a newItemCreator");
@@ -145,26 +153,24 @@ void KivoCollectionView::cancelNew() {
     if (!isAddingNew() || refusedWhileBusy("cancelNew")) return;
     plat::Value item = std::exchange(_currentAddItem, {});
     plat::Value before = std::exchange(_currentBeforeAdd, {});
-    // Behind its source, the view refreshes (no longer held back by the item) before it looks for it.
-    if (!catchUpWithSource("cancelNew")) {
-        _currentAddItem = std::move(item);
-        _currentBeforeAdd = std::move(before);
-        return;
-    }
     // The item went in at the end: look for this very object from there.
-    const plat::Array* source = _sourceCollection.get();
-    size_t s = plat::NotFound;
-    for (size_t i = source ? source->size() : 0; i-- > 0;)
-        if ((*source)[i].isIdentical(item)) {
-            s = i;
-            break;
-        }
-    if (s == plat::NotFound) {
-        remove(item);
-    } else {
-        size_t k = _visible->base() == _sourceCollection ? _visible->indexOfPosition(s) : _visible->indexOfIdentical(item);
-        removeVisible(k, s, "cancelNew");
+    auto where = [&] {
+        const plat::Array* source = _sourceCollection.get();
+        for (size_t i = source ? source->size() : 0; i-- > 0;)
+            if ((*source)[i].isIdentical(item)) return i;
+        return plat::NotFound;
+    };
+    size_t s = where();
+    size_t k = s == plat::NotFound ? plat::NotFound : rowOfSourceIndex(s, item);
+    // Its row no longer names it: refresh first (no longer held back by the item) when the view may.
+    if (k != plat::NotFound && !_visible->holds(k) && refreshBehindSource()) {
+        s = where();
+        k = s == plat::NotFound ? plat::NotFound : rowOfSourceIndex(s, item);
     }
+    if (s == plat::NotFound)
+        remove(item);
+    else
+        removeVisible(k, s, "cancelNew");
     // Whatever was asked for while the item was pending (a filter, a sort, groups) applies now.
     if (_refreshPending) refresh();
     if (before.isNil())
@@ -177,9 +183,8 @@ void KivoCollectionView::cancelNew() {
 
 void KivoCollectionView::editItem(const plat::Value& item) {
     if (item.isNil() || (isEditingItem() && _currentEditItem.isIdentical(item)) || refusedWhileBusy("editItem")) return;
-    if (!catchUpWithSource("editItem")) return;
     // Only a visible item can be edited: moving to an absent one would merely clear the current item.
-    size_t index = _visible->indexOfEqual(item);
+    size_t index = findRow(item, false);
     if (index == plat::NotFound) {
         plat::log("KivoCollectionView editItem: " + item.description() + " is not in the view, no edit begun");
         return;
@@ -209,7 +214,8 @@ void KivoCollectionView::cancelEdit() {
 // ---- adding and removing ----
 
 bool KivoCollectionView::appendItems(const plat::Array& added, const char* operation) {
-    if (refusedWhileBusy(operation) || !catchUpWithSource(operation)) return false;
+    if (refusedWhileBusy(operation)) return false;
+    fitPositions();
     auto list = std::make_shared<plat::Array>(added);  // also guards against `added` aliasing our lists
     size_t start = visibleCount();
     kivo::detail::GroupEdit groups;
@@ -233,7 +239,8 @@ void KivoCollectionView::addObject(const plat::Value& item) { appendItems(plat::
 void KivoCollectionView::addObjects(const plat::Array& items) { appendItems(items, "addObjects"); }
 
 void KivoCollectionView::insertObject(const plat::Value& given, std::size_t index) {
-    if (refusedWhileBusy("insertObject") || !catchUpWithSource("insertObject")) return;
+    if (refusedWhileBusy("insertObject")) return;
+    fitPositions();
     const plat::Array inserted{given};  // `given` may be an entry of the lists changed below
     if (index > mutableSource().size()) {
         plat::log("KivoCollectionView insertObject: index " + std::to_string(index) + " beyond bounds [0 .. " +
@@ -258,7 +265,7 @@ void KivoCollectionView::insertObject(const plat::Value& given, std::size_t inde
 }
 
 void KivoCollectionView::replaceObjectAtIndex(std::size_t index, const plat::Value& given) {
-    if (refusedWhileBusy("replaceObjectAtIndex") || !catchUpWithSource("replaceObjectAtIndex")) return;
+    if (refusedWhileBusy("replaceObjectAtIndex")) return;
     const plat::Array inserted{given};  // `given` may be an entry of the lists changed below
     plat::Array& source = mutableSource();
     if (index >= source.size()) {
@@ -266,10 +273,14 @@ void KivoCollectionView::replaceObjectAtIndex(std::size_t index, const plat::Val
                   std::to_string(source.size()) + "), ignored");
         return;
     }
-    const plat::Value old = source[index];
-    // Visible where its position is; while the view shows another list's items, wherever the very
-    // same item is. Not visible (filtered out): nothing visible changes.
-    size_t k = _visible->base() == _sourceCollection ? _visible->indexOfPosition(index) : _visible->indexOfIdentical(old);
+    plat::Value old = source[index];
+    // Visible in the row that shows it (see rowOfSourceIndex); not visible (filtered out): nothing
+    // visible changes.
+    size_t k = rowOfSourceIndex(index, old);
+    if (k != plat::NotFound && !_visible->holds(k) && refreshBehindSource()) {
+        old = source[index];
+        k = rowOfSourceIndex(index, old);
+    }
     if (k == plat::NotFound) {
         source[index] = inserted[0];
         return;
@@ -279,7 +290,10 @@ void KivoCollectionView::replaceObjectAtIndex(std::size_t index, const plat::Val
     prepareBase();
     commitGroups(groups, k, 1, 1);
     (*_sourceCollection)[index] = inserted[0];
-    if (_visible->ownsBase()) _visible->replaceOwned(k, inserted[0]);  // else its position now holds it
+    if (_visible->ownsBase())
+        _visible->replaceOwned(k, inserted[0]);
+    else
+        _visible->repoint(k, index);  // the row shows the new item, at the index even if it stood elsewhere
     visibleChanged();
     raiseCollectionChanged(KivoNotifyCollectionChangedActionReplace, listOf(inserted[0]), -1, listOf(old), signedIndex(k));
 }
@@ -293,7 +307,7 @@ void KivoCollectionView::removeVisible(size_t k, size_t s, const char* operation
     }
     kivo::detail::GroupEdit groups;
     if (!prepareGroups(groups, k, 1, {}, operation)) return;
-    const plat::Value removed = _visible->at(k);
+    const plat::Value removed = source[s];  // the item row k showed
     prepareBase();
     commitGroups(groups, k, 1, 0);
     source.erase(source.begin() + static_cast<std::ptrdiff_t>(s));
@@ -313,51 +327,53 @@ void KivoCollectionView::remove(const plat::Value& given) {
         return;
     }
     if (isEditingItem() && _currentEditItem.isIdentical(item)) cancelEdit();
-    if (!_sourceCollection || !catchUpWithSource("remove")) return;
+    if (!_sourceCollection) return;
     size_t s = indexOfEqual(*_sourceCollection, item);
     if (s == plat::NotFound) return;
-    size_t k = _visible->base() == _sourceCollection ? _visible->indexOfPosition(s) : _visible->indexOfEqual(item);
+    size_t k = rowOfSourceIndex(s, item, false);
+    if (k != plat::NotFound && !_visible->holds(k) && refreshBehindSource()) {
+        s = indexOfEqual(*_sourceCollection, item);
+        if (s == plat::NotFound) return;
+        k = rowOfSourceIndex(s, item, false);
+    }
     removeVisible(k, s, "remove");
 }
 
 void KivoCollectionView::removeAt(std::int32_t index) {
-    if (index < 0 || index >= itemCount() || refusedWhileBusy("removeAt")) return;
+    if (index < 0 || index >= shownCount() || refusedWhileBusy("removeAt")) return;
     const auto k = static_cast<size_t>(index);
-    // Behind its source, the view's positions name other items: the row showed the entry of the list
-    // handed out last (made while they still fitted). Without one, nothing says what the caller saw.
-    const bool inStep = _visible->fitsBase();
-    if (!inStep && !_items) {
-        if (catchUpWithSource("removeAt"))
-            plat::log(
-                "KivoCollectionView removeAt: the source list changed without an announcement before the row was "
-                "read; the view refreshed and removed nothing");
-        return;
-    }
-    const plat::Value item = inStep ? _visible->at(k) : (*_items)[k];
+    const bool holds = _visible->holds(k);
+    // The item the row showed: where the row still names it, the entry there; else the one the row
+    // remembers, which may since have left the source.
+    const plat::Value item = shownItem(k);
     // A pending new item or the item under edit: their own ways out come first, and may refresh.
-    if ((isAddingNew() && _currentAddItem.isIdentical(item)) || (isEditingItem() && _currentEditItem.isIdentical(item))) {
+    if (!item.isNil() &&
+        ((isAddingNew() && _currentAddItem.isIdentical(item)) || (isEditingItem() && _currentEditItem.isIdentical(item)))) {
         remove(item);
         return;
     }
-    if (!inStep) {
-        if (!catchUpWithSource("removeAt") || !_sourceCollection) return;
-        // That very item, wherever the refresh put it.
-        size_t s = kivo::detail::indexOfIdentical(*_sourceCollection, item);
-        if (s == plat::NotFound)
-            plat::log("KivoCollectionView removeAt: " + plat::excerpt(item.description()) +
-                      " is no longer in the source list, nothing removed");
-        else
-            removeVisible(_visible->indexOfPosition(s), s, "removeAt");
+    if (holds) {
+        if (_visible->base() == _sourceCollection) {
+            size_t s = _visible->positionAt(k);
+            if (s < _sourceCollection->size()) removeVisible(k, s, "removeAt");
+            return;
+        }
+        // The view shows another list's items: the source loses its first equal one, if it has one.
+        size_t s = _sourceCollection ? indexOfEqual(*_sourceCollection, item) : plat::NotFound;
+        if (s != plat::NotFound) removeVisible(k, s, "removeAt");
         return;
     }
-    if (_visible->base() == _sourceCollection) {
-        size_t s = _visible->positionAt(k);
-        if (s < _sourceCollection->size()) removeVisible(k, s, "removeAt");
+    // The row's position names another item now: that very item goes, wherever it stands, after a
+    // refresh when the view may refresh now.
+    const bool refreshed = refreshBehindSource();
+    size_t s = item.isNil() || !_sourceCollection ? plat::NotFound : kivo::detail::indexOfIdentical(*_sourceCollection, item);
+    if (s == plat::NotFound) {
+        plat::log("KivoCollectionView removeAt: the item row " + std::to_string(index) +
+                  " showed is no longer in the source list" + (item.isNil() ? "" : " (" + plat::excerpt(item.description()) + ")") +
+                  ", nothing removed");
         return;
     }
-    // The view shows another list's items: the source loses its first equal one, if it has one.
-    size_t s = _sourceCollection ? indexOfEqual(*_sourceCollection, item) : plat::NotFound;
-    if (s != plat::NotFound) removeVisible(k, s, "removeAt");
+    removeVisible(refreshed ? _visible->rowShowing(s) : k, s, "removeAt");
 }
 
 void KivoCollectionView::removeAllObjects() {

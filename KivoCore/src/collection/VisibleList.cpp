@@ -7,7 +7,7 @@
 
 namespace kivo::detail {
 
-VisibleList::VisibleList(plat::ArrayPtr base) : _base(base ? std::move(base) : std::make_shared<plat::Array>()) { stamp(); }
+VisibleList::VisibleList(plat::ArrayPtr base) : _base(base ? std::move(base) : std::make_shared<plat::Array>()) {}
 
 size_t VisibleList::indexOfPosition(size_t position) const {
     if (_identity) return position < _count ? position : plat::NotFound;
@@ -49,18 +49,90 @@ size_t VisibleList::indexOfIdentical(const plat::Value& item) const {
     return plat::NotFound;
 }
 
+// ---- rows and what they showed ----
+
+size_t VisibleList::firstStale(size_t from, size_t to) const {
+    to = std::min(to, size());
+    if (_owned) return plat::NotFound;
+    for (size_t k = from; k < to; ++k)
+        if (!holds(k)) return k;
+    return plat::NotFound;
+}
+
+bool VisibleList::positionsInRange() const {
+    if (!mayOverrun()) return true;
+    size_t reach = _identity ? _count : 0;
+    if (!_identity)
+        for (Position p : _positions) reach = std::max<size_t>(reach, size_t{p} + 1);
+    _reach = reach;
+    return reach <= _base->size();
+}
+
+plat::Value VisibleList::shownAt(size_t k, RecordFinder& finder) const {
+    if (k >= size()) return {};
+    if (holds(k)) return at(k);
+    const Word w = _shown.at(k);
+    if (w == 0 || w == GoneWord) return {};
+    size_t p = finder.find(w);
+    return p == plat::NotFound ? plat::Value{} : (*_base)[p];
+}
+
+plat::Value VisibleList::handOut(size_t k, RecordFinder& finder) const {
+    if (k >= size()) return {};
+    if (_owned) return at(k);
+    const size_t p = positionAt(k);
+    if (p < _base->size()) {
+        const Word now = identityWord((*_base)[p]), seen = _shown.at(k);
+        if (seen == 0) _shown.set(k, now, size());
+        if (seen == 0 || seen == now) return (*_base)[p];
+    }
+    return shownAt(k, finder);
+}
+
+size_t VisibleList::rowShowing(size_t position) const {
+    size_t k = indexOfPosition(position);
+    if (_owned || (k != plat::NotFound && holds(k))) return k;
+    if (position >= _base->size()) return plat::NotFound;
+    const Word w = identityWord((*_base)[position]);
+    for (k = 0; k < size(); ++k)
+        if (holds(k) ? positionAt(k) == position : _shown.at(k) == w) return k;
+    return plat::NotFound;
+}
+
+void VisibleList::markOverrunGone() {
+    if (_owned) return;
+    const size_t n = size(), end = _base->size();
+    for (size_t k = 0; k < n; ++k)
+        if (positionAt(k) >= end && _shown.at(k) == 0) _shown.set(k, GoneWord, n);
+}
+
+void VisibleList::repoint(size_t k, size_t position) {
+    if (_owned || k >= size() || position > MaxPositions) return;
+    if (positionAt(k) != position) {
+        makeExplicit();
+        _positions[k] = static_cast<Position>(position);
+        _reach = std::max(_reach, position + 1);
+    }
+    noteShown(k);
+}
+
+// ---- whole lists ----
+
 void VisibleList::setIdentity(size_t count) {
     _identity = true;
     _count = count;
     PositionVector().swap(_positions);
-    stamp();
+    _reach = count;
+    _shown.clear();
 }
 
 void VisibleList::setPositions(PositionVector positions) {
     _identity = false;
     _count = 0;
     _positions = std::move(positions);
-    stamp();
+    _reach = 0;
+    for (Position p : _positions) _reach = std::max<size_t>(_reach, size_t{p} + 1);
+    _shown.clear();
 }
 
 void VisibleList::rebind(plat::ArrayPtr base) {
@@ -69,7 +141,7 @@ void VisibleList::rebind(plat::ArrayPtr base) {
     setIdentity(0);  // an append stays identity only where it starts the base
 }
 
-void VisibleList::takeOwnCopy() {
+void VisibleList::takeOwnCopy() {  // what the rows show is theirs from now on: no words needed
     auto copy = std::make_shared<plat::Array>();
     copy->reserve(size());
     for (size_t k = 0; k < size(); ++k) copy->push_back(at(k));
@@ -85,25 +157,32 @@ void VisibleList::clear() {
 
 void VisibleList::makeExplicit() {
     if (!_identity) return;
-    PositionVector positions(_count);
-    std::iota(positions.begin(), positions.end(), Position{0});
-    setPositions(std::move(positions));
+    _positions.resize(_count);
+    std::iota(_positions.begin(), _positions.end(), Position{0});
+    _identity = false;
+    _count = 0;
 }
 
+// The base changed first: the new entry's word is read from it. An entry past the rows (an
+// application's unannounced append) stays outside them, as it would at the end.
 void VisibleList::insertShared(size_t k, size_t position) {
-    stamp();
+    const size_t rows = size();
+    k = std::min(k, rows);
+    _shown.insert(k, identityWord((*_base)[position]), rows);
+    _reach = std::max(_reach, position) + 1;
     if (_identity && k == position && k <= _count) {
         ++_count;
         return;
     }
     makeExplicit();
     shiftPositions(static_cast<Position>(position), 1);
-    const auto p = static_cast<Position>(position);
-    _positions.insert(_positions.begin() + static_cast<std::ptrdiff_t>(std::min(k, _positions.size())), p);
+    _positions.insert(_positions.begin() + static_cast<std::ptrdiff_t>(k), static_cast<Position>(position));
 }
 
 void VisibleList::appendShared(size_t from, size_t n) {
-    stamp();
+    const size_t rows = size();
+    for (size_t i = 0; i < n; ++i) _shown.insert(rows + i, identityWord((*_base)[from + i]), rows + i);
+    _reach = std::max(_reach, from + n);
     if (_identity && from == _count) {
         _count += n;
         return;
@@ -113,7 +192,8 @@ void VisibleList::appendShared(size_t from, size_t n) {
 }
 
 void VisibleList::eraseShared(size_t k, size_t position) {
-    stamp();
+    if (k != plat::NotFound) _shown.erase(k);
+    if (position < _reach) --_reach;
     if (_identity && (k == position || (k == plat::NotFound && position >= _count))) {
         if (k != plat::NotFound) --_count;
         return;
@@ -148,7 +228,7 @@ void VisibleList::replaceOwned(size_t k, const plat::Value& item) {
     if (k < _base->size()) (*_base)[k] = item;
 }
 
-plat::ArrayPtr VisibleList::materialize() const {
+plat::ArrayPtr VisibleList::materialize(bool* stale) const {
     auto list = std::make_shared<plat::Array>();
     const size_t n = size();
     list->reserve(n);
@@ -157,14 +237,36 @@ plat::ArrayPtr VisibleList::materialize() const {
         size_t reach = std::min(n, base.size());
         list->assign(base.begin(), base.begin() + static_cast<std::ptrdiff_t>(reach));
         list->resize(n);
-        return list;
+    } else {
+        // The items lie wherever the order put them: fetch their entries ahead.
+        constexpr size_t Ahead = 16;
+        for (size_t k = 0; k < n; ++k) {
+            if (k + Ahead < n && _positions[k + Ahead] < base.size()) __builtin_prefetch(&base[_positions[k + Ahead]]);
+            list->push_back(_positions[k] < base.size() ? base[_positions[k]] : Nil);
+        }
     }
-    // The items lie wherever the order put them: fetch their entries ahead.
-    constexpr size_t Ahead = 16;
+    if (_owned) return list;
+    // Every row is handed out: a row that showed something else, or reaches past the end, says the
+    // list is not what the caller saw; otherwise each row takes its word.
+    const bool wasShown = !_shown.empty();
     for (size_t k = 0; k < n; ++k) {
-        if (k + Ahead < n && _positions[k + Ahead] < base.size()) __builtin_prefetch(&base[_positions[k + Ahead]]);
-        list->push_back(_positions[k] < base.size() ? base[_positions[k]] : Nil);
+        const Word seen = _shown.at(k);
+        const bool reaches = positionAt(k) < base.size();
+        if (!reaches || (seen != 0 && seen != identityWord((*list)[k]))) {
+            if (stale) *stale = true;
+            return list;
+        }
+        if (!wasShown || seen == 0) _shown.set(k, identityWord((*list)[k]), n);
     }
+    return list;
+}
+
+plat::ArrayPtr VisibleList::materializeShown() const {
+    auto list = std::make_shared<plat::Array>();
+    const size_t n = size();
+    list->reserve(n);
+    RecordFinder finder(*_base);
+    for (size_t k = 0; k < n; ++k) list->push_back(shownAt(k, finder));
     return list;
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Platform/foundation/value.h"
+#include "collection/ShownRows.h"
 
 namespace kivo::detail {
 
@@ -35,9 +36,8 @@ inline void prefetchObject(const plat::Value& item) {
 // The largest list whose positions fit.
 inline constexpr size_t MaxPositions = UINT32_MAX;
 
-// A list's storage and size at one moment. Code that inserts into or erases from the list shows as a
-// difference; an entry replaced in place, or an erase and an insert that leave both as they were, do
-// not (the positions then still reach entries, only other ones).
+// A list's storage and size at one moment: code that inserts into or erases from the list shows as a
+// difference.
 struct ListStamp {
     const plat::Value* data = nullptr;
     size_t size = 0;
@@ -53,13 +53,47 @@ public:
     // Whether the base is the view's own copy rather than the application's list.
     bool ownsBase() const { return _owned; }
     bool isIdentity() const { return _identity; }
-    // Whether the positions were made for the base as it is: an application that edits its shared
-    // list without telling the view leaves them naming other entries, or none. Each change of the
-    // positions below takes the base's stamp again; an owned base changes only through them.
-    bool fitsBase() const { return _owned || _stamp.matches(*_base); }
-    // Whether some positions may lie past the base's end, as it got shorter since: read through
-    // them, the visible list would hold nil entries.
-    bool overrunsBase() const { return !_owned && _base->size() < _stamp.size; }
+
+    // ---- rows and what they showed (see ShownRows.h) ----
+    // An application that edits its shared list without telling the view leaves positions naming
+    // other entries, or none; an owned base changes only through the view.
+    //
+    // Whether row k still names the item it showed: its position reaches an entry, and that entry
+    // has the row's word (or the row has none). One look, however long the list.
+    bool holds(size_t k) const {
+        if (_owned) return true;
+        const size_t p = positionAt(k);
+        if (p >= _base->size()) return false;
+        const Word w = _shown.at(k);
+        return w == 0 || w == identityWord((*_base)[p]);
+    }
+    // The first row of [from, to) that no longer names the item it showed, or plat::NotFound.
+    size_t firstStale(size_t from, size_t to) const;
+    // Whether the base may have got shorter than the positions reach (a look at its size only).
+    bool mayOverrun() const { return !_owned && _base->size() < _reach; }
+    // Whether every position reaches an entry: a look at the size, and a pass over the positions only
+    // when the base got shorter.
+    bool positionsInRange() const;
+    // Row k was handed out: it showed what its position names now.
+    void noteShown(size_t k) const {
+        if (!_owned && k < size()) _shown.set(k, identityWord(at(k)), size());
+    }
+    // The item row k showed: the entry its position names while it holds; else an entry of the base
+    // with the row's word (found through `finder`, made over the base), or nil when the base has none
+    // (or the row, never handed out, names nothing).
+    plat::Value shownAt(size_t k, RecordFinder& finder) const;
+    // The word row k keeps (0: none).
+    Word shownWord(size_t k) const { return _shown.at(k); }
+    // Row k handed out: the item it showed (shownAt), and the row's word when it had none.
+    plat::Value handOut(size_t k, RecordFinder& finder) const;
+    // The row that shows the base's entry at `position`: the row there while it holds, else a row
+    // that no longer holds and showed that very entry; plat::NotFound when none shows it.
+    size_t rowShowing(size_t position) const;
+    // The rows reaching past the base's end keep what they showed, but no entry: an entry appended
+    // later at their position is not theirs.
+    void markOverrunGone();
+    // Row k now names the entry at `position` (an edit found its item there).
+    void repoint(size_t k, size_t position);
 
     size_t size() const { return _identity ? _count : _positions.size(); }
     size_t positionAt(size_t k) const { return _identity ? k : _positions[k]; }
@@ -97,12 +131,14 @@ public:
     void eraseOwned(size_t k);
     void replaceOwned(size_t k, const plat::Value& item);
 
-    // A new list of the visible items.
-    plat::ArrayPtr materialize() const;
+    // A new list of the visible items. Every row is handed out: each takes its item's word, unless
+    // some row no longer holds; then `stale` is set and the words stay as they were.
+    plat::ArrayPtr materialize(bool* stale = nullptr) const;
+    // A new list of the items the rows showed (shownAt for each).
+    plat::ArrayPtr materializeShown() const;
 
 private:
     void makeExplicit();
-    void stamp() { _stamp = ListStamp::of(*_base); }
     // Every position at or after `from` moves by `delta` (+1 or -1).
     void shiftPositions(Position from, int delta);
 
@@ -112,7 +148,9 @@ private:
     size_t _count = 0;  // identity: the number of visible items
     bool _identity = true;
     bool _owned = false;
-    ListStamp _stamp;
+    // Above every position: the base's size when the positions were made, moved since with them.
+    mutable size_t _reach = 0;
+    mutable ShownWords _shown;  // handing out a row is a read of the view
 };
 
 // Lists the view handed out and no longer describes. A list that someone still holds goes with its

@@ -233,8 +233,10 @@ TEST(KivoCollectionViewRobustness, ARefreshWhoseCodeChangesTheSourceIsAbandoned)
         EXPECT_EQ(log.lines(), std::vector<std::string>{"KivoCollectionView refresh failed: the source list changed during the "
                                                         "refresh; the view keeps its items"});
         EXPECT_EQ(heard.take(), std::vector<std::string>{});
-        EXPECT_EQ(s.view->itemCount(), 4);
         EXPECT_EQ(s.view->currentPosition(), 2);
+        // A read finds the list shorter than the rows reach, and refreshes now the code lets it.
+        EXPECT_EQ(s.view->itemCount(), c.grows ? 4 : 3);
+        EXPECT_EQ(heard.take(), c.grows ? std::vector<std::string>{} : std::vector<std::string>{"reset"});
         if (c.grows) {
             EXPECT_EQ(names(s.view->items()), "a b c d");
             EXPECT_EQ(nameOf(s.view->currentItem()), "c");
