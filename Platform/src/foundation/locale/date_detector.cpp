@@ -1,15 +1,23 @@
 #include "Platform/foundation/locale/date_detector.h"
 
+#include <unicode/calendar.h>
 #include <unicode/datefmt.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <mutex>
+#include <optional>
 #include <vector>
 
+#include "Platform/foundation/locale/date_formatter.h"
 #include "Platform/foundation/log.h"
 #include "foundation/locale/icu_bridge.h"
+#include "foundation/locale/loose_date_pattern.h"
+#include "foundation/locale/reading_access.h"
 
 namespace plat {
 namespace {
@@ -62,10 +70,17 @@ bool endsWord(const icu::UnicodeString& text, int32_t at) { return at >= text.le
 struct DateDetector::Impl {
     struct Form {
         std::unique_ptr<icu::DateFormat> format;
-        bool iso;
+        // What each reading parses into, cleared first: one per form, rather than a copy per reading.
+        std::unique_ptr<icu::Calendar> calendar;
+        bool iso = false;
+        // For a twin that reads days and months without their leading zero: what its readings must show.
+        std::optional<detail::LooseDatePattern> loose;
     };
-    std::mutex mutex;  // ICU formats keep a calendar that each parse changes
+    std::mutex mutex;  // ICU formats and calendars change as they read
     std::vector<Form> forms;
+    // The twins, tried only where no form above finds a date anywhere in the text: a text that has a
+    // date written with leading zeros keeps reading as that date.
+    std::vector<Form> looseForms;
 
     void add(const icu::UnicodeString& pattern, const icu::Locale& locale, const TimeZone& zone, bool iso = false) {
         UErrorCode status = U_ZERO_ERROR;
@@ -76,9 +91,61 @@ struct DateDetector::Impl {
         }
         f->setLenient(false);
         f->setTimeZone(*zone.impl().icu);
-        forms.push_back({std::move(f), iso});
+        if (!iso)
+            if (auto twin = detail::looseTwin(*f)) looseForms.push_back(made(std::move(twin->format), false, std::move(twin->pattern)));
+        forms.push_back(made(std::move(f), iso, std::nullopt));
     }
+
+    static Form made(std::unique_ptr<icu::DateFormat> format, bool iso, std::optional<detail::LooseDatePattern> loose) {
+        std::unique_ptr<icu::Calendar> calendar(format->getCalendar()->clone());
+        return Form{std::move(format), std::move(calendar), iso, std::move(loose)};
+    }
+
+    // The earliest date that `forms` find, reading at most `longest` UTF-16 units from each word start.
+    std::optional<DetectedDate> find(const icu::UnicodeString& text, std::vector<Form>& forms, std::int32_t longest);
+    std::optional<DetectedDate> firstDate(std::string_view text, std::int32_t longest, bool loose = true);
 };
+
+std::optional<DetectedDate> DateDetector::Impl::find(const icu::UnicodeString& u, std::vector<Form>& candidates,
+                                                     std::int32_t longest) {
+    const std::int32_t length = u.length();
+    UChar32 previous = 0;
+    for (int32_t i = 0; i < length; i = u.moveIndex32(i, 1)) {
+        const UChar32 c = u.char32At(i);
+        const bool wordStart = isWordChar(c) && !isWordChar(previous);
+        previous = c;
+        if (!wordStart) continue;
+        // ICU sees only what a date may span from here, so a reading never runs through the rest of a
+        // long text (a run of digits, say): its time stays bounded at every start.
+        const icu::UnicodeString window(false, u.getBuffer() + i, std::min(longest, length - i));
+        std::optional<DetectedDate> best;
+        for (auto& form : candidates) {
+            form.calendar->clear();
+            icu::ParsePosition pos(0);
+            form.format->parse(window, *form.calendar, pos);
+            const int32_t read = pos.getIndex();
+            if (pos.getErrorIndex() >= 0 || read <= 0 || !endsWord(u, i + read)) continue;
+            if (form.iso && !hasIsoShape(u, i, read)) continue;
+            if (form.loose && !form.loose->acceptsReading(window, 0, read)) continue;
+            if (best && read <= best->range.length) continue;
+            UErrorCode status = U_ZERO_ERROR;
+            // A strict calendar refuses fields out of range (the 30th of February) only here.
+            const UDate when = form.calendar->getTime(status);
+            if (U_FAILURE(status)) continue;
+            best = DetectedDate{Date(when / 1000.0), TextRange{i, read}};
+        }
+        if (best) return best;
+    }
+    return std::nullopt;
+}
+
+std::optional<DetectedDate> DateDetector::Impl::firstDate(std::string_view text, std::int32_t longest, bool loose) {
+    const icu::UnicodeString u = plainSpaces(detail::toICU(text));
+    std::lock_guard lock(mutex);
+    if (auto found = find(u, forms, longest)) return found;
+    if (!loose) return std::nullopt;
+    return find(u, looseForms, longest);
+}
 
 DateDetector::DateDetector(const Locale& locale, const TimeZone& zone) : _impl(std::make_unique<Impl>()) {
     const icu::Locale& icuLocale = locale.impl().icu;
@@ -97,26 +164,15 @@ DateDetector::DateDetector(const Locale& locale, const TimeZone& zone) : _impl(s
 DateDetector::~DateDetector() = default;
 
 std::optional<DetectedDate> DateDetector::firstDate(std::string_view text) const {
-    const icu::UnicodeString u = plainSpaces(detail::toICU(text));
-    std::lock_guard lock(_impl->mutex);
-    UChar32 previous = 0;
-    for (int32_t i = 0; i < u.length(); i = u.moveIndex32(i, 1)) {
-        const UChar32 c = u.char32At(i);
-        const bool wordStart = isWordChar(c) && !isWordChar(previous);
-        previous = c;
-        if (!wordStart) continue;
-        std::optional<DetectedDate> best;
-        for (const auto& form : _impl->forms) {
-            icu::ParsePosition pos(i);
-            const UDate when = form.format->parse(u, pos);
-            const int32_t end = pos.getIndex();
-            if (pos.getErrorIndex() >= 0 || end <= i || !endsWord(u, end)) continue;
-            if (form.iso && !hasIsoShape(u, i, end - i)) continue;
-            if (!best || end - i > best->range.length) best = DetectedDate{Date(when / 1000.0), TextRange{i, end - i}};
-        }
-        if (best) return best;
-    }
-    return std::nullopt;
+    return _impl->firstDate(text, static_cast<std::int32_t>(DateFormatter::MaxTextLength));
+}
+
+std::optional<DetectedDate> detail::LocaleReadingAccess::firstDateUnbounded(const DateDetector& d, std::string_view text) {
+    return d._impl->firstDate(text, std::numeric_limits<std::int32_t>::max());
+}
+
+std::optional<DetectedDate> detail::LocaleReadingAccess::firstDateStrictly(const DateDetector& d, std::string_view text) {
+    return d._impl->firstDate(text, std::numeric_limits<std::int32_t>::max(), false);
 }
 
 }  // namespace plat
