@@ -269,7 +269,7 @@ TEST(DateFormatter, DatesUpToTheBoundReadAsUnboundedAndLongerOnesAreRefused) {
         for (const auto& shape : Shapes) {
             for (const std::int64_t length : lengthsAround(bound)) {
                 // Also the shape's run ending in a date, which a long run of digits may swallow.
-                for (const std::string& text : {ofLength(shape, length), ofLength(shape, length - 8) + "3/1/2024"}) {
+                for (const std::string& text : {ofLength(shape, length), ofLength(shape, length - 10) + "03/01/2024"}) {
                     const std::int64_t units = plat::utf16Length(text);
                     SCOPED_TRACE(std::string(shape.name) + " of " + std::to_string(units));
                     const auto read = f->parse(text);
@@ -280,6 +280,15 @@ TEST(DateFormatter, DatesUpToTheBoundReadAsUnboundedAndLongerOnesAreRefused) {
                 }
             }
         }
+    }
+    // A date whose first number has enough leading zeros to pass the bound is a date to ICU; up to the
+    // bound it reads as one here too.
+    for (const auto& [f, bound] : {std::pair{&byStyle, DateFormatter::MaxTextLength}, std::pair{&byPattern, patternBound}}) {
+        const std::string date = f == &byStyle ? "3/1/2024" : "1.03.2024";
+        const auto padded = [&](std::int64_t length) { return std::string(static_cast<std::size_t>(length) - date.size(), '0') + date; };
+        EXPECT_EQ(show(f->parse(padded(bound))), show(Date(1709251200)));
+        EXPECT_EQ(show(Access::parseUnbounded(*f, padded(bound + 1))), show(Date(1709251200)));
+        EXPECT_FALSE(f->parse(padded(bound + 1)).has_value());
     }
     // The longest dates the styles write read back within the bound.
     for (const char* id : {"ccp", "en_US", "de_DE", "pt_BR"}) {
