@@ -1,7 +1,7 @@
 // Reading a user's number or date text: NumberFormatter::parse, DateFormatter::parse and
 // DateDetector::firstDate, each on a normal text beside texts of the shape that used to cost time
 // growing with the square of their length (100,000 and 300,000 digits; for the detector also digits
-// spaced apart, where every digit starts a word). A reader should refuse an overlong text at once and
+// and letters spaced apart, where every one starts a word). A reader should refuse an overlong text at once and
 // find a date in time growing with the text's length, so the long shapes stay within a few
 // milliseconds and the spaced digits grow linearly.
 #include <benchmark/benchmark.h>
@@ -16,9 +16,10 @@ namespace {
 
 std::string digits(long n) { return std::string(static_cast<std::size_t>(n), '7'); }
 
-std::string spacedDigits(long n) {
+// Every other character a space: each digit or letter starts a word.
+std::string spaced(long n, char first) {
     std::string s;
-    for (long i = 0; i < n; ++i) s += i % 2 ? ' ' : static_cast<char>('0' + i % 10);
+    for (long i = 0; i < n; ++i) s += i % 2 ? ' ' : static_cast<char>(first + i % 10);
     return s;
 }
 
@@ -54,8 +55,10 @@ void DetectDate(benchmark::State& state, std::string text) {
 BENCHMARK_CAPTURE(DetectDate, normal, std::string("Delivered on March 1, 2024 at the gate"))->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(DetectDate, digits_100k, digits(100'000))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(DetectDate, digits_300k, digits(300'000))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(DetectDate, spaced_digits_100k, spacedDigits(100'000))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(DetectDate, spaced_digits_300k, spacedDigits(300'000))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DetectDate, spaced_digits_100k, spaced(100'000, '0'))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DetectDate, spaced_digits_300k, spaced(300'000, '0'))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DetectDate, spaced_letters_100k, spaced(100'000, 'a'))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DetectDate, spaced_letters_300k, spaced(300'000, 'a'))->Unit(benchmark::kMillisecond);
 
 // The first call in a process: a detector made and asked once, as a paste does.
 void DetectDateFirstCall(benchmark::State& state) {

@@ -65,6 +65,22 @@ bool isWordChar(UChar32 c) { return u_isalnum(c) != 0; }
 
 bool endsWord(const icu::UnicodeString& text, int32_t at) { return at >= text.length() || !isWordChar(text.char32At(at)); }
 
+// Whether a reading of a form with this lead can start the text: a form that starts with a number
+// needs a digit, and the literal after its digits; one that starts with a name needs no digit. ICU
+// would refuse the others too, after building a reading: most starts in a long text are such.
+bool mayStartWith(const detail::PatternLead& lead, const icu::UnicodeString& text) {
+    using Kind = detail::PatternLead::Kind;
+    if (lead.kind == Kind::Any || text.isEmpty()) return lead.kind == Kind::Any;
+    const bool digit = u_isdigit(text.char32At(0)) != 0;
+    if (lead.kind == Kind::Name) return !digit;
+    if (!digit) return false;
+    if (lead.afterNumber == 0) return true;
+    std::int32_t i = 0;
+    while (i < text.length() && u_isdigit(text.char32At(i))) i = text.moveIndex32(i, 1);
+    while (i < text.length() && u_isUWhiteSpace(text.char32At(i))) i = text.moveIndex32(i, 1);
+    return i < text.length() && text.char32At(i) == lead.afterNumber;
+}
+
 }  // namespace
 
 struct DateDetector::Impl {
@@ -75,6 +91,7 @@ struct DateDetector::Impl {
         bool iso = false;
         // For a twin that reads days and months without their leading zero: what its readings must show.
         std::optional<detail::LooseDatePattern> loose;
+        detail::PatternLead lead;
     };
     std::mutex mutex;  // ICU formats and calendars change as they read
     std::vector<Form> forms;
@@ -91,23 +108,33 @@ struct DateDetector::Impl {
         }
         f->setLenient(false);
         f->setTimeZone(*zone.impl().icu);
-        if (!iso)
-            if (auto twin = detail::looseTwin(*f)) looseForms.push_back(made(std::move(twin->format), false, std::move(twin->pattern)));
-        forms.push_back(made(std::move(f), iso, std::nullopt));
+        if (!iso) {
+            if (auto twin = detail::looseTwin(*f)) {
+                const detail::PatternLead lead = detail::leadOf(twin->pattern.pattern());
+                looseForms.push_back(made(std::move(twin->format), false, std::move(twin->pattern), lead));
+            }
+        }
+        forms.push_back(made(std::move(f), iso, std::nullopt, detail::leadOf(pattern)));
     }
 
-    static Form made(std::unique_ptr<icu::DateFormat> format, bool iso, std::optional<detail::LooseDatePattern> loose) {
+    static Form made(std::unique_ptr<icu::DateFormat> format, bool iso, std::optional<detail::LooseDatePattern> loose,
+                     detail::PatternLead lead) {
         std::unique_ptr<icu::Calendar> calendar(format->getCalendar()->clone());
-        return Form{std::move(format), std::move(calendar), iso, std::move(loose)};
+        return Form{std::move(format), std::move(calendar), iso, std::move(loose), lead};
     }
 
-    // The earliest date that `forms` find, reading at most `longest` UTF-16 units from each word start.
-    std::optional<DetectedDate> find(const icu::UnicodeString& text, std::vector<Form>& forms, std::int32_t longest);
-    std::optional<DetectedDate> firstDate(std::string_view text, std::int32_t longest, bool loose = true);
+    // How a search goes: the detector's own reads a bounded stretch from each start and asks ICU only
+    // where a form's first field can start; the slow one, for tests, asks ICU everywhere, to the end.
+    struct Search {
+        std::int32_t longest = static_cast<std::int32_t>(DateFormatter::MaxTextLength);
+        bool quick = true, loose = true;
+    };
+    // The earliest date that `forms` find.
+    std::optional<DetectedDate> find(const icu::UnicodeString& text, std::vector<Form>& forms, Search search);
+    std::optional<DetectedDate> firstDate(std::string_view text, Search search);
 };
 
-std::optional<DetectedDate> DateDetector::Impl::find(const icu::UnicodeString& u, std::vector<Form>& candidates,
-                                                     std::int32_t longest) {
+std::optional<DetectedDate> DateDetector::Impl::find(const icu::UnicodeString& u, std::vector<Form>& candidates, Search search) {
     const std::int32_t length = u.length();
     UChar32 previous = 0;
     for (int32_t i = 0; i < length; i = u.moveIndex32(i, 1)) {
@@ -117,9 +144,10 @@ std::optional<DetectedDate> DateDetector::Impl::find(const icu::UnicodeString& u
         if (!wordStart) continue;
         // ICU sees only what a date may span from here, so a reading never runs through the rest of a
         // long text (a run of digits, say): its time stays bounded at every start.
-        const icu::UnicodeString window(false, u.getBuffer() + i, std::min(longest, length - i));
+        const icu::UnicodeString window(false, u.getBuffer() + i, std::min(search.longest, length - i));
         std::optional<DetectedDate> best;
         for (auto& form : candidates) {
+            if (search.quick && !mayStartWith(form.lead, window)) continue;
             form.calendar->clear();
             icu::ParsePosition pos(0);
             form.format->parse(window, *form.calendar, pos);
@@ -139,12 +167,12 @@ std::optional<DetectedDate> DateDetector::Impl::find(const icu::UnicodeString& u
     return std::nullopt;
 }
 
-std::optional<DetectedDate> DateDetector::Impl::firstDate(std::string_view text, std::int32_t longest, bool loose) {
+std::optional<DetectedDate> DateDetector::Impl::firstDate(std::string_view text, Search search) {
     const icu::UnicodeString u = plainSpaces(detail::toICU(text));
     std::lock_guard lock(mutex);
-    if (auto found = find(u, forms, longest)) return found;
-    if (!loose) return std::nullopt;
-    return find(u, looseForms, longest);
+    if (auto found = find(u, forms, search)) return found;
+    if (!search.loose) return std::nullopt;
+    return find(u, looseForms, search);
 }
 
 DateDetector::DateDetector(const Locale& locale, const TimeZone& zone) : _impl(std::make_unique<Impl>()) {
@@ -164,15 +192,15 @@ DateDetector::DateDetector(const Locale& locale, const TimeZone& zone) : _impl(s
 DateDetector::~DateDetector() = default;
 
 std::optional<DetectedDate> DateDetector::firstDate(std::string_view text) const {
-    return _impl->firstDate(text, static_cast<std::int32_t>(DateFormatter::MaxTextLength));
+    return _impl->firstDate(text, Impl::Search{});
 }
 
 std::optional<DetectedDate> detail::LocaleReadingAccess::firstDateUnbounded(const DateDetector& d, std::string_view text) {
-    return d._impl->firstDate(text, std::numeric_limits<std::int32_t>::max());
+    return d._impl->firstDate(text, DateDetector::Impl::Search{std::numeric_limits<std::int32_t>::max(), false, true});
 }
 
 std::optional<DetectedDate> detail::LocaleReadingAccess::firstDateStrictly(const DateDetector& d, std::string_view text) {
-    return d._impl->firstDate(text, std::numeric_limits<std::int32_t>::max(), false);
+    return d._impl->firstDate(text, DateDetector::Impl::Search{std::numeric_limits<std::int32_t>::max(), false, false});
 }
 
 }  // namespace plat

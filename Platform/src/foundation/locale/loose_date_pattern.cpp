@@ -132,6 +132,27 @@ bool LooseDatePattern::acceptsReading(const icu::UnicodeString& text, std::int32
     return field == _fields.size();
 }
 
+PatternLead leadOf(const icu::UnicodeString& pattern) {
+    const std::vector<Token> parts = tokens(pattern);
+    if (parts.empty() || parts[0].letter == 0) return {};
+    const Kind kind = kindOf(parts[0]);
+    if (kind == Kind::Text) return {PatternLead::Kind::Name, 0};
+    if (kind == Kind::Unknown) return {};
+    PatternLead lead{PatternLead::Kind::Number, 0};
+    if (parts.size() > 1 && parts[1].letter == 0 && !parts[1].literalHasDigit) {
+        // The literal's first character that is no space (ICU lets spaces in a pattern match loosely).
+        for (std::int32_t i = parts[1].start; i < pattern.length(); i = pattern.moveIndex32(i, 1)) {
+            const UChar32 c = pattern.char32At(i);
+            if (c == u'\'' || (c < 0x80 && isPatternLetter(static_cast<char16_t>(c)))) break;
+            if (!u_isUWhiteSpace(c)) {
+                lead.afterNumber = c;
+                break;
+            }
+        }
+    }
+    return lead;
+}
+
 std::optional<LooseDateFormat> looseTwin(const icu::DateFormat& strict) {
     const auto* simple = dynamic_cast<const icu::SimpleDateFormat*>(&strict);
     if (!simple) return std::nullopt;

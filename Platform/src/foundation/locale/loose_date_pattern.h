@@ -36,6 +36,15 @@ private:
     std::vector<Digits> _fields;
 };
 
+// What a reading of a pattern starts with, for a quick look before ICU reads: a number (the digits of
+// its first field, then, when a literal follows that field, the first of its characters that is not a
+// space), a name or mark, or anything (a pattern that starts with a literal).
+struct PatternLead {
+    enum class Kind : std::uint8_t { Number, Name, Any } kind = Kind::Any;
+    UChar32 afterNumber = 0;  // 0: nothing to look for after the digits
+};
+PatternLead leadOf(const icu::UnicodeString& pattern);
+
 // A strict date format's twin: the loose pattern with every other setting of the strict format (locale,
 // calendar, zone, strictness).
 struct LooseDateFormat {
