@@ -7,8 +7,8 @@
 
 namespace {
 
-// Made on the first call with the locale and time zone current then, and kept for the process (until
-// plat::resetProcessCaches(), which tests call before each test).
+// Made on the first call with the locale and time zone current then, and kept until the current
+// locale or zone changes (plat::resetProcessCaches()).
 struct ValueFormatters {
     plat::NumberFormatter number{plat::NumberFormatter::Style::Decimal, plat::Locale::current()};
     plat::DateFormatter date{plat::Locale::current(), plat::TimeZone::current()};

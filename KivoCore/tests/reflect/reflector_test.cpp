@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
+#include <random>
+#include <string>
 
 #include "KivoCore/KivoBinding.h"
 #include "KivoCore/KivoReflector.h"
+#include "Platform/foundation/locale/date_formatter.h"
+#include "Platform/foundation/locale/number_formatter.h"
 #include "Platform/foundation/reflect.h"
 #include "Platform/testing/log_capture.h"
 #include "Platform/testing/pinned_locale.h"
@@ -305,4 +310,30 @@ TEST(KivoReflector, FormatValueByKind) {
     EXPECT_EQ(KivoReflector::formatValue(1234567), "1,234,567");
     EXPECT_EQ(KivoReflector::formatValue(plat::Date(0)), "1/1/70");
     EXPECT_EQ(KivoReflector::formatValue("text"), "text");
+}
+
+TEST(KivoReflector, DefaultFormatsFollowEveryChangeOfTheCurrentLocaleOrZone) {
+    // Switches between locales and zones, one of them or both at a time, each followed by formatting
+    // numbers, integers and dates (late in the day, so that the zone moves the date) the default way:
+    // the text must be that of formatters made afresh for the defaults of that moment.
+    const plat::testing::PinnedLocale pinned("en_US", "UTC");
+    const char* const locales[] = {"en_US", "de_DE", "fr_FR", "ja_JP", "ar_EG", "hi_IN", "ru_RU", "pt_BR"};
+    const char* const zones[] = {"UTC", "Europe/Berlin", "America/Los_Angeles", "Asia/Tokyo", "Pacific/Kiritimati"};
+    std::mt19937 random(20240301);
+    for (int step = 0; step < 60; ++step) {
+        const int change = static_cast<int>(random() % 3);  // 0 the locale, 1 the zone, 2 both
+        if (change != 1) plat::Locale::setCurrent(plat::Locale::withIdentifier(locales[random() % std::size(locales)]));
+        if (change != 0) plat::TimeZone::setCurrent(*plat::TimeZone::named(zones[random() % std::size(zones)]));
+        const std::string where = plat::Locale::current().identifier() + " " + plat::TimeZone::current().identifier();
+        plat::NumberFormatter number(plat::NumberFormatter::Style::Decimal, plat::Locale::current());
+        number.setMaximumFractionDigits(2);
+        plat::DateFormatter date(plat::Locale::current(), plat::TimeZone::current());
+        date.setDateStyle(plat::DateFormatter::Style::Short);
+        const double real = static_cast<double>(random() % 100'000'000) / 1000.0;
+        const auto integer = static_cast<std::int64_t>(random() % 10'000'000);
+        const plat::Date when(1709251200.0 + static_cast<double>(random() % 3650) * 86400.0 + 22.5 * 3600.0);
+        EXPECT_EQ(KivoReflector::formatValue(real), number.format(real)) << where;
+        EXPECT_EQ(KivoReflector::formatValue(integer), number.format(integer)) << where;
+        EXPECT_EQ(KivoReflector::formatValue(when), date.format(when)) << where;
+    }
 }

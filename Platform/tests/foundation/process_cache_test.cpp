@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/foundation/locale/locale.h"
+#include "Platform/foundation/locale/timezone.h"
 #include "Platform/foundation/process_cache.h"
 #include "Platform/testing/pinned_locale.h"
 
@@ -18,18 +19,25 @@ std::shared_ptr<const MadeIn> cached() {
 
 }  // namespace
 
-TEST(ProcessCache, KeepsItsValueUntilResetThenMakesItFromTheDefaultsOfThen) {
+TEST(ProcessCache, KeepsItsValueUntilResetOrAChangeOfTheDefaultsThenMakesItFromTheDefaultsOfThen) {
     const plat::testing::PinnedLocale german("de_DE", "UTC");
     plat::resetProcessCaches();
     auto first = cached();
     EXPECT_EQ(first->locale, "de_DE");
+    plat::Locale::setCurrent(plat::Locale::withIdentifier("de_DE"));
+    plat::TimeZone::setCurrent(*plat::TimeZone::named("UTC"));
+    EXPECT_EQ(cached(), first) << "made once: setting the defaults they already have changes nothing";
     {
         const plat::testing::PinnedLocale french("fr_FR", "UTC");
-        EXPECT_EQ(cached(), first) << "made once: a change of the defaults alone does not remake it";
-        plat::resetProcessCaches();
         auto second = cached();
-        EXPECT_NE(second, first);
+        EXPECT_NE(second, first) << "a new current locale remakes it";
         EXPECT_EQ(second->locale, "fr_FR");
+        plat::TimeZone::setCurrent(*plat::TimeZone::named("Europe/Paris"));
+        EXPECT_NE(cached(), second) << "so does a new current zone";
+        second = cached();
+        plat::resetProcessCaches();
+        EXPECT_NE(cached(), second);
     }
     EXPECT_EQ(first->locale, "de_DE") << "a value still held survives the reset";
+    EXPECT_EQ(cached()->locale, "de_DE");
 }

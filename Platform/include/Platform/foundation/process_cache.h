@@ -1,7 +1,8 @@
 #pragma once
 // A value made once per process from the process defaults (formatters in the current locale, say) and
 // made again after resetProcessCaches(), so that a test, or a host that changes those defaults,
-// starts from values of its own defaults.
+// starts from values of its own defaults. Locale::setCurrent and TimeZone::setCurrent call it when
+// they change the default.
 
 #include <cstdint>
 #include <functional>

@@ -1,15 +1,23 @@
 #include "Platform/foundation/locale/date_detector.h"
 
+#include <unicode/calendar.h>
 #include <unicode/datefmt.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <mutex>
+#include <optional>
 #include <vector>
 
+#include "Platform/foundation/locale/date_formatter.h"
 #include "Platform/foundation/log.h"
 #include "foundation/locale/icu_bridge.h"
+#include "foundation/locale/loose_date_pattern.h"
+#include "foundation/locale/reading_access.h"
 
 namespace plat {
 namespace {
@@ -57,15 +65,39 @@ bool isWordChar(UChar32 c) { return u_isalnum(c) != 0; }
 
 bool endsWord(const icu::UnicodeString& text, int32_t at) { return at >= text.length() || !isWordChar(text.char32At(at)); }
 
+// Whether a reading of a form with this lead can start the text: a form that starts with a number
+// needs a digit, and the literal after its digits; one that starts with a name needs no digit. ICU
+// would refuse the others too, after building a reading: most starts in a long text are such.
+bool mayStartWith(const detail::PatternLead& lead, const icu::UnicodeString& text) {
+    using Kind = detail::PatternLead::Kind;
+    if (lead.kind == Kind::Any || text.isEmpty()) return lead.kind == Kind::Any;
+    const bool digit = u_isdigit(text.char32At(0)) != 0;
+    if (lead.kind == Kind::Name) return !digit;
+    if (!digit) return false;
+    if (lead.afterNumber == 0) return true;
+    std::int32_t i = 0;
+    while (i < text.length() && u_isdigit(text.char32At(i))) i = text.moveIndex32(i, 1);
+    while (i < text.length() && u_isUWhiteSpace(text.char32At(i))) i = text.moveIndex32(i, 1);
+    return i < text.length() && text.char32At(i) == lead.afterNumber;
+}
+
 }  // namespace
 
 struct DateDetector::Impl {
     struct Form {
         std::unique_ptr<icu::DateFormat> format;
-        bool iso;
+        // What each reading parses into, cleared first: one per form, rather than a copy per reading.
+        std::unique_ptr<icu::Calendar> calendar;
+        bool iso = false;
+        // For a twin that reads days and months without their leading zero: what its readings must show.
+        std::optional<detail::LooseDatePattern> loose;
+        detail::PatternLead lead;
     };
-    std::mutex mutex;  // ICU formats keep a calendar that each parse changes
+    std::mutex mutex;  // ICU formats and calendars change as they read
     std::vector<Form> forms;
+    // The twins, tried only where no form above finds a date anywhere in the text: a text that has a
+    // date written with leading zeros keeps reading as that date.
+    std::vector<Form> looseForms;
 
     void add(const icu::UnicodeString& pattern, const icu::Locale& locale, const TimeZone& zone, bool iso = false) {
         UErrorCode status = U_ZERO_ERROR;
@@ -76,9 +108,72 @@ struct DateDetector::Impl {
         }
         f->setLenient(false);
         f->setTimeZone(*zone.impl().icu);
-        forms.push_back({std::move(f), iso});
+        if (!iso) {
+            if (auto twin = detail::looseTwin(*f)) {
+                const detail::PatternLead lead = detail::leadOf(twin->pattern.pattern());
+                looseForms.push_back(made(std::move(twin->format), false, std::move(twin->pattern), lead));
+            }
+        }
+        forms.push_back(made(std::move(f), iso, std::nullopt, detail::leadOf(pattern)));
     }
+
+    static Form made(std::unique_ptr<icu::DateFormat> format, bool iso, std::optional<detail::LooseDatePattern> loose,
+                     detail::PatternLead lead) {
+        std::unique_ptr<icu::Calendar> calendar(format->getCalendar()->clone());
+        return Form{std::move(format), std::move(calendar), iso, std::move(loose), lead};
+    }
+
+    // How a search goes: the detector's own reads a bounded stretch from each start and asks ICU only
+    // where a form's first field can start; the slow one, for tests, asks ICU everywhere, to the end.
+    struct Search {
+        std::int32_t longest = static_cast<std::int32_t>(DateFormatter::MaxTextLength);
+        bool quick = true, loose = true;
+    };
+    // The earliest date that `forms` find.
+    std::optional<DetectedDate> find(const icu::UnicodeString& text, std::vector<Form>& forms, Search search);
+    std::optional<DetectedDate> firstDate(std::string_view text, Search search);
 };
+
+std::optional<DetectedDate> DateDetector::Impl::find(const icu::UnicodeString& u, std::vector<Form>& candidates, Search search) {
+    const std::int32_t length = u.length();
+    UChar32 previous = 0;
+    for (int32_t i = 0; i < length; i = u.moveIndex32(i, 1)) {
+        const UChar32 c = u.char32At(i);
+        const bool wordStart = isWordChar(c) && !isWordChar(previous);
+        previous = c;
+        if (!wordStart) continue;
+        // ICU sees only what a date may span from here, so a reading never runs through the rest of a
+        // long text (a run of digits, say): its time stays bounded at every start.
+        const icu::UnicodeString window(false, u.getBuffer() + i, std::min(search.longest, length - i));
+        std::optional<DetectedDate> best;
+        for (auto& form : candidates) {
+            if (search.quick && !mayStartWith(form.lead, window)) continue;
+            form.calendar->clear();
+            icu::ParsePosition pos(0);
+            form.format->parse(window, *form.calendar, pos);
+            const int32_t read = pos.getIndex();
+            if (pos.getErrorIndex() >= 0 || read <= 0 || !endsWord(u, i + read)) continue;
+            if (form.iso && !hasIsoShape(u, i, read)) continue;
+            if (form.loose && !form.loose->acceptsReading(window, 0, read)) continue;
+            if (best && read <= best->range.length) continue;
+            UErrorCode status = U_ZERO_ERROR;
+            // A strict calendar refuses fields out of range (the 30th of February) only here.
+            const UDate when = form.calendar->getTime(status);
+            if (U_FAILURE(status)) continue;
+            best = DetectedDate{Date(when / 1000.0), TextRange{i, read}};
+        }
+        if (best) return best;
+    }
+    return std::nullopt;
+}
+
+std::optional<DetectedDate> DateDetector::Impl::firstDate(std::string_view text, Search search) {
+    const icu::UnicodeString u = plainSpaces(detail::toICU(text));
+    std::lock_guard lock(mutex);
+    if (auto found = find(u, forms, search)) return found;
+    if (!search.loose) return std::nullopt;
+    return find(u, looseForms, search);
+}
 
 DateDetector::DateDetector(const Locale& locale, const TimeZone& zone) : _impl(std::make_unique<Impl>()) {
     const icu::Locale& icuLocale = locale.impl().icu;
@@ -97,26 +192,15 @@ DateDetector::DateDetector(const Locale& locale, const TimeZone& zone) : _impl(s
 DateDetector::~DateDetector() = default;
 
 std::optional<DetectedDate> DateDetector::firstDate(std::string_view text) const {
-    const icu::UnicodeString u = plainSpaces(detail::toICU(text));
-    std::lock_guard lock(_impl->mutex);
-    UChar32 previous = 0;
-    for (int32_t i = 0; i < u.length(); i = u.moveIndex32(i, 1)) {
-        const UChar32 c = u.char32At(i);
-        const bool wordStart = isWordChar(c) && !isWordChar(previous);
-        previous = c;
-        if (!wordStart) continue;
-        std::optional<DetectedDate> best;
-        for (const auto& form : _impl->forms) {
-            icu::ParsePosition pos(i);
-            const UDate when = form.format->parse(u, pos);
-            const int32_t end = pos.getIndex();
-            if (pos.getErrorIndex() >= 0 || end <= i || !endsWord(u, end)) continue;
-            if (form.iso && !hasIsoShape(u, i, end - i)) continue;
-            if (!best || end - i > best->range.length) best = DetectedDate{Date(when / 1000.0), TextRange{i, end - i}};
-        }
-        if (best) return best;
-    }
-    return std::nullopt;
+    return _impl->firstDate(text, Impl::Search{});
+}
+
+std::optional<DetectedDate> detail::LocaleReadingAccess::firstDateUnbounded(const DateDetector& d, std::string_view text) {
+    return d._impl->firstDate(text, DateDetector::Impl::Search{std::numeric_limits<std::int32_t>::max(), false, true});
+}
+
+std::optional<DetectedDate> detail::LocaleReadingAccess::firstDateStrictly(const DateDetector& d, std::string_view text) {
+    return d._impl->firstDate(text, DateDetector::Impl::Search{std::numeric_limits<std::int32_t>::max(), false, false});
 }
 
 }  // namespace plat

@@ -6,10 +6,14 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 
+#include "Platform/foundation/utf16.h"
 #include "foundation/locale/icu_bridge.h"
+#include "foundation/locale/loose_date_pattern.h"
+#include "foundation/locale/reading_access.h"
 #include "foundation/locale/text_memo.h"
 
 namespace plat {
@@ -95,6 +99,18 @@ struct Entry {
     TimeZone zone;
     // The texts these settings made on this thread for dates formatted more than once lately.
     detail::TextMemo memo;
+    // Longer texts are no date these settings wrote.
+    std::int64_t longestText = DateFormatter::MaxTextLength;
+    // The twin that reads a day or month written without its leading zero: made for the first text the
+    // strict format refuses, and empty when the pattern has no such field.
+    std::optional<detail::LooseDateFormat> loose;
+    bool looseMade = false;
+
+    const detail::LooseDateFormat* looseFormat() {
+        if (!looseMade && format) loose = detail::looseTwin(*format);
+        looseMade = true;
+        return loose ? &*loose : nullptr;
+    }
 };
 
 // ICU date formatters keep a mutable calendar, so each thread has its own set (and its own texts).
@@ -115,7 +131,44 @@ Entry& entryFor(DateFormatter::Style ds, DateFormatter::Style ts, const std::str
     entry.format = std::move(built);
     entry.locale = locale;
     entry.zone = zone;
+    entry.longestText = DateFormatter::MaxTextLength + DateFormatter::PatternUnitAllowance * utf16Length(pattern);
     return entry;
+}
+
+// Which parts of reading apply: parse() uses both; tests compare with what each leaves out.
+struct Road {
+    bool bounded = true, loose = true;
+};
+
+// The whole text read strictly, else through the loose twin; the fields it does not show are those of
+// `baseMillis`, or of the epoch without one.
+std::optional<Date> readDate(Entry& entry, std::string_view text, std::optional<UDate> baseMillis, Road road = {}) {
+    const icu::DateFormat* strict = entry.format.get();
+    if (!strict || (road.bounded && detail::exceedsUtf16Units(text, entry.longestText))) return std::nullopt;
+    const icu::UnicodeString u = detail::toICU(text);
+    // ICU fills the fields the text lacks from the calendar it parses into.
+    std::unique_ptr<icu::Calendar> calendar(strict->getCalendar()->clone());
+    if (!calendar) return std::nullopt;
+    const auto readBy = [&](const icu::DateFormat& form) -> std::optional<Date> {
+        UErrorCode status = U_ZERO_ERROR;
+        if (baseMillis)
+            calendar->setTime(*baseMillis, status);
+        else
+            calendar->clear();
+        if (U_FAILURE(status)) return std::nullopt;
+        icu::ParsePosition pos(0);
+        form.parse(u, *calendar, pos);
+        // ICU reports failure through the position; a success may still carry a warning status.
+        if (pos.getErrorIndex() >= 0 || pos.getIndex() != u.length()) return std::nullopt;
+        const UDate when = calendar->getTime(status);
+        if (U_FAILURE(status)) return std::nullopt;
+        return Date(when / 1000.0);
+    };
+    if (auto date = readBy(*strict)) return date;
+    if (!road.loose) return std::nullopt;
+    const detail::LooseDateFormat* loose = entry.looseFormat();
+    if (!loose || !loose->pattern.acceptsReading(u, 0, u.length())) return std::nullopt;
+    return readBy(*loose->format);
 }
 
 }  // namespace
@@ -148,33 +201,20 @@ std::string DateFormatter::format(Date date) const {
 }
 
 std::optional<Date> DateFormatter::parse(std::string_view text) const {
-    icu::DateFormat* f = entryFor(_dateStyle, _timeStyle, _pattern, _locale, _zone).format.get();
-    if (!f) return std::nullopt;
-    icu::UnicodeString u = detail::toICU(text);
-    icu::ParsePosition pos(0);
-    UDate when = f->parse(u, pos);
-    // ICU reports failure through the position; a success may still carry a warning status elsewhere.
-    if (pos.getErrorIndex() >= 0 || pos.getIndex() != u.length()) return std::nullopt;
-    return Date(when / 1000.0);
+    return readDate(entryFor(_dateStyle, _timeStyle, _pattern, _locale, _zone), text, std::nullopt);
 }
 
 std::optional<Date> DateFormatter::parse(std::string_view text, Date base) const {
     if (!std::isfinite(base.seconds)) return parse(text);
-    icu::DateFormat* f = entryFor(_dateStyle, _timeStyle, _pattern, _locale, _zone).format.get();
-    if (!f) return std::nullopt;
-    // ICU fills the fields the text lacks from the calendar it parses into.
-    std::unique_ptr<icu::Calendar> calendar(f->getCalendar()->clone());
-    if (!calendar) return std::nullopt;
-    UErrorCode status = U_ZERO_ERROR;
-    calendar->setTime(base.seconds * 1000.0, status);
-    if (U_FAILURE(status)) return std::nullopt;
-    icu::UnicodeString u = detail::toICU(text);
-    icu::ParsePosition pos(0);
-    f->parse(u, *calendar, pos);
-    if (pos.getErrorIndex() >= 0 || pos.getIndex() != u.length()) return std::nullopt;
-    const UDate when = calendar->getTime(status);
-    if (U_FAILURE(status)) return std::nullopt;
-    return Date(when / 1000.0);
+    return readDate(entryFor(_dateStyle, _timeStyle, _pattern, _locale, _zone), text, base.seconds * 1000.0);
+}
+
+std::optional<Date> detail::LocaleReadingAccess::parseUnbounded(const DateFormatter& f, std::string_view text) {
+    return readDate(entryFor(f._dateStyle, f._timeStyle, f._pattern, f._locale, f._zone), text, std::nullopt, Road{false, true});
+}
+
+std::optional<Date> detail::LocaleReadingAccess::parseStrictly(const DateFormatter& f, std::string_view text) {
+    return readDate(entryFor(f._dateStyle, f._timeStyle, f._pattern, f._locale, f._zone), text, std::nullopt, Road{false, false});
 }
 
 }  // namespace plat

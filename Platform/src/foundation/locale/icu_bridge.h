@@ -7,6 +7,7 @@
 #include <unicode/unistr.h>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,6 +38,20 @@ namespace detail {
 
 inline icu::UnicodeString toICU(std::string_view s) {
     return icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
+}
+
+// Whether the UTF-8 text is longer than `most` UTF-16 units, telling most texts by their byte count
+// alone: a UTF-16 unit takes one to three bytes (a pair of them four).
+inline bool exceedsUtf16Units(std::string_view s, std::int64_t most) {
+    const auto bytes = static_cast<std::int64_t>(s.size());
+    if (bytes <= most) return false;
+    if (bytes > 3 * most) return true;
+    std::int64_t units = 0;
+    for (const char c : s) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b & 0xC0) != 0x80) units += b >= 0xF0 ? 2 : 1;
+    }
+    return units > most;
 }
 
 inline std::string fromICU(const icu::UnicodeString& s) {

@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "Platform/foundation/process_cache.h"
 #include "foundation/locale/data_locale.h"
 #include "foundation/locale/icu_bridge.h"
 
@@ -243,8 +244,13 @@ Locale Locale::current() {
 
 void Locale::setCurrent(const Locale& locale) {
     auto& r = registry();
-    std::lock_guard lock(r.mutex);
-    r.current = locale._impl;
+    {
+        std::lock_guard lock(r.mutex);
+        if (r.current == locale._impl) return;
+        r.current = locale._impl;
+    }
+    // Outside the lock: the values are made again from the new default, which takes it.
+    resetProcessCaches();
 }
 
 std::string detail::dataLocaleName(const Locale& locale) { return locale.impl().icu.getName(); }

@@ -6,11 +6,13 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <cmath>
 #include <mutex>
 #include <type_traits>
 #include <unordered_map>
 
 #include "foundation/locale/icu_bridge.h"
+#include "foundation/locale/reading_access.h"
 #include "foundation/locale/text_memo.h"
 
 namespace plat {
@@ -88,8 +90,8 @@ std::shared_ptr<const NumberFormatter::Compiled> build(const NumberFormatter::Se
         f = f.integerWidth(width);
     }
     f = f.grouping(s.grouping && s.style != NumberFormatter::Style::Scientific ? UNUM_GROUPING_AUTO : UNUM_GROUPING_OFF);
-    return std::make_shared<NumberFormatter::Compiled>(s, f.locale(locale.impl().icu), locale,
-                                                       std::make_shared<NumberFormatter::Compiled::Reader>());
+    return std::make_shared<NumberFormatter::Compiled>(NumberFormatter::Compiled{
+        s, f.locale(locale.impl().icu), locale, std::make_shared<NumberFormatter::Compiled::Reader>()});
 }
 
 struct SettingsHash {
@@ -192,6 +194,29 @@ void appendRemembered(std::string& out, const NumberFormatter::Compiled& c, T va
     else
         made = appendFormatted(out, c.icu.formatInt(value, status), status);
     if (made && look == TextMemo::Look::Keep) memo->keep(key, std::string_view(out).substr(start));
+}
+
+// The whole text as a number of the settings `c` stand for; any length.
+std::optional<double> readNumber(const NumberFormatter::Compiled& c, std::string_view text) {
+    const icu::UnicodeString u = trimmed(detail::toICU(text));
+    if (u.isEmpty()) return std::nullopt;
+    NumberFormatter::Compiled::Reader& reader = *c.reader;
+    std::call_once(reader.built, [&] { reader.format = buildReader(c.settings, c.locale); });
+    if (!reader.format) return std::nullopt;
+    icu::Formattable result;
+    icu::ParsePosition pos(0);
+    {
+        std::lock_guard lock(reader.mutex);
+        reader.format->parse(u, result, pos);
+    }
+    // A number followed by anything else is no number: "12abc" is refused, not read as 12.
+    if (pos.getErrorIndex() >= 0 || pos.getIndex() != u.length()) return std::nullopt;
+    UErrorCode status = U_ZERO_ERROR;
+    const double value = result.getDouble(status);
+    // ICU reads its symbols for not-a-number and infinity, and digits past the largest double as an
+    // infinity: none of them is a number a cell or a field can hold.
+    if (U_FAILURE(status) || !std::isfinite(value)) return std::nullopt;
+    return value;
 }
 
 // Guards only the first use of a formatter's new settings, which formatters that are read from
@@ -322,24 +347,12 @@ std::string NumberFormatter::format(std::int64_t value) const {
 }
 
 std::optional<double> NumberFormatter::parse(std::string_view text) const {
-    const icu::UnicodeString u = trimmed(detail::toICU(text));
-    if (u.isEmpty()) return std::nullopt;
-    const Compiled& c = compiled();
-    Compiled::Reader& reader = *c.reader;
-    std::call_once(reader.built, [&] { reader.format = buildReader(c.settings, c.locale); });
-    if (!reader.format) return std::nullopt;
-    icu::Formattable result;
-    icu::ParsePosition pos(0);
-    {
-        std::lock_guard lock(reader.mutex);
-        reader.format->parse(u, result, pos);
-    }
-    // A number followed by anything else is no number: "12abc" is refused, not read as 12.
-    if (pos.getErrorIndex() >= 0 || pos.getIndex() != u.length()) return std::nullopt;
-    UErrorCode status = U_ZERO_ERROR;
-    const double value = result.getDouble(status);
-    if (U_FAILURE(status)) return std::nullopt;
-    return value;
+    if (detail::exceedsUtf16Units(text, MaxTextLength)) return std::nullopt;
+    return readNumber(compiled(), text);
+}
+
+std::optional<double> detail::LocaleReadingAccess::parseUnbounded(const NumberFormatter& f, std::string_view text) {
+    return readNumber(f.compiled(), text);
 }
 
 }  // namespace plat

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "Platform/foundation/process_cache.h"
 #include "foundation/locale/icu_bridge.h"
 
 namespace plat {
@@ -72,8 +73,13 @@ TimeZone TimeZone::current() {
 
 void TimeZone::setCurrent(const TimeZone& zone) {
     auto& r = registry();
-    std::lock_guard lock(r.mutex);
-    r.current = zone._impl;
+    {
+        std::lock_guard lock(r.mutex);
+        if (r.current == zone._impl) return;
+        r.current = zone._impl;
+    }
+    // Outside the lock: the values are made again from the new default, which takes it.
+    resetProcessCaches();
 }
 
 const std::string& TimeZone::identifier() const { return _impl->identifier; }

@@ -1,9 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
+#include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "Platform/foundation/locale/calendar.h"
 #include "Platform/foundation/locale/date_detector.h"
+#include "Platform/foundation/locale/date_formatter.h"
+#include "Platform/foundation/utf16.h"
+#include "foundation/locale/reading_access.h"
+#include "text_shapes.h"
 
 namespace {
 
@@ -61,6 +71,267 @@ TEST(DateDetector, FindsTheEarliestDateInEachFormForALocaleAndZone) {
         EXPECT_DOUBLE_EQ(found->date.seconds, c.found->seconds) << c.locale << " " << c.text;
         EXPECT_EQ(found->range, (plat::TextRange{c.found->location, c.found->length})) << c.locale << " " << c.text;
     }
+}
+
+using plat::Date;
+using plat::DateFormatter;
+using plat::testing::lengthsAround;
+using plat::testing::ofLength;
+using plat::testing::Shapes;
+using Access = plat::detail::LocaleReadingAccess;
+
+const char* const Locales[] = {"en_US", "en_GB", "de_DE", "fr_FR", "ja_JP", "nl_NL", "pl_PL", "ru_RU",
+                               "es_ES", "it_IT", "pt_BR", "zh_CN", "ko_KR", "sv_SE", "fi_FI", "cs_CZ"};
+
+struct DigitRun {
+    std::size_t start, length;
+};
+
+std::vector<DigitRun> digitRuns(const std::string& s) {
+    std::vector<DigitRun> runs;
+    for (std::size_t i = 0; i < s.size();) {
+        if (s[i] < '0' || s[i] > '9') {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        while (j < s.size() && s[j] >= '0' && s[j] <= '9') ++j;
+        runs.push_back({i, j - i});
+        i = j;
+    }
+    return runs;
+}
+
+// `text` with the leading zeros of its numeric fields removed, the year's excepted: the year is the run
+// of digits that differs in `laterYear`, the same date four years on.
+std::string withoutLeadingZeros(const std::string& text, const std::string& laterYear) {
+    const auto runs = digitRuns(text), later = digitRuns(laterYear);
+    std::string out;
+    std::size_t copied = 0;
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+        const DigitRun r = runs[k];
+        const bool year = k >= later.size() || text.compare(r.start, r.length, laterYear, later[k].start, later[k].length) != 0;
+        std::size_t zeros = 0;
+        while (!year && zeros + 1 < r.length && text[r.start + zeros] == '0') ++zeros;
+        out.append(text, copied, r.start - copied);
+        copied = r.start + r.length;
+        out.append(text, r.start + zeros, r.length - zeros);
+    }
+    out.append(text, copied, std::string::npos);
+    return out;
+}
+
+std::string show(const std::optional<Date>& d) { return d ? std::to_string(d->seconds) : std::string("nothing"); }
+
+TEST(DateDetector, NumericDaysAndMonthsReadWithoutLeadingZerosInEveryLocale) {
+    // Dates with every day of the month and every month, years of both centuries, in the short and
+    // medium forms of each locale: the text without its leading zeros reads as the date the form's own
+    // text reads as (a two-digit year keeps the form's century), through the formatter and the detector.
+    const plat::Calendar utc(TimeZone::utc());
+    std::mt19937 random(7);
+    std::vector<plat::DateComponents> dates;
+    for (int day = 1; day <= 31; ++day) {
+        plat::DateComponents c;
+        c.year = 1950 + static_cast<std::int64_t>(random() % 86);
+        c.month = 1 + static_cast<std::int64_t>(random() % 12);
+        c.day = std::min<std::int64_t>(day, plat::Calendar::daysInMonth(c.year, c.month));
+        dates.push_back(c);
+    }
+    int loosened = 0;
+    for (const char* id : Locales) {
+        const Locale locale = Locale::withIdentifier(id);
+        const DateDetector detector(locale, TimeZone::utc());
+        for (const auto style : {DateFormatter::Style::Short, DateFormatter::Style::Medium}) {
+            DateFormatter f(locale, TimeZone::utc());
+            f.setDateStyle(style);
+            for (const auto& c : dates) {
+                auto later = c;
+                later.year += 4;
+                const Date date = *utc.dateFromComponents(c);
+                const std::string text = f.format(date);
+                const std::string stripped = withoutLeadingZeros(text, f.format(*utc.dateFromComponents(later)));
+                SCOPED_TRACE(std::string(id) + " \"" + text + "\" as \"" + stripped + "\"");
+                const auto written = f.parse(text);
+                ASSERT_TRUE(written.has_value());
+                if (text.find(std::to_string(c.year)) != std::string::npos) {
+                    EXPECT_EQ(written->seconds, date.seconds) << "a four-digit year reads as itself";
+                }
+                EXPECT_EQ(show(f.parse(stripped)), show(written));
+                const auto found = detector.firstDate(stripped);
+                ASSERT_TRUE(found.has_value());
+                EXPECT_EQ(found->date.seconds, written->seconds);
+                EXPECT_EQ(found->range, (plat::TextRange{0, plat::utf16Length(stripped)}));
+                loosened += stripped != text;
+            }
+        }
+    }
+    EXPECT_GT(loosened, 200) << "the forms wrote leading zeros to take away";
+}
+
+TEST(DateDetector, WithoutLeadingZerosNamedCases) {
+    constexpr double Mar1 = 1709251200;  // 2024-03-01 00:00 UTC
+    constexpr double Mar1of1999 = 920246400;
+    struct Case {
+        const char* locale;
+        const char* text;
+        std::optional<double> date;
+    };
+    const Case cases[] = {
+        {"de_DE", "1.3.2024", Mar1},
+        {"de_DE", "1.3.24", Mar1},
+        {"de_DE", "01.03.2024", Mar1},
+        {"de_DE", "1.3.99", Mar1of1999},
+        {"fr_FR", "1/3/2024", Mar1},
+        {"en_US", "3/1/2024", Mar1},
+        {"ja_JP", "2024/3/1", Mar1},
+        {"sv_SE", "2024-3-1", Mar1},
+        // A year must still have two digits, or four: a version number is no date.
+        {"de_DE", "1.2.3", std::nullopt},
+        {"de_DE", "1.3.024", std::nullopt},
+        // Still strict about everything else: no day past the month's end, no stray text.
+        {"de_DE", "30.2.24", std::nullopt},
+        {"de_DE", "1.13.24", std::nullopt},
+        {"de_DE", "1.3.24x", std::nullopt},
+        {"de_DE", "1..3.24", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.text);
+        DateFormatter f(Locale::withIdentifier(c.locale), TimeZone::utc());
+        f.setDateStyle(DateFormatter::Style::Short);
+        const auto read = f.parse(c.text);
+        EXPECT_EQ(show(read), show(c.date ? std::optional<Date>(Date(*c.date)) : std::nullopt));
+        const DateDetector detector(Locale::withIdentifier(c.locale), TimeZone::utc());
+        const auto found = detector.firstDate(std::string("am ") + c.text + " ok");
+        EXPECT_EQ(show(found ? std::optional<Date>(found->date) : std::nullopt), show(read));
+    }
+    // Over a base, the fields the form hides still come from the base.
+    DateFormatter f(Locale::withIdentifier("de_DE"), TimeZone::utc());
+    f.setDateFormat("dd.MM. HH:mm");
+    EXPECT_EQ(show(f.parse("1.3. 10:30", Date(Mar1 + 86400 * 3))), show(Date(Mar1 + 10.5 * 3600)));
+}
+
+TEST(DateDetector, WhatTheStrictFormsReadIsReadAsBefore) {
+    // Generated numeric texts in each locale's shapes (one to four digits, the locale's separators):
+    // wherever the strict road reads a date, the formatter and the detector read that same date.
+    const std::string separators[] = {".", "/", "-", ". ", " ", "/", ":"};
+    std::mt19937 random(11);
+    int readStrictly = 0;
+    for (const char* id : Locales) {
+        const Locale locale = Locale::withIdentifier(id);
+        const DateDetector detector(locale, TimeZone::utc());
+        DateFormatter shortForm(locale, TimeZone::utc()), mediumForm(locale, TimeZone::utc());
+        shortForm.setDateStyle(DateFormatter::Style::Short);
+        mediumForm.setDateStyle(DateFormatter::Style::Medium);
+        // What the short form writes between its first two numbers.
+        const std::string sample = shortForm.format(Date(1709251200));
+        const auto runs = digitRuns(sample);
+        const std::string ownSeparator = sample.substr(runs[0].start + runs[0].length, runs[1].start - runs[0].start - runs[0].length);
+        for (int n = 0; n < 300; ++n) {
+            std::string text;
+            const int fields = 2 + static_cast<int>(random() % 3);
+            const std::string& sep = random() % 4 ? ownSeparator : separators[random() % std::size(separators)];
+            for (int k = 0; k < fields; ++k) {
+                if (k) text += sep;
+                // Mostly what days, months and years look like, with and without leading zeros.
+                const int value = static_cast<int>(random() % 10 < 7 ? random() % 32 : random() % 10000);
+                const int width = static_cast<int>(random() % 3);
+                std::string digits = std::to_string(value);
+                if (static_cast<int>(digits.size()) < width) digits.insert(0, static_cast<std::size_t>(width) - digits.size(), '0');
+                text += digits;
+            }
+            if (random() % 2) text += sep.substr(0, 1);
+            SCOPED_TRACE(std::string(id) + " \"" + text + "\"");
+            for (const DateFormatter* f : {&shortForm, &mediumForm}) {
+                if (const auto strict = Access::parseStrictly(*f, text)) {
+                    ++readStrictly;
+                    EXPECT_EQ(show(f->parse(text)), show(strict));
+                }
+            }
+            const std::string prose = "on " + text + " or " + text;
+            if (const auto strict = Access::firstDateStrictly(detector, prose)) {
+                const auto found = detector.firstDate(prose);
+                ASSERT_TRUE(found.has_value());
+                EXPECT_EQ(found->date.seconds, strict->date.seconds);
+                EXPECT_EQ(found->range, strict->range);
+            }
+        }
+    }
+    EXPECT_GT(readStrictly, 50) << "the texts hit the strict forms often enough";
+}
+
+TEST(DateFormatter, DatesUpToTheBoundReadAsUnboundedAndLongerOnesAreRefused) {
+    DateFormatter byStyle(Locale::withIdentifier("en_US"), TimeZone::utc());
+    byStyle.setDateStyle(DateFormatter::Style::Short);
+    DateFormatter byPattern(Locale::withIdentifier("de_DE"), TimeZone::utc());
+    byPattern.setDateFormat("dd.MM.yyyy");
+    const std::int64_t patternBound = DateFormatter::MaxTextLength + DateFormatter::PatternUnitAllowance * 10;
+    for (const auto& [f, bound] : {std::pair{&byStyle, DateFormatter::MaxTextLength}, std::pair{&byPattern, patternBound}}) {
+        for (const auto& shape : Shapes) {
+            for (const std::int64_t length : lengthsAround(bound)) {
+                // Also the shape's run ending in a date, which a long run of digits may swallow.
+                for (const std::string& text : {ofLength(shape, length), ofLength(shape, length - 10) + "03/01/2024"}) {
+                    const std::int64_t units = plat::utf16Length(text);
+                    SCOPED_TRACE(std::string(shape.name) + " of " + std::to_string(units));
+                    const auto read = f->parse(text);
+                    if (units > bound)
+                        EXPECT_FALSE(read.has_value());
+                    else
+                        EXPECT_EQ(show(read), show(Access::parseUnbounded(*f, text)));
+                }
+            }
+        }
+    }
+    // A date whose first number has enough leading zeros to pass the bound is a date to ICU; up to the
+    // bound it reads as one here too.
+    for (const auto& [f, bound] : {std::pair{&byStyle, DateFormatter::MaxTextLength}, std::pair{&byPattern, patternBound}}) {
+        const std::string date = f == &byStyle ? "3/1/2024" : "1.03.2024";
+        const auto padded = [&](std::int64_t length) { return std::string(static_cast<std::size_t>(length) - date.size(), '0') + date; };
+        EXPECT_EQ(show(f->parse(padded(bound))), show(Date(1709251200)));
+        EXPECT_EQ(show(Access::parseUnbounded(*f, padded(bound + 1))), show(Date(1709251200)));
+        EXPECT_FALSE(f->parse(padded(bound + 1)).has_value());
+    }
+    // The longest dates the styles write read back within the bound.
+    for (const char* id : {"ccp", "en_US", "de_DE", "pt_BR"}) {
+        DateFormatter full(Locale::withIdentifier(id), *TimeZone::named("America/Los_Angeles"));
+        full.setDateStyle(DateFormatter::Style::Full);
+        full.setTimeStyle(DateFormatter::Style::Full);
+        const std::string text = full.format(Date(1726876799));  // a Friday in September, 16:59:59 there
+        EXPECT_LE(plat::utf16Length(text) * 3, DateFormatter::MaxTextLength) << id;
+        EXPECT_EQ(full.parse(text).has_value(), Access::parseUnbounded(full, text).has_value()) << id;
+    }
+}
+
+TEST(DateDetector, FindsWhatTheUnboundedSearchFindsWhereADateIsNoLongerThanTheBound) {
+    // Dates after and between runs of every shape, of lengths up to a few times the bound: the
+    // search that reads a bounded stretch from each start finds the same date in the same place.
+    const DateDetector english(Locale::withIdentifier("en_US"), TimeZone::utc());
+    const DateDetector german(Locale::withIdentifier("de_DE"), TimeZone::utc());
+    const std::string dates[] = {"March 1, 2024 10:30 AM", "2024-03-01", "1.3.2024"};
+    const std::int64_t bound = DateFormatter::MaxTextLength;
+    for (const DateDetector* detector : {&english, &german}) {
+        for (const auto& shape : Shapes) {
+            for (const std::int64_t length : {std::int64_t{5}, bound - 3, bound + 1, 2 * bound}) {
+                for (const std::string& date : dates) {
+                    const std::string filler = ofLength(shape, length);
+                    for (const std::string& text : {filler + " " + date + " " + filler, filler + date}) {
+                        SCOPED_TRACE(std::string(shape.name) + " of " + std::to_string(length) + " around " + date);
+                        const auto found = detector->firstDate(text);
+                        const auto unbounded = Access::firstDateUnbounded(*detector, text);
+                        ASSERT_EQ(found.has_value(), unbounded.has_value());
+                        if (!found) continue;
+                        EXPECT_EQ(found->date.seconds, unbounded->date.seconds);
+                        EXPECT_EQ(found->range, unbounded->range);
+                    }
+                }
+            }
+        }
+    }
+    // A reading longer than the bound (a month with hundreds of leading zeros) is refused; the same
+    // with few zeros is found.
+    const std::string zeros(static_cast<std::size_t>(bound), '0');
+    ASSERT_TRUE(Access::firstDateUnbounded(english, zeros + "3/1/24").has_value());
+    EXPECT_FALSE(english.firstDate(zeros + "3/1/24").has_value());
+    EXPECT_TRUE(english.firstDate("003/1/24").has_value());
 }
 
 }  // namespace

@@ -4,8 +4,12 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "Platform/foundation/locale/number_formatter.h"
+#include "Platform/foundation/utf16.h"
+#include "foundation/locale/reading_access.h"
+#include "text_shapes.h"
 
 using plat::Locale;
 using plat::NumberFormatter;
@@ -181,4 +185,56 @@ TEST(NumberFormatter, WhatIsFormattedParsesBackAfterAReconfiguration) {
     EXPECT_EQ(f.parse("1,5"), 1.5);
     f.setLocale(Locale::withIdentifier("en_US"));
     EXPECT_EQ(f.parse("1,5"), std::nullopt);
+}
+
+TEST(NumberFormatter, NumbersUpToTheBoundReadAsUnboundedAndLongerOnesAreRefused) {
+    const std::pair<const char*, NumberFormatter::Style> setups[] = {
+        {"en_US", NumberFormatter::Style::Decimal},           {"en_US", NumberFormatter::Style::Scientific},
+        {"ar_EG", NumberFormatter::Style::Decimal},           {"th_TH@numbers=thai", NumberFormatter::Style::Decimal},
+        {"ff_Adlm_GN", NumberFormatter::Style::Decimal},
+    };
+    for (const auto& [id, style] : setups) {
+        const NumberFormatter f(style, Locale::withIdentifier(id));
+        for (const auto& shape : plat::testing::Shapes) {
+            for (const std::int64_t length : plat::testing::lengthsAround(NumberFormatter::MaxTextLength)) {
+                for (const std::string& text : {plat::testing::ofLength(shape, length), "-" + plat::testing::ofLength(shape, length - 2) + "5"}) {
+                    const std::int64_t units = plat::utf16Length(text);
+                    SCOPED_TRACE(std::string(id) + " " + shape.name + " of " + std::to_string(units));
+                    const auto read = f.parse(text);
+                    if (units > NumberFormatter::MaxTextLength)
+                        EXPECT_FALSE(read.has_value());
+                    else
+                        EXPECT_EQ(read, plat::detail::LocaleReadingAccess::parseUnbounded(f, text));
+                }
+            }
+        }
+    }
+}
+
+TEST(NumberFormatter, TheLongestNumbersAFormatterWritesReadBack) {
+    for (const char* id : {"en_US", "ccp", "ff_Adlm_GN", "hi_IN"}) {
+        for (const auto style : {NumberFormatter::Style::Decimal, NumberFormatter::Style::Currency, NumberFormatter::Style::Percent}) {
+            NumberFormatter f(style, Locale::withIdentifier(id));
+            f.setMinimumIntegerDigits(NumberFormatter::MaxDigits);
+            f.setMinimumFractionDigits(NumberFormatter::MaxDigits);
+            const std::string text = f.format(-1234.5);
+            SCOPED_TRACE(std::string(id) + " " + std::to_string(plat::utf16Length(text)) + " units");
+            EXPECT_LE(plat::utf16Length(text), NumberFormatter::MaxTextLength);
+            EXPECT_EQ(f.parse(text), plat::detail::LocaleReadingAccess::parseUnbounded(f, text));
+        }
+    }
+}
+
+TEST(NumberFormatter, NumbersThatReadAsNotANumberOrInfinityAreRefused) {
+    const std::string nines(400, '9');
+    const NumberFormatter decimal(NumberFormatter::Style::Decimal, Locale::withIdentifier("en_US"));
+    for (const std::string& text : {std::string("nan"), std::string("NaN"), std::string("-nan"), std::string("\u221E"),
+                                    std::string("-\u221E"), nines, "-" + nines, nines + ".5"})
+        EXPECT_FALSE(decimal.parse(text).has_value()) << text.substr(0, 12);
+    const NumberFormatter scientific(NumberFormatter::Style::Scientific, Locale::withIdentifier("en_US"));
+    EXPECT_FALSE(scientific.parse("1E400").has_value());
+    EXPECT_EQ(scientific.parse("1.5E308"), 1.5e308);
+    const NumberFormatter percent(NumberFormatter::Style::Percent, Locale::withIdentifier("de_DE"));
+    EXPECT_FALSE(percent.parse("\u221E\u00A0%").has_value());
+    EXPECT_EQ(decimal.parse(std::string(300, '9')), 1e300) << "a large finite number still reads";
 }

@@ -3,7 +3,9 @@
 // medium or short date style, alone or followed by a space and the locale's short time, or as
 // yyyy-MM-dd, alone or followed by "T" or a space and HH:mm or HH:mm:ss. Dates and times are read in
 // the detector's time zone. The spaces written as U+202F or U+00A0 in the locale's forms (ICU puts
-// them before AM/PM) and plain spaces read as each other.
+// them before AM/PM) and plain spaces read as each other. A text with no date in those forms is read
+// once more with the leniency of DateFormatter::parse: a numeric day or month without its leading
+// zero ("1.3.2024" in de_DE), with a year of four digits or, where the form has two, of two.
 
 #include <memory>
 #include <optional>
@@ -16,6 +18,10 @@
 #include "Platform/foundation/utf16.h"
 
 namespace plat {
+
+namespace detail {
+struct LocaleReadingAccess;
+}
 
 struct PLAT_EXPORT DetectedDate {
     Date date;
@@ -31,10 +37,13 @@ public:
     DateDetector& operator=(const DateDetector&) = delete;
 
     // The earliest date in the text: at the first word start where a form reads strictly and ends at
-    // a word end, the longest such reading. Safe to call from several threads.
+    // a word end, the longest such reading. A reading spans at most DateFormatter::MaxTextLength
+    // UTF-16 units, so the time taken grows with the text's length alone. Safe to call from several
+    // threads.
     std::optional<DetectedDate> firstDate(std::string_view text) const;
 
 private:
+    friend struct detail::LocaleReadingAccess;
     struct Impl;
     std::unique_ptr<Impl> _impl;
 };

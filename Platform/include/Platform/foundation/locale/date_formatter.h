@@ -20,11 +20,24 @@
 
 namespace plat {
 
+namespace detail {
+struct LocaleReadingAccess;
+}
+
 class PLAT_EXPORT DateFormatter : public Formatter {
 public:
     enum class Style : std::uint8_t { None, Short, Medium, Long, Full };
 
     DateFormatter(Locale locale, TimeZone zone);
+
+    // Longer than any date and time this formatter writes by its styles, in UTF-16 units: the longest
+    // full date with the full time, over every locale and zone ICU knows, measures 158 (Chakma). A
+    // text longer than this, or by a pattern longer than this plus PatternUnitAllowance for each
+    // UTF-16 unit of the pattern (one letter writes at most a zone's or a day period's name), is no
+    // date that was written so and is refused unread: ICU's reading time grows with the square of a
+    // long run of digits.
+    static constexpr std::int64_t MaxTextLength = 512;
+    static constexpr std::int64_t PatternUnitAllowance = 64;
 
     Style dateStyle() const { return _dateStyle; }
     void setDateStyle(Style style);
@@ -44,13 +57,17 @@ public:
     std::string format(Date date) const;
     // Dates; no text for any other kind of value.
     std::optional<std::string> stringForObjectValue(const Value& value) const override;
-    // Strict: the whole text must match the pattern or styles.
+    // Strict: the whole text must match the pattern or styles, with one leniency: a numeric day or
+    // month may leave out its leading zero ("1.3.2024" as well as "01.03.2024" by "dd.MM.yy"), as long
+    // as each year then has four digits, or two where the pattern reads two-digit years in a century
+    // ("1.3.24" is 2024; "1.3.5" is refused). A text the strict pattern reads is always read so.
     std::optional<Date> parse(std::string_view text) const;
     // As parse(text), but the fields the form does not show (the time of a date-only form, the year of
     // "dd MMM") are those of `base` in the formatter's time zone rather than the epoch's.
     std::optional<Date> parse(std::string_view text, Date base) const;
 
 private:
+    friend struct detail::LocaleReadingAccess;
     Style _dateStyle = Style::None, _timeStyle = Style::None;
     std::string _pattern;
     Locale _locale;

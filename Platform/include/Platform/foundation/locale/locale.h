@@ -27,6 +27,8 @@ public:
     static constexpr std::size_t MaxRememberedIdentifiers = 128;
     static Locale root();
     static Locale current();
+    // A change also drops every value made from the process defaults (resetProcessCaches()), such as
+    // the default formats of values, so that they follow the new locale.
     static void setCurrent(const Locale& locale);
 
     // The canonical identifier ("en_US"; "" for the root locale).

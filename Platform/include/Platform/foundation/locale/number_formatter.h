@@ -22,6 +22,10 @@
 
 namespace plat {
 
+namespace detail {
+struct LocaleReadingAccess;
+}
+
 class PLAT_EXPORT NumberFormatter : public Formatter {
 public:
     enum class Style : std::uint8_t { Decimal, Currency, Percent, Scientific };
@@ -66,10 +70,18 @@ public:
     // Numbers (true and false as 1 and 0); no text for any other kind of value.
     std::optional<std::string> stringForObjectValue(const Value& value) const override;
 
+    // Longer than any number a formatter writes, in UTF-16 units: the longest, 999 integer digits
+    // grouped and 999 fraction digits in a script whose digits take two units each with the currency,
+    // measures 4,497 (Chakma).
+    static constexpr std::int64_t MaxTextLength = 8192;
+
     // The number a whole text reads as, in this formatter's style, locale and grouping ("1,234.5" in
     // en_US decimal; "12,5 %" in de_DE percent is 0.125). White space around the text is ignored.
-    // Nothing for a text that is not a number, or that has anything left over after it ("12abc").
-    // Digit limits leave reading alone: every digit given is read.
+    // Nothing for a text that is not a number, or that has anything left over after it ("12abc"),
+    // for one that reads as not-a-number or an infinity ("NaN", "-∞", more digits than the largest
+    // double has): the value is always finite. A text longer than MaxTextLength is refused unread, as
+    // ICU's reading time grows with the square of a long run of digits. Digit limits leave reading
+    // alone: every digit given is read.
     std::optional<double> parse(std::string_view text) const;
 
     // Implementation detail, public only for the formatter cache: the settings as one value, and the
@@ -85,6 +97,7 @@ public:
     };
 
 private:
+    friend struct detail::LocaleReadingAccess;
     PLAT_NO_EXPORT const Compiled& compiled() const;
 
     Settings _s;

@@ -22,6 +22,8 @@ public:
     // Nothing when the name is not a known zone.
     static std::optional<TimeZone> named(std::string_view identifier);
     static TimeZone current();
+    // A change also drops every value made from the process defaults (resetProcessCaches()), such as
+    // the default formats of dates, so that they follow the new zone.
     static void setCurrent(const TimeZone& zone);
 
     const std::string& identifier() const;
