@@ -16,6 +16,7 @@
 #include "clipboard/GridClipboard.h"
 #include "editing/EditSession.h"
 #include "events/DelegateRule.h"
+#include "reading/TypedText.h"
 #include "resizing/GridPress.h"
 #include "scrolling/GridScroller.h"
 
@@ -109,6 +110,9 @@ struct GridTestAccess {
         return GridInternals::clipboard(grid).copy().range;
     }
     static bool copyBeingCut(const OmbriGrid& grid) { return GridInternals::clipboard(grid).isCut(); }
+    // ---- numbers and dates read from typed or pasted text ----
+    // How many texts this thread has handed to a number or date parser.
+    static std::uint64_t textsParsed() { return textsParsedOnThisThread(); }
     // The cell the edit menu was opened on, as a long press there records it.
     static void pressForMenu(OmbriGrid& grid, std::shared_ptr<GridHitTestInfo> hit) {
         GridInternals::contextMenuHit(grid) = std::move(hit);

@@ -9,7 +9,6 @@
 #include <string_view>
 
 #include "Platform/foundation/date.h"
-#include "Platform/foundation/locale/date_detector.h"
 #include "Platform/foundation/locale/date_formatter.h"
 #include "Platform/foundation/locale/number_formatter.h"
 #include "Platform/foundation/value.h"
@@ -30,11 +29,12 @@ struct PastedValue {
 
 class PasteConverter {
 public:
-    // In the current locale and time zone.
+    // In the current locale and time zone. Texts longer than any number or date is written, and
+    // numbers that read as not-a-number or an infinity, leave the cell unchanged.
     PasteConverter();
 
     PastedValue convert(const plat::Value& value, const GridColumn& target) const;
-    // The earliest date written in the text.
+    // The earliest date written in the text; none in a text longer than any date is written.
     std::optional<plat::Date> dateFromString(std::string_view text) const;
 
 private:
@@ -42,7 +42,6 @@ private:
 
     plat::NumberFormatter _number;
     plat::DateFormatter _shortDate;
-    std::shared_ptr<const plat::DateDetector> _detector;
 };
 
 }  // namespace kivo::detail

@@ -13,6 +13,7 @@
 #include "OmbriGrid/OmbriGrid.h"
 #include "OmbriGrid/OmbriGridEventArgs.h"
 #include "Platform/foundation/log.h"
+#include "Platform/foundation/text_excerpt.h"
 #include "Platform/runtime/dispatch.h"
 #include "Platform/ui/date_picker.h"
 #include "Platform/ui/picker_view.h"
@@ -360,7 +361,7 @@ void EditSession::commit() {
                 if (read.ok())
                     cells.setCellData(read.value, r, c);
                 else
-                    plat::log("Grid: cell " + cellName(r, c) + " keeps its value: \"" + text + "\" " + read.failure);
+                    plat::log("Grid: cell " + cellName(r, c) + " keeps its value: " + plat::quotedExcerpt(text) + " " + read.failure);
             }
         return;
     }

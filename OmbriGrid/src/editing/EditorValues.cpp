@@ -5,6 +5,7 @@
 #include "Platform/foundation/locale/date_formatter.h"
 #include "Platform/foundation/locale/number_formatter.h"
 #include "Platform/foundation/locale/timezone.h"
+#include "reading/TypedText.h"
 
 namespace kivo::detail {
 
@@ -50,12 +51,12 @@ ReadBack readEditorText(const GridColumn& column, const std::string& text, const
             return {plat::Value(text), {}};
         case TypeNumber: {
             plat::NumberFormatter reader(plat::NumberFormatter::Style::Decimal, plat::Locale::current());
-            if (auto n = reader.parse(text)) return {plat::Value(*n), {}};
+            if (auto n = readNumberText(reader, text)) return {plat::Value(*n), {}};
             return fail("does not read as a number");
         }
         case TypeDate: {
             const auto form = shownDateForm(column);
-            const auto date = current.isDate() ? form.parse(text, current.asDate()) : form.parse(text);
+            const auto date = readDateText(form, text, current.isDate() ? std::optional(current.asDate()) : std::nullopt);
             if (date) return {plat::Value(*date), {}};
             return fail("does not read as a date in the form shown");
         }

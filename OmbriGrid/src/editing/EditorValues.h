@@ -16,7 +16,9 @@ namespace kivo::detail {
 std::string numberEditText(const plat::Value& raw);
 
 // Typed text read back for a column. `current` is the cell's value now: a date keeps from it the
-// fields that the column's form does not show. `failure` says why nothing was read.
+// fields that the column's form does not show. `failure` says why nothing was read: a number or date
+// text longer than any is written, and a number that reads as not-a-number or an infinity, read as
+// nothing.
 struct ReadBack {
     plat::Value value;
     std::string failure;

@@ -1,0 +1,61 @@
+#include "reading/TypedText.h"
+
+#include <cmath>
+
+#include "Platform/foundation/locale/date_detector.h"
+#include "Platform/foundation/locale/date_formatter.h"
+#include "Platform/foundation/locale/number_formatter.h"
+
+namespace kivo::detail {
+
+namespace {
+
+thread_local std::uint64_t parsed = 0;
+
+std::optional<plat::Date> finite(std::optional<plat::Date> date) {
+    if (date && !std::isfinite(date->seconds)) return std::nullopt;
+    return date;
+}
+
+}  // namespace
+
+std::string_view withoutBlanks(std::string_view text) {
+    constexpr std::string_view blanks = " \t\r\n\f\v";
+    const auto first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+bool longerThan(std::string_view text, std::size_t most) {
+    text = withoutBlanks(text);
+    if (text.size() <= most) return false;
+    std::size_t characters = 0;
+    for (const char byte : text)
+        if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80 && ++characters > most) return true;
+    return false;
+}
+
+std::optional<double> readNumberText(const plat::NumberFormatter& reader, std::string_view text) {
+    if (longerThan(text, MaxNumberTextCharacters)) return std::nullopt;
+    ++parsed;
+    const auto number = reader.parse(text);
+    if (!number || !std::isfinite(*number)) return std::nullopt;
+    return number;
+}
+
+std::optional<plat::Date> readDateText(const plat::DateFormatter& form, std::string_view text, std::optional<plat::Date> base) {
+    if (longerThan(text, MaxDateTextCharacters)) return std::nullopt;
+    ++parsed;
+    return finite(base ? form.parse(text, *base) : form.parse(text));
+}
+
+std::optional<plat::Date> detectDateText(const plat::DateDetector& detector, std::string_view text) {
+    if (longerThan(text, MaxDateTextCharacters)) return std::nullopt;
+    ++parsed;
+    if (auto found = detector.firstDate(text)) return finite(found->date);
+    return std::nullopt;
+}
+
+std::uint64_t textsParsedOnThisThread() { return parsed; }
+
+}  // namespace kivo::detail
