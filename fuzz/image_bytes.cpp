@@ -1,7 +1,8 @@
 // Image bytes from outside through the platform's image loading: the whole-buffer decoder and the
-// incremental source fed the same bytes in chunks. When the decoder makes an image, the incremental
-// source decodes the same pixels, and the image survives a PNG round trip at its size (and
-// exactly where it is opaque); when the decoder refuses, the incremental source does not complete.
+// incremental source fed the same bytes in chunks give one answer. When the decoder makes an image,
+// the incremental source completes with the same pixels, and the image survives a PNG round trip at
+// its size (and exactly where it is opaque); when the decoder refuses, the incremental source does
+// not complete.
 // Both take a budget of about a megapixel: a few hundred bytes can claim tens of megapixels, whose
 // decoding (arithmetic-coded JPEG above all) takes seconds under the sanitizers and would end the run
 // at its first timeout, while every decoding path is reached at small sizes.
@@ -36,10 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (decoded->byteCount() != std::size_t(decoded->pixelWidth()) * std::size_t(decoded->pixelHeight()) * 4)
         fuzz::fail("an image holds its pixels",
                    std::to_string(decoded->pixelWidth()) + "x" + std::to_string(decoded->pixelHeight()));
-    // The incremental source checks what follows the image data (a broken IEND checksum fails it),
-    // which the whole-buffer decoder never reads: then every row must still have arrived.
-    const auto rows = complete ? complete : source.image();
-    if (!rows) fuzz::fail("bytes the decoder reads decode incrementally", source.error());
+    if (!complete) fuzz::fail("bytes the decoder reads complete incrementally", source.error());
+    const auto& rows = complete;
     const std::uint32_t compared = 0xffffffffu;
     if (rows->pixelWidth() != decoded->pixelWidth() || rows->pixelHeight() != decoded->pixelHeight() ||
         !std::equal(decoded->data(), decoded->data() + decoded->byteCount() / 4, rows->data(),

@@ -12,8 +12,8 @@
 #include <optional>
 
 #include "Platform/foundation/number_text.h"
-
 #include "Platform/foundation/text_excerpt.h"
+#include "xml_shape.h"
 
 namespace plat::detail {
 namespace {
@@ -161,12 +161,15 @@ private:
 
 PlistResult readPlist(std::string_view data, int maxDepth, std::size_t maxObjects) {
     if (data.size() > static_cast<std::size_t>(INT_MAX)) return {{}, "too large"};
+    // Shapes on which the parser would spend quadratic time are refused in one pass over the bytes.
+    if (const auto refusal = xmlShapeRefusal(data)) return {{}, "not a property list: " + *refusal};
     const QuietGenericErrors quiet;
     std::unique_ptr<xmlParserCtxt, CtxtFree> ctxt(xmlNewParserCtxt());
     if (!ctxt) return {{}, "out of memory"};
     // No network, no DTD loading, no entity expansion (XML_PARSE_NOENT is left out on purpose), and
-    // errors kept from stderr: they come back through the context.
-    const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA;
+    // errors kept from stderr: they come back through the context. The bytes are read as UTF-8
+    // whatever encoding the document declares, as the look over them above read them.
+    const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA | XML_PARSE_IGNORE_ENC;
     std::unique_ptr<xmlDoc, DocFree> doc(
         xmlCtxtReadMemory(ctxt.get(), data.data(), static_cast<int>(data.size()), nullptr, nullptr, options));
     if (!doc || !ctxt->wellFormed) {

@@ -1,7 +1,8 @@
 #pragma once
 // Parses an XML property list into a Value tree (dict → Dictionary, array → Array, string, integer,
 // real, true, false), refusing anything else. Never loads a DTD, an external entity or anything over
-// the network, and never expands entities.
+// the network, and never expands entities. Reads UTF-8 only, and refuses before parsing the shapes
+// that would cost the parser quadratic time (see xml_shape.h).
 
 #include <cstddef>
 #include <string>

@@ -72,7 +72,7 @@ struct IncrementalImageSource::Impl {
         if (!decoder) {
             head.insert(head.end(), bytes.begin(), bytes.end());
             if (mayBegin(head, PngSignature) && head.size() >= sizeof PngSignature)
-                decoder = detail::makePngDecoder(scale, maxPixels);
+                decoder = detail::makePngDecoder(scale, maxPixels, detail::PartialImages::Shown);
             else if (mayBegin(head, JpegSignature) && head.size() >= sizeof JpegSignature)
                 decoder = detail::makeJpegDecoder(scale, maxPixels);
             else if (!mayBegin(head, PngSignature) && !mayBegin(head, JpegSignature))
@@ -139,6 +139,11 @@ int IncrementalImageSource::pixelHeight() const {
 
 std::shared_ptr<Image> IncrementalImageSource::image() const {
     if (!_impl->decoder || !_impl->decoder->image()) return nullptr;
+    // The decoder writes no more into a whole image: it is handed over itself, never copied.
+    if (_impl->decoder->isComplete()) {
+        _impl->copy.reset();
+        return _impl->decoder->image();
+    }
     const std::uint64_t progress = _impl->decoder->progress();
     if (!_impl->copy || _impl->copyProgress != progress) {
         _impl->copy = std::make_shared<Image>(*_impl->decoder->image());

@@ -7,7 +7,9 @@
 // After jpeglib.h, which it needs.
 #include <jerror.h>
 
+#include "Platform/foundation/log.h"
 #include "Platform/graphics/image.h"
+#include "graphics/jpeg_scan_limit.h"
 
 namespace plat {
 
@@ -31,8 +33,8 @@ void onMessage(j_common_ptr info, int level) {
     if (level < 0 && err->base.msg_code == JWRN_JPEG_EOF) err->truncated = true;
 }
 
-// Fills the pixels that `allocate` hands out once the size is known. Returns false on any error
-// and when the data ends before the image does.
+// Fills the pixels that `allocate` hands out once the size is known. Returns false on any error,
+// when the data ends before the image does, and (logged) past the scan limit.
 template <class Allocate>
 bool decodeRows(const std::uint8_t* data, std::size_t size, Allocate& allocate) {
     jpeg_decompress_struct info;
@@ -41,12 +43,15 @@ bool decodeRows(const std::uint8_t* data, std::size_t size, Allocate& allocate) 
     err.base.error_exit = onFatalError;
     err.base.emit_message = onMessage;
     std::uint8_t* volatile row = nullptr;
+    detail::JpegScanLimit scans;
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&info);
         delete[] row;
+        if (scans.exceeded) log("Image refused: " + detail::jpegScanRefusal());
         return false;
     }
     jpeg_create_decompress(&info);
+    scans.watch(info);
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
     jpeg_read_header(&info, TRUE);
     info.out_color_space = JCS_RGB;

@@ -1,4 +1,5 @@
-// PNG through libpng's simplified API, which reports errors without longjmp through our frames.
+// PNG encoding through libpng's simplified API, which reports errors without longjmp through our
+// frames; decoding through the incremental decoder (progressive_png.cpp).
 #include <png.h>
 
 #include <algorithm>
@@ -53,32 +54,14 @@ std::vector<std::uint8_t> Image::encodePNG() const {
     return {buffer.get(), buffer.get() + size};
 }
 
+// The incremental decoder, given every byte at once: both roads give one answer for any file, a
+// file cut short included, and decode rows straight into the image.
 std::shared_ptr<Image> Image::decodePNG(std::span<const std::uint8_t> bytes, double scale, std::int64_t maxPixels) {
     if (bytes.empty()) return nullptr;
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return nullptr;
-    image.format = PNG_FORMAT_RGBA;
-    // A 16-bit image without colour-space chunks holds sRGB values, as an 8-bit one does (and as the
-    // incremental decoder reads it); the simplified reader would otherwise take them for linear light.
-    image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
-    // Only the header has been read: the claimed size is checked before any pixel memory is taken.
-    if (image.width == 0 || image.height == 0 || !admitSize(image.width, image.height, "a PNG", maxPixels)) {
-        png_image_free(&image);
-        return nullptr;
-    }
-    std::vector<std::uint8_t> rgba(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
-        png_image_free(&image);
-        return nullptr;
-    }
-    auto out = std::make_shared<Image>(static_cast<int>(image.width), static_cast<int>(image.height), scale);
-    std::uint32_t* px = out->data();
-    for (std::size_t i = 0, n = static_cast<std::size_t>(image.width) * image.height; i < n; ++i) {
-        px[i] = detail::premultipliedPixel(rgba[i * 4], rgba[i * 4 + 1], rgba[i * 4 + 2], rgba[i * 4 + 3]);
-    }
-    return out;
+    const auto decoder = detail::makePngDecoder(scale, maxPixels, detail::PartialImages::Hidden);
+    decoder->feed(bytes);
+    decoder->finish();
+    return decoder->isComplete() ? decoder->image() : nullptr;
 }
 
 }  // namespace plat

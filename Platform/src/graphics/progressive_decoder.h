@@ -23,7 +23,7 @@ public:
     bool isComplete() const { return _complete; }
     bool hasFailed() const { return !_error.empty(); }
     const std::string& error() const { return _error; }
-    // The image being filled (null before the header); rowsDone() counts decoding progress.
+    // The image being filled (null before the header); progress() counts decoded rows.
     const std::shared_ptr<Image>& image() const { return _image; }
     std::uint64_t progress() const { return _progress; }
 
@@ -47,7 +47,11 @@ private:
     std::string _error;
 };
 
-std::unique_ptr<ProgressiveDecoder> makePngDecoder(double scale, std::int64_t maxPixels);
+// Whether the image is looked at before it is whole: an interlaced PNG's early passes then cover the
+// picture coarsely rather than as scattered pixels.
+enum class PartialImages { Hidden, Shown };
+
+std::unique_ptr<ProgressiveDecoder> makePngDecoder(double scale, std::int64_t maxPixels, PartialImages partial);
 std::unique_ptr<ProgressiveDecoder> makeJpegDecoder(double scale, std::int64_t maxPixels);
 
 // Premultiplies one 8-bit RGBA pixel into the image's ARGB32 word.

@@ -8,6 +8,8 @@
 
 #include <jpeglib.h>
 
+#include "Platform/foundation/log.h"
+#include "graphics/jpeg_scan_limit.h"
 #include "graphics/progressive_decoder.h"
 
 namespace plat::detail {
@@ -22,6 +24,7 @@ public:
         _errors.base.emit_message = [](j_common_ptr, int) {};
         _errors.owner = this;
         jpeg_create_decompress(&_info);
+        _scans.watch(_info);
         _source.base.init_source = [](j_decompress_ptr) {};
         _source.base.fill_input_buffer = [](j_decompress_ptr) -> boolean { return FALSE; };  // suspend
         _source.base.skip_input_data = onSkip;
@@ -40,7 +43,7 @@ public:
         if (isComplete()) return true;
         keep(bytes);
         if (setjmp(_errors.jump)) {
-            fail(_errors.message);
+            failFromLibjpeg();
             return false;
         }
         advance();
@@ -54,7 +57,7 @@ public:
         _source.base.fill_input_buffer = onEndOfData;
         _stage = Stage::Start;
         if (setjmp(_errors.jump)) {
-            fail(_errors.message);
+            failFromLibjpeg();
             return;
         }
         advance();
@@ -83,6 +86,14 @@ private:
         info->err->format_message(info, text);
         std::snprintf(errors->message, sizeof errors->message, "broken JPEG data: %s", text);
         std::longjmp(errors->jump, 1);
+    }
+
+    // libjpeg's error exit was taken: for broken data, or past the scan limit (refused as the pixel
+    // budget refuses, and logged likewise).
+    void failFromLibjpeg() {
+        if (!_scans.exceeded) return fail(_errors.message);
+        fail("image refused: " + jpegScanRefusal());
+        log("Image refused: " + jpegScanRefusal());
     }
 
     // After the last byte: the end of an image whose data stops short, as libjpeg's memory source
@@ -170,6 +181,7 @@ private:
     jpeg_decompress_struct _info{};
     Errors _errors;
     Source _source;
+    JpegScanLimit _scans;
     Stage _stage = Stage::Header;
     std::vector<std::uint8_t> _pending;  // bytes libjpeg has not used yet
     std::size_t _skip = 0;               // bytes still to skip from those that arrive next

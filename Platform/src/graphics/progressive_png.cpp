@@ -1,12 +1,18 @@
-// PNG decoding as bytes arrive, through libpng's progressive reader. libpng reports errors by
-// longjmp back into feed(); the callbacks it runs on the way hold only trivially destructible locals,
-// so no C++ object is skipped by the jump.
+// PNG decoding as bytes arrive, through libpng's progressive reader; the whole-buffer decoder feeds
+// it all the bytes at once, so both read a file alike. libpng reports errors by longjmp back into
+// feed(); the callbacks it runs on the way hold only trivially destructible locals, so no C++ object
+// is skipped by the jump.
+//
+// Rows go straight into the image's pixels: libpng hands over one row at a time, and an interlaced
+// file's passes come as rows of their own pixels only (libpng's interlace handling is left off, as it
+// would need every row kept between passes), which are placed where they belong. The decoder's
+// memory is the image plus a row or two of libpng's.
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "graphics/progressive_decoder.h"
 
@@ -16,9 +22,14 @@ namespace {
 
 constexpr std::size_t MessageSize = 160;
 
+// Adam7: the block of the picture each pass's pixel stands for until later passes fill it in.
+constexpr std::uint32_t BlockWidth[7] = {8, 4, 4, 2, 2, 1, 1};
+constexpr std::uint32_t BlockHeight[7] = {8, 8, 4, 4, 2, 2, 1};
+
 class PngDecoder : public ProgressiveDecoder {
 public:
-    PngDecoder(double scale, std::int64_t maxPixels) : ProgressiveDecoder(maxPixels), _scale(scale) {
+    PngDecoder(double scale, std::int64_t maxPixels, PartialImages partial)
+        : ProgressiveDecoder(maxPixels), _scale(scale), _coarse(partial == PartialImages::Shown) {
         _png = png_create_read_struct(PNG_LIBPNG_VER_STRING, this, onError, onWarning);
         if (_png) _info = png_create_info_struct(_png);
         if (!_png || !_info) {
@@ -43,6 +54,13 @@ public:
         return true;
     }
 
+    // A file whose every row has arrived is an image, whatever is missing after its last row (the
+    // end of the compressed stream, a chunk's checksum, the end chunk): its pixel data is all there.
+    // What did arrive was read, and a broken checksum among it has failed the decoder already.
+    void finish() override {
+        if (!hasFailed() && !isComplete() && _rowsTotal > 0 && _rowsDone == _rowsTotal) _complete = true;
+    }
+
 private:
     static PngDecoder& of(png_structp png) { return *static_cast<PngDecoder*>(png_get_progressive_ptr(png)); }
 
@@ -56,68 +74,85 @@ private:
     static void onInfo(png_structp png, png_infop info) {
         PngDecoder& self = of(png);
         const png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
-        // Every colour type and depth becomes 8-bit RGBA.
+        // Every colour type and depth becomes 8-bit RGBA in sRGB: a file without colour-space chunks
+        // is taken to be sRGB already, at 16 bits a channel too.
         png_set_expand(png);
+        png_set_gamma(png, PNG_DEFAULT_sRGB, PNG_DEFAULT_sRGB);
         png_set_strip_16(png);
         png_set_gray_to_rgb(png);
         png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
-        self._passes = png_set_interlace_handling(png);
-        if (!self.allocate(width, height, self._scale, "a PNG") || !self.keepRows(width, height)) {
+        if (!self.allocate(width, height, self._scale, "a PNG")) {
             std::snprintf(self._message, MessageSize, "%s", self.error().c_str());
             png_longjmp(png, 1);
+        }
+        self._interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
+        self._rowsTotal = height;
+        if (self._interlaced) {
+            // libpng skips the passes that hold no pixel of a small image.
+            self._rowsTotal = 0;
+            for (int pass = 0; pass < 7; ++pass)
+                if (PNG_PASS_COLS(width, pass) > 0) self._rowsTotal += PNG_PASS_ROWS(height, pass);
         }
         png_read_update_info(png, info);
     }
 
-    // Interlaced images keep their RGBA rows between passes. No exception may cross libpng.
-    bool keepRows(std::size_t width, std::size_t height) noexcept {
-        if (_passes <= 1) return true;
-        try {
-            _rgba.assign(width * height * 4, 0);
-            return true;
-        } catch (...) {
-            fail("out of memory for a PNG of " + std::to_string(width) + " x " + std::to_string(height) + " pixels");
-            return false;
-        }
-    }
-
-    static void onRow(png_structp png, png_bytep row, png_uint_32 y, int) {
+    static void onRow(png_structp png, png_bytep row, png_uint_32 rowNumber, int pass) {
         PngDecoder& self = of(png);
-        if (!row || !self._image || y >= static_cast<png_uint_32>(self._image->pixelHeight())) return;
-        const std::size_t width = static_cast<std::size_t>(self._image->pixelWidth());
-        const std::uint8_t* rgba = row;
-        if (self._passes > 1) {
-            // Later passes fill in between the pixels of earlier ones.
-            png_bytep kept = self._rgba.data() + y * width * 4;
-            png_progressive_combine_row(png, kept, row);
-            rgba = kept;
-        }
-        std::uint32_t* out = self._image->data() + y * width;
-        for (std::size_t x = 0; x < width; ++x) {
-            const std::uint8_t* p = rgba + x * 4;
-            out[x] = premultipliedPixel(p[0], p[1], p[2], p[3]);
-        }
+        if (!row || !self._image) return;
+        if (self._interlaced)
+            self.placePassRow(row, rowNumber, pass);
+        else
+            self.placeRow(row, rowNumber);
+        ++self._rowsDone;
         ++self._progress;
     }
 
     static void onEnd(png_structp png, png_infop) {
         PngDecoder& self = of(png);
-        self._complete = true;
-        self._rgba = {};
+        self._complete = self._rowsDone == self._rowsTotal;
+    }
+
+    void placeRow(const std::uint8_t* rgba, std::uint32_t y) {
+        const std::uint32_t width = static_cast<std::uint32_t>(_image->pixelWidth());
+        if (y >= static_cast<std::uint32_t>(_image->pixelHeight())) return;
+        std::uint32_t* out = _image->data() + static_cast<std::size_t>(y) * width;
+        for (std::uint32_t x = 0; x < width; ++x, rgba += 4) out[x] = premultipliedPixel(rgba[0], rgba[1], rgba[2], rgba[3]);
+    }
+
+    // One row of a pass: every pass's pixel goes where it belongs; for a partial picture it also
+    // covers the block that later passes refine (those blocks hold no pixel of an earlier pass).
+    void placePassRow(const std::uint8_t* rgba, std::uint32_t rowNumber, int pass) {
+        if (pass < 0 || pass > 6) return;
+        const std::uint32_t width = static_cast<std::uint32_t>(_image->pixelWidth());
+        const std::uint32_t height = static_cast<std::uint32_t>(_image->pixelHeight());
+        const std::uint32_t y = PNG_ROW_FROM_PASS_ROW(rowNumber, pass);
+        if (y >= height) return;
+        const std::uint32_t columns = PNG_PASS_COLS(width, pass);
+        const std::uint32_t blockWidth = _coarse ? BlockWidth[pass] : 1;
+        const std::uint32_t rows = _coarse ? std::min(BlockHeight[pass], height - y) : 1;
+        std::uint32_t* top = _image->data() + static_cast<std::size_t>(y) * width;
+        for (std::uint32_t column = 0; column < columns; ++column, rgba += 4) {
+            const std::uint32_t x = PNG_COL_FROM_PASS_COL(column, pass);
+            const std::uint32_t pixel = premultipliedPixel(rgba[0], rgba[1], rgba[2], rgba[3]);
+            const std::uint32_t across = std::min(blockWidth, width - x);
+            for (std::uint32_t r = 0; r < rows; ++r) std::fill_n(top + static_cast<std::size_t>(r) * width + x, across, pixel);
+        }
     }
 
     double _scale;
+    bool _coarse;
     png_structp _png = nullptr;
     png_infop _info = nullptr;
-    int _passes = 1;
-    std::vector<std::uint8_t> _rgba;  // interlaced images: the rows as earlier passes left them
+    bool _interlaced = false;
+    std::uint64_t _rowsTotal = 0;  // rows libpng delivers, pass by pass for an interlaced file
+    std::uint64_t _rowsDone = 0;
     char _message[MessageSize] = {};
 };
 
 }  // namespace
 
-std::unique_ptr<ProgressiveDecoder> makePngDecoder(double scale, std::int64_t maxPixels) {
-    return std::make_unique<PngDecoder>(scale, maxPixels);
+std::unique_ptr<ProgressiveDecoder> makePngDecoder(double scale, std::int64_t maxPixels, PartialImages partial) {
+    return std::make_unique<PngDecoder>(scale, maxPixels, partial);
 }
 
 }  // namespace plat::detail

@@ -1,7 +1,10 @@
 #include "Platform/ui/view_coding.h"
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <mutex>
+#include <string_view>
 
 #include "Platform/foundation/text_excerpt.h"
 #include "Platform/ui/view.h"
@@ -18,6 +21,45 @@ struct Registry {
 Registry& registry() {
     static Registry r;
     return r;
+}
+
+// The control libraries' registration calls, by the class names they register. A program that names
+// a library's classes only in its interface files calls nothing of that library, and a linker that
+// drops unused libraries (--as-needed) drops it, and its classes with it: the call brings it back.
+struct ClassLibrary {
+    std::string_view className;
+    std::string_view registration;
+};
+constexpr ClassLibrary ClassLibraries[] = {
+    {"KivoView", "KivoCoreDynamicKitRegisterViews"},
+    {"KivoCheckBox", "KivoCoreDynamicKitRegisterViews"},
+    {"OmbriChartBase", "KivoChartCoreDynamicKitRegisterViews"},
+    {"OmbriChart", "KivoOmbriChartDynamicKitRegisterViews"},
+    {"OmbriGrid", "KivoOmbriGridDynamicKitRegisterViews"},
+    {"OmbriPie", "KivoOmbriPieDynamicKitRegisterViews"},
+    {"OmbriPieControl", "KivoOmbriPieDynamicKitRegisterViews"},
+    {"KivoLinearGauge", "KivoGaugeDynamicKitRegisterViews"},
+    {"KivoRadialGauge", "KivoGaugeDynamicKitRegisterViews"},
+    {"KivoBulletGraph", "KivoGaugeDynamicKitRegisterViews"},
+    {"KivoCalendar", "KivoCalendarDynamicKitRegisterViews"},
+    {"KivoDropDown", "KivoInputDynamicKitRegisterViews"},
+    {"KivoDropDownButton", "KivoInputDynamicKitRegisterViews"},
+    {"KivoDropDownView", "KivoInputDynamicKitRegisterViews"},
+    {"KivoComboBox", "KivoInputDynamicKitRegisterViews"},
+    {"KivoAutoComplete", "KivoInputDynamicKitRegisterViews"},
+    {"KivoMaskedTextField", "KivoInputDynamicKitRegisterViews"},
+};
+
+// The refusal of a class nobody registered, with its cure.
+std::string unregistered(const std::string& name) {
+    std::string message = "no view class is registered as " + quotedExcerpt(name) + ": ";
+    const auto known = std::find_if(std::begin(ClassLibraries), std::end(ClassLibraries),
+                                    [&](const ClassLibrary& entry) { return entry.className == name; });
+    if (known != std::end(ClassLibraries))
+        message += "call " + std::string(known->registration) + "() once before loading, which loads its library";
+    else
+        message += "check the name, or call the <Library>RegisterViews() of the library that has the class once before loading";
+    return message + " (README: \"Controls from an interface file\")";
 }
 
 }  // namespace
@@ -53,7 +95,7 @@ std::shared_ptr<View> CodedViewRegistry::makeView(const Coder& coder) {
         const auto it = r.factories.find(*name);
         if (it != r.factories.end()) factory = it->second;
     }
-    if (!factory) coder.fail("class", "no view class is registered as " + quotedExcerpt(*name));
+    if (!factory) coder.fail("class", unregistered(*name));
     auto view = factory(coder);
     if (!view) coder.fail("class", "the class " + quotedExcerpt(*name) + " made no view");
     return view;

@@ -29,7 +29,9 @@ void expectBadKeysRefused(const std::string& cls) {
          "key \"alpha\": expected a number, found a string"},
         {frameKey({0, 0, 200, 100}) + "<key>tag</key><real>1.5</real>", "key \"tag\": expected an integer, found a real"},
         {frameKey({0, 0, 200, 100}) + "<key>subviews</key><array>" + viewDict("View") + viewDict("NoSuchControl") + "</array>",
-         "key \"subviews[1].class\": no view class is registered as \"NoSuchControl\""},
+         "key \"subviews[1].class\": no view class is registered as \"NoSuchControl\": check the name, or call the "
+         "<Library>RegisterViews() of the library that has the class once before loading (README: \"Controls from an "
+         "interface file\")"},
     };
     for (const auto& c : cases) {
         const std::string error = coderErrorOf([&] { loadInterface(plist(viewDict(cls, c.keys)), "hostile.plist"); });

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <libxml/parser.h>
+
 #include <cmath>
 #include <fstream>
+#include <memory>
 #include <string>
 
+#include "Platform/foundation/text_excerpt.h"
 #include "Platform/testing/archives.h"
 
 namespace {
@@ -126,13 +130,14 @@ TEST(Coder, ADocumentThatIsNotAnArchiveIsRefusedWithWhatIsWrong) {
         {std::string(MisencodedUtf16, sizeof MisencodedUtf16 - 1), "not a property list"},
         {"<?xml version=\"1.0\" encoding=\"ISO-2022-JP\"?><plist><dict><key>\x1b$B\xff</key></dict></plist>",
          "not a property list"},
-        // Entities are never expanded: an internal entity (the start of a "billion laughs") is refused.
+        // Entities are never declared, so never expanded: an internal entity (the start of a "billion
+        // laughs") or an external one is refused with the document type that declares it.
         {"<?xml version=\"1.0\"?><!DOCTYPE plist [<!ENTITY a "
          "\"aaaa\">]><plist><dict><key>k</key><string>&a;</string></dict></plist>",
-         "holds more than text"},
+         "a document type with declarations of its own"},
         {"<?xml version=\"1.0\"?><!DOCTYPE plist [<!ENTITY x SYSTEM "
          "\"file:///etc/passwd\">]><plist><dict><key>k</key><string>&x;</string></dict></plist>",
-         "holds more than text"},
+         "a document type with declarations of its own"},
     };
     for (const auto& c : cases) {
         ::testing::internal::CaptureStderr();
@@ -184,3 +189,118 @@ TEST(Coder, AFileOverTheSizeLimitIsRefusedAndAMissingFileIsAnError) {
 }
 
 }  // namespace
+
+// ---- Shapes that would cost the parser quadratic time ----
+// Property lists whose shape would cost libxml2 quadratic time are refused before it parses them;
+// every other document reaches the parser as before, and its messages are quoted as the reader
+// quotes any outside text.
+namespace plist_shape {
+
+using plat::testing::coderErrorOf;
+using plat::testing::plist;
+
+constexpr const char* Declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+
+std::string attributes(std::size_t count, const std::string& prefix = "a") {
+    std::string out;
+    for (std::size_t i = 0; i < count; ++i) out += " " + prefix + std::to_string(i) + "=\"v\"";
+    return out;
+}
+
+// A dict of one key, whose `count` attributes the reader never reads.
+std::string dictWithAttributes(std::size_t count) {
+    return plist("<dict" + attributes(count) + "><key>k</key><true/></dict>");
+}
+
+// Dicts nested `count` deep, each declaring one namespace.
+std::string namespacesInNestedDicts(std::size_t count) {
+    std::string open, close;
+    for (std::size_t i = 0; i < count; ++i) {
+        open += "<dict xmlns:p" + std::to_string(i) + "=\"urn:x\"><key>k</key>";
+        close = "</dict>" + close;
+    }
+    return plist(open + "<true/>" + close);
+}
+
+std::string refusalOf(const std::string& document) {
+    return coderErrorOf([&] { plat::Coder::fromData(document, "f.plist"); });
+}
+
+TEST(PlistShape, ElementsOfMoreAttributesThanTheBoundAreRefusedBeforeParsing) {
+    const struct {
+        std::string name;
+        std::string document;
+        std::string refusal;  // empty: read
+    } cases[] = {
+        {"no attribute", dictWithAttributes(0), ""},
+        {"sixteen", dictWithAttributes(16), ""},
+        {"seventeen", dictWithAttributes(17), "f.plist: not a property list: line 1: <dict> has more than 16 attributes"},
+        // 40,000 distinct attributes on one element (356 KB): the parser compared each with every
+        // earlier one, some twenty seconds.
+        {"forty thousand", dictWithAttributes(40'000), "f.plist: not a property list: line 1: <dict> has more than 16 attributes"},
+        {"counted on the line of the element", std::string(Declaration) + "<plist version=\"1.0\">\n\n<dict" + attributes(17) + "/></plist>",
+         "f.plist: not a property list: line 4: <dict> has more than 16 attributes"},
+        {"a long element name is quoted in part",
+         plist("<dict><key>k</key><" + std::string(500, 'n') + attributes(17) + "/></dict>"),
+         "f.plist: not a property list: line 1: <" + std::string(80, 'n') + "\u2026> has more than 16 attributes"},
+        // Quoted values, comments, sections and instructions hold no attributes, whatever they contain.
+        {"values holding = and >", plist("<dict a=\"=>=>\" b='x=\"y\"'><key>k</key><true/></dict>"), ""},
+        {"markup inside a comment, a section and an instruction",
+         plist("<dict><!--" + attributes(40) + "--><key>k</key><string><![CDATA[<x" + attributes(40) + ">]]></string></dict>") +
+             "<?pi" + attributes(40) + "?>",
+         ""},
+        {"namespace declarations up to the bound", namespacesInNestedDicts(16), ""},
+        {"one namespace declaration more", namespacesInNestedDicts(17),
+         "f.plist: not a property list: line 1: more than 16 namespace declarations"},
+        {"many namespace declarations on one element", plist("<dict" + attributes(40'000, "xmlns:n") + "/>"),
+         "f.plist: not a property list: line 1: <dict> has more than 16 attributes"},
+        // Entities and attribute defaults are declared in a document type of one's own: a property
+        // list has none, so no expansion and no defaulting is ever reached.
+        {"entities declared", std::string(Declaration) + "<!DOCTYPE plist [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]>" + "<plist version=\"&b;\"><dict/></plist>",
+         "f.plist: not a property list: line 2: a document type with declarations of its own"},
+        {"attribute defaults declared", std::string(Declaration) + "<!DOCTYPE plist [<!ATTLIST dict" + std::string(" x CDATA \"v\"") + ">]><plist version=\"1.0\"><dict/></plist>",
+         "f.plist: not a property list: line 2: a document type with declarations of its own"},
+        {"a document type by its public identifier only",
+         std::string(Declaration) + "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd?[x]\">" +
+             "<plist version=\"1.0\"><dict/></plist>",
+         ""},
+        // The bytes are read as UTF-8 whatever the declaration says, as the look over them reads them;
+        // text in an encoding of two or four bytes a character is refused outright.
+        {"another encoding declared", "<?xml version=\"1.0\" encoding=\"UTF-7\"?><plist version=\"1.0\"><dict/></plist>", ""},
+        {"UTF-16", std::string("\xff\xfe<\0p\0l\0i\0s\0t\0/\0>\0", 18),
+         "f.plist: not a property list: line 1: a NUL byte (text in UTF-16 or UCS-4?); a property list is UTF-8"},
+        {"EBCDIC", "\x4C\x6F\xA7\x94\x40", "f.plist: not a property list: line 1: text in EBCDIC; a property list is UTF-8"},
+        {"a huge attribute value", plist("<dict a=\"" + std::string(1 << 20, 'x') + "\"/>"), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(refusalOf(c.document), c.refusal);
+    }
+}
+
+// libxml2's messages quote the document (a tag's name, which may hold a bidirectional mark such as
+// U+061C) or break lines of their own (the bytes that are not UTF-8). They reach a refusal as an
+// excerpt, as any outside text does.
+TEST(PlistShape, TheParsersOwnMessagesAreQuotedAsExcerpts) {
+    const struct {
+        std::string document;
+        std::string quoted;  // what the parser's own message holds
+    } cases[] = {
+        {"<?xml version=\"1.0\"?><plist version=\"1.0\"><dict/></x\u061Cgnp.exe>", "\u061C"},
+        {plist("<dict><key>\xff\xfe</key><true/></dict>"), "\n"},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxt*)> ctxt(xmlNewParserCtxt(), xmlFreeParserCtxt);
+        xmlFreeDoc(xmlCtxtReadMemory(ctxt.get(), c.document.data(), static_cast<int>(c.document.size()), nullptr, nullptr,
+                                     XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_IGNORE_ENC));
+        const xmlError* error = xmlCtxtGetLastError(ctxt.get());
+        ASSERT_TRUE(error && error->message);
+        std::string raw = error->message;
+        while (!raw.empty() && (raw.back() == '\n' || raw.back() == ' ')) raw.pop_back();
+        ASSERT_NE(raw.find(c.quoted), std::string::npos) << raw;
+        EXPECT_EQ(refusalOf(c.document), "f.plist: not a property list: line " + std::to_string(error->line) + ": " +
+                                             plat::excerpt(raw, 2 * plat::QuotedCharacters));
+    }
+}
+
+}  // namespace plist_shape

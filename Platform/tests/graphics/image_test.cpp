@@ -11,8 +11,10 @@
 #include "Platform/graphics/image.h"
 #include "Platform/graphics/image_context.h"
 #include "Platform/graphics/incremental_image_source.h"
+#include "Platform/testing/image_makers.h"
 #include "Platform/testing/log_capture.h"
 #include "graphics/jpeg_fixtures.h"
+#include "graphics/jpeg_scan_limit.h"
 #include "graphics/png_fixtures.h"
 
 using namespace plat;
@@ -219,6 +221,51 @@ TEST(Image, ACallersPixelBudgetRefusesLargerHeadersBeforeDecoding) {
             EXPECT_NE(source.error().find(c.refusal), std::string::npos) << source.error();
             EXPECT_FALSE(source.image()) << "no pixel memory taken";
         }
+    }
+}
+
+// A progressive JPEG may hold far more scans than encoders write (2,090 valid ones for a colour
+// picture), each walking the whole picture: past the limit it is refused on both roads, with the
+// reason given, before the scans beyond it are decoded.
+TEST(Image, AJpegOfMoreScansThanTheLimitIsRefusedOnBothRoads) {
+    constexpr std::size_t Limit = detail::MaxJpegScans;
+    const std::string refusal = "a JPEG of more than " + std::to_string(Limit) + " scans";
+    const struct {
+        const char* name;
+        int components;
+        std::size_t scans;
+    } cases[] = {
+        {"grey, as libjpeg writes it", 1, 6},
+        {"grey, one scan under the limit", 1, Limit - 1},
+        {"grey, at the limit", 1, Limit},
+        {"grey, one scan over", 1, Limit + 1},
+        {"grey, every valid scan", 1, 704},
+        // The shape of the reported file, small: 2,090 valid scans.
+        {"colour, every valid scan", 3, 2090},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto jpeg = plat::testing::makeProgressiveJpeg(16, 16, c.components, c.scans);
+        ASSERT_EQ(scanStarts(jpeg).size(), c.scans);
+        LogCapture log;
+        const auto whole = Image::decode(jpeg);
+        for (const std::size_t piece : {jpeg.size(), std::size_t{97}}) {
+            IncrementalImageSource source;
+            for (std::size_t at = 0; at < jpeg.size(); at += piece)
+                source.append(std::span(jpeg).subspan(at, std::min(piece, jpeg.size() - at)), at + piece >= jpeg.size());
+            if (c.scans <= Limit) {
+                ASSERT_TRUE(whole);
+                ASSERT_TRUE(source.completeImage()) << source.error();
+                EXPECT_TRUE(std::equal(whole->data(), whole->data() + whole->byteCount() / 4, source.completeImage()->data()));
+                continue;
+            }
+            EXPECT_FALSE(whole);
+            EXPECT_EQ(source.status(), IncrementalImageSource::Status::Failed);
+            EXPECT_EQ(source.error(), "image refused: " + refusal);
+        }
+        const auto lines = log.lines();
+        const auto refusals = std::count(lines.begin(), lines.end(), "Image refused: " + refusal);
+        EXPECT_EQ(refusals, c.scans <= Limit ? 0 : 3) << "each road says why";
     }
 }
 

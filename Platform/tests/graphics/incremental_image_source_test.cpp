@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <random>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "Platform/graphics/image.h"
 #include "Platform/graphics/incremental_image_source.h"
+#include "Platform/testing/image_makers.h"
 #include "Platform/testing/log_capture.h"
 #include "graphics/jpeg_fixtures.h"
 #include "graphics/png_fixtures.h"
@@ -149,3 +151,129 @@ TEST(IncrementalImageSource, UpdateTakesTheWholeBufferSoFar) {
     source.update(png, true);
     EXPECT_EQ(source.status(), Status::Complete);
 }
+
+// ---- One answer on both roads ----
+// The whole-buffer decoders and the incremental source give one answer for the same bytes: a file cut
+// anywhere or with any byte changed is an image on both roads, with the same pixels, or on neither,
+// however the bytes arrive. Also: how the PNG decoder places an interlaced file's passes, and what
+// the incremental source hands out.
+
+namespace agreement {
+
+struct Sample {
+    std::string name;
+    std::vector<std::uint8_t> bytes;
+};
+
+std::vector<Sample> samples() {
+    const auto copy = [](std::span<const std::uint8_t> data) { return std::vector<std::uint8_t>(data.begin(), data.end()); };
+    return {
+        {"PNG", plat::testing::makeTestPng(9, 10, gradient)},
+        {"interlaced PNG", plat::testing::makeTestPng(9, 10, gradient, true)},
+        {"16-bit PNG", plat::testing::makeTestPng(5, 3, gradient, false, true, true)},
+        {"compressed interlaced 1-bit PNG", plat::testing::makeOneBitPng(70, 66, true)},
+        {"baseline JPEG", copy(plat::testing::RedBlueJpeg)},
+        {"progressive JPEG", copy(plat::testing::GreenBlueProgressiveJpeg)},
+        {"arithmetic JPEG", copy(plat::testing::GradientArithmeticJpeg)},
+        {"grey JPEG of 20 scans", plat::testing::makeProgressiveJpeg(16, 16, 1, 20)},
+    };
+}
+
+// The bytes fed in pieces of seeded random sizes, the last piece final.
+std::shared_ptr<Image> incrementally(std::span<const std::uint8_t> bytes, std::mt19937& random) {
+    IncrementalImageSource source;
+    std::size_t at = 0;
+    do {
+        const std::size_t n = std::min<std::size_t>(bytes.size() - at, std::uniform_int_distribution<std::size_t>(1, 64)(random));
+        source.append(bytes.subspan(at, n), at + n == bytes.size());
+        at += n;
+    } while (at < bytes.size());
+    return source.completeImage();
+}
+
+// Empty when both roads agree; else what differs.
+std::string disagreement(std::span<const std::uint8_t> bytes, std::mt19937& random) {
+    const auto whole = Image::decode(bytes);
+    const auto pieces = incrementally(bytes, random);
+    if (!whole != !pieces) return whole ? "only the whole-buffer decoder makes an image" : "only the incremental source makes an image";
+    if (!whole) return "";
+    if (whole->pixelWidth() != pieces->pixelWidth() || whole->pixelHeight() != pieces->pixelHeight()) return "other sizes";
+    if (!std::equal(whole->data(), whole->data() + whole->byteCount() / 4, pieces->data())) return "other pixels";
+    return "";
+}
+
+TEST(IncrementalImageSource, BothRoadsGiveOneAnswerForAFileCutAnywhere) {
+    std::mt19937 random(20240611);
+    for (const Sample& sample : samples()) {
+        ASSERT_TRUE(Image::decode(sample.bytes)) << sample.name;
+        for (std::size_t cut = 0; cut <= sample.bytes.size(); ++cut)
+            ASSERT_EQ(disagreement(std::span(sample.bytes).first(cut), random), "") << sample.name << " cut to " << cut << " bytes";
+    }
+}
+
+TEST(IncrementalImageSource, BothRoadsGiveOneAnswerForAFileWithAnyByteChanged) {
+    std::mt19937 random(7);
+    for (const Sample& sample : samples()) {
+        for (std::size_t at = 0; at < sample.bytes.size(); ++at) {
+            auto changed = sample.bytes;
+            changed[at] ^= static_cast<std::uint8_t>(std::uniform_int_distribution<int>(1, 255)(random));
+            ASSERT_EQ(disagreement(changed, random), "") << sample.name << " changed at " << at;
+        }
+    }
+}
+
+// A PNG is whole once its last row has arrived: cut inside its end chunk, or before it, it is the
+// image all the same, on both roads. A cut before the last row is refused on both.
+TEST(IncrementalImageSource, APngCutAfterItsLastRowIsAnImageOnBothRoads) {
+    std::mt19937 random(3);
+    const auto png = plat::testing::makeTestPng(9, 10, gradient);
+    const auto whole = Image::decodePNG(png);
+    ASSERT_TRUE(whole);
+    constexpr std::size_t EndChunk = 12, StreamChecksum = 4, ChunkChecksum = 4;
+    for (const std::size_t missing : {std::size_t{1}, EndChunk - 4, EndChunk, EndChunk + ChunkChecksum + StreamChecksum}) {
+        const auto cut = std::span(png).first(png.size() - missing);
+        const auto decoded = Image::decode(cut);
+        ASSERT_TRUE(decoded) << missing << " bytes missing";
+        EXPECT_TRUE(std::equal(decoded->data(), decoded->data() + decoded->byteCount() / 4, whole->data()));
+        EXPECT_TRUE(incrementally(cut, random)) << missing << " bytes missing";
+    }
+    // One byte of the last row missing.
+    const auto cut = std::span(png).first(png.size() - EndChunk - ChunkChecksum - StreamChecksum - 1);
+    EXPECT_FALSE(Image::decode(cut));
+    EXPECT_FALSE(incrementally(cut, random));
+}
+
+// Every pass of an interlaced file lands where it belongs, at every size (small ones have empty
+// passes): it decodes to the pixels of the same picture stored plainly, whole and in pieces.
+TEST(IncrementalImageSource, AnInterlacedPngDecodesToThePixelsOfItsPlainTwin) {
+    std::mt19937 random(11);
+    for (std::uint32_t width = 1; width <= 17; ++width)
+        for (std::uint32_t height = 1; height <= 17; height += 3) {
+            SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+            const auto plain = Image::decodePNG(plat::testing::makeTestPng(width, height, gradient));
+            const auto interlaced = plat::testing::makeTestPng(width, height, gradient, true);
+            const auto whole = Image::decodePNG(interlaced);
+            const auto pieces = incrementally(interlaced, random);
+            ASSERT_TRUE(plain && whole && pieces);
+            EXPECT_TRUE(std::equal(plain->data(), plain->data() + plain->byteCount() / 4, whole->data()));
+            EXPECT_TRUE(std::equal(plain->data(), plain->data() + plain->byteCount() / 4, pieces->data()));
+        }
+}
+
+// A partial image is a copy, since the decoder goes on writing its own; the whole one is the decoded
+// image itself, so a finished load holds its pixels once.
+TEST(IncrementalImageSource, HandsOverTheWholeImageItselfNotACopy) {
+    const auto png = plat::testing::makeTestPng(8, 8, gradient);
+    IncrementalImageSource source;
+    source.append(std::span(png).first(png.size() / 2));
+    const auto partial = source.image();
+    ASSERT_TRUE(partial);
+    source.append(std::span(png).subspan(png.size() / 2), true);
+    const auto complete = source.completeImage();
+    ASSERT_TRUE(complete);
+    EXPECT_NE(complete, partial);
+    EXPECT_EQ(source.image(), complete);
+    EXPECT_EQ(source.completeImage(), complete);
+}
+
+}  // namespace agreement

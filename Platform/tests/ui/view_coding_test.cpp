@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "Platform/testing/archives.h"
@@ -102,6 +103,35 @@ TEST(ViewCoding, TheRegistryNamesItsClassesAndALaterRegistrationReplaces) {
     plat::CodedViewRegistry::registerClass("Counted", [](const plat::Coder&) { return std::shared_ptr<plat::View>(); });
     EXPECT_EQ(plat::testing::coderErrorOf([] { plat::loadInterface(plist(viewDict("Counted")), "mem"); }),
               "mem: key \"class\": the class \"Counted\" made no view");
+}
+
+// A class nobody registered is most often a control whose library the linker dropped: the refusal
+// names the call that brings it back, and the README section that explains it.
+TEST(ViewCoding, AnUnregisteredClassIsRefusedWithItsCure) {
+    const std::string readme = [] {
+        std::ifstream in(std::string(KIVO_SOURCE_DIR) + "/README.md");
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }();
+    const std::string section = "Controls from an interface file";
+    ASSERT_NE(readme.find("## " + section + "\n"), std::string::npos) << "the section the message names";
+    const struct {
+        std::string cls;
+        std::string cure;
+    } cases[] = {
+        {"OmbriGrid", "call KivoOmbriGridDynamicKitRegisterViews() once before loading, which loads its library"},
+        {"KivoRadialGauge", "call KivoGaugeDynamicKitRegisterViews() once before loading, which loads its library"},
+        {"KivoComboBox", "call KivoInputDynamicKitRegisterViews() once before loading, which loads its library"},
+        {"Gizmo", "check the name, or call the <Library>RegisterViews() of the library that has the class once before loading"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_FALSE(plat::CodedViewRegistry::isRegistered(c.cls));
+        EXPECT_EQ(plat::testing::coderErrorOf([&] { plat::loadInterface(plist(viewDict(c.cls)), "ui.plist"); }),
+                  "ui.plist: key \"class\": no view class is registered as \"" + c.cls + "\": " + c.cure + " (README: \"" +
+                      section + "\")");
+        if (c.cls != "Gizmo") {
+            EXPECT_NE(readme.find(c.cure.substr(5, c.cure.find('(') - 5)), std::string::npos) << "the README lists the call";
+        }
+    }
 }
 
 TEST(ViewCoding, AFailedLoadLeavesNoViewBehind) {

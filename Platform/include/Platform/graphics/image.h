@@ -26,6 +26,11 @@ public:
     static constexpr int MaxPixelSide = 32767;
     // The most pixels an image may have (256 MiB of pixels). Creating or decoding anything larger
     // is refused before any memory is taken, so a small file claiming a huge size costs nothing.
+    // Decoding writes rows straight into the image, so its peak is the image and a few rows, with
+    // one exception: a progressive (or other multi-scan) JPEG, whose coefficients libjpeg keeps until
+    // its last scan, two bytes a sample: 3 bytes a pixel more for a usual colour photograph, at most
+    // 8 (four channels at full resolution), so at most three times the image's bytes (768 MiB at
+    // this size). An incremental source shown before it is whole adds the copy it hands out.
     // It is also the decoders' default budget, although a file of a few hundred bytes may then
     // become an image of 150 MiB or more: a flat or highly compressible picture is that small for
     // real, so its file size says nothing, and photographs of 40 to 60 megapixels are common. The
@@ -83,7 +88,10 @@ public:
     // Decoders answer null for data that is not a whole image of their format (a file cut short
     // included) and, with the reason logged, for one that claims a size beyond the limits or beyond
     // `maxPixels`, the caller's budget (clamped as in sizeRefusal), which is checked on the header
-    // before any decoding.
+    // before any decoding, and for a JPEG of more scans than encoders write (256). A PNG is whole
+    // once its last row has arrived: what follows (the compressed stream's end, checksums, the end
+    // chunk) may be cut off, but a broken checksum among what is there refuses it. They answer as
+    // IncrementalImageSource does for the same bytes.
     static std::shared_ptr<Image> decodePNG(std::span<const std::uint8_t> bytes, double scale = 1,
                                             std::int64_t maxPixels = MaxPixelCount);
     static std::shared_ptr<Image> decodeJPEG(std::span<const std::uint8_t> bytes, double scale = 1,

@@ -45,8 +45,10 @@ public:
     int pixelWidth() const;
     int pixelHeight() const;
 
-    // The image so far: rows not yet decoded are transparent. Null before the size is known and
-    // when the source failed before decoding anything. A copy, made again only after more rows came.
+    // The image so far: rows not yet decoded are transparent (an interlaced PNG's early passes cover
+    // the picture coarsely). Null before the size is known and when the source failed before decoding
+    // anything. Before the image is whole a copy, made again only after more rows came; once it is
+    // whole, the decoded image itself, never copied.
     std::shared_ptr<Image> image() const;
     // The whole image, only once complete.
     std::shared_ptr<Image> completeImage() const;
