@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Platform/foundation/log.h"
+#include "Platform/foundation/text_excerpt.h"
 
 namespace plat {
 namespace {
@@ -108,7 +109,7 @@ bool XmlWriter::writeDocumentType(std::string_view name, std::string_view public
 bool XmlWriter::startElement(std::string_view name) {
     if (!_impl->usable("element")) return false;
     if (!isName(name)) {
-        log("XmlWriter: element refused: \"" + std::string(name) + "\" is not an XML name");
+        log("XmlWriter: element refused: " + quotedExcerpt(name) + " is not an XML name");
         return false;
     }
     const std::string n(name);
