@@ -336,6 +336,18 @@ TEST(TextMemo, MemoTextsAlwaysEqualFreshOnesWhateverTheUseOfSetups) {
     for (int k = 0; k < 4000; ++k) format(rng() % (k % 3 ? 70 : 100), 60);
     for (int k = 0; k < 6000; ++k) format(37, 3000);
     EXPECT_EQ(wrong, 0) << "of " << formats;
+
+    // Date formatters in turn around more settings than a thread keeps, on dates that come back.
+    std::vector<DateFormatter> dates;
+    for (int k = 0; k < 70; ++k) {
+        dates.emplace_back(Locale::withIdentifier("en_US"), plat::TimeZone::utc());
+        dates.back().setDateFormat("'" + std::to_string(k) + ":'D");
+    }
+    for (int k = 0; k < 64 * 3 + 70; ++k) {
+        const int which = k < 64 * 3 ? k % 64 : k % 70, day = k / 64 % 3;
+        EXPECT_EQ(dates[static_cast<std::size_t>(which)].format(plat::Date(86400.0 * day)),
+                  std::to_string(which) + ":" + std::to_string(day + 1));
+    }
 }
 
 TEST(TextMemo, KeepsNoLongTextAndBoundsTheBytesItsTextsHold) {
