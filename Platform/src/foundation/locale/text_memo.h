@@ -17,8 +17,8 @@
 // Bounded in bytes too: a text longer than LongestText is never kept (a pattern may hold any literal),
 // and one memo's texts hold at most TextBytes on the heap. A thread keeps the memos of its
 // MemosPerThread setups used most recently, so the number formatters' memos of one thread hold at most
-// MemosPerThread * (sizeof(TextMemo) + TextBytes), about 5.5 MiB; a date formatter's settings hold
-// one memo each, in the thread's cache of them.
+// MemosPerThread * (sizeof(TextMemo) + TextBytes), about 5.5 MiB; the date formatters' as much again
+// (each of the 64 settings a thread's date cache holds has a memo of its own).
 
 #include <array>
 #include <atomic>
