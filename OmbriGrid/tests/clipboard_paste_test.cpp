@@ -339,8 +339,7 @@ TEST_F(ClipScene, TheLogQuotesALongUnconvertedTextCutShortOnACharacter) {
         {std::string(81, 'x'), "\"" + std::string(80, 'x') + "\xE2\x80\xA6\""},
         {"a\xFF"
          "b",
-         "\"a\xEF\xBF\xBD"
-         "b\""},
+         "\"a\\xFFb\""},  // the stray byte shown as itself
     };
     for (const auto& c : cases) {
         plat::Pasteboard::general().setString(c.pasted);

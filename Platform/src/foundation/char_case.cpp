@@ -5,6 +5,8 @@
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
+#include "foundation/utf8_decode.h"
+
 namespace plat {
 
 bool isUppercaseLetter(char32_t c) {
@@ -41,11 +43,11 @@ std::string upperCased(char32_t c) {
 }
 
 char32_t nextCodePoint(std::string_view text, std::size_t& pos) {
-    auto i = static_cast<int32_t>(pos);
-    UChar32 c;
-    U8_NEXT(reinterpret_cast<const uint8_t*>(text.data()), i, static_cast<int32_t>(text.size()), c);
-    pos = static_cast<std::size_t>(i);
-    return c < 0 ? U'\uFFFD' : static_cast<char32_t>(c);
+    if (pos >= text.size()) {
+        pos = text.size();
+        return U'\uFFFD';
+    }
+    return detail::decodeUtf8(text, pos).c;
 }
 
 }  // namespace plat

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "Platform/foundation/text_excerpt.h"
 #include "plist_reader.h"
 
 namespace plat {
@@ -32,22 +33,22 @@ const char* kindName(const Value& v) {
 
 Coder Coder::fromData(std::string_view data, const std::string& source, const CoderLimits& limits) {
     if (data.size() > limits.maxBytes)
-        throw CoderException(source + ": " + std::to_string(data.size()) + " bytes, more than the limit of " +
+        throw CoderException(excerpt(source) + ": " + std::to_string(data.size()) + " bytes, more than the limit of " +
                              std::to_string(limits.maxBytes));
     auto parsed = detail::readPlist(data, limits.maxDepth, limits.maxObjects);
-    if (!parsed.error.empty()) throw CoderException(source + ": " + parsed.error);
-    if (!parsed.value.isDictionary()) throw CoderException(source + ": the archive's root is not a <dict>");
+    if (!parsed.error.empty()) throw CoderException(excerpt(source) + ": " + parsed.error);
+    if (!parsed.value.isDictionary()) throw CoderException(excerpt(source) + ": the archive's root is not a <dict>");
     return Coder(parsed.value.asDictionary(), source, {});
 }
 
 Coder Coder::fromFile(const std::string& path, const CoderLimits& limits) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) throw CoderException(path + ": not a readable file");
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) throw CoderException(excerpt(path) + ": not a readable file");
     if (static_cast<std::uint64_t>(st.st_size) > limits.maxBytes)
-        throw CoderException(path + ": " + std::to_string(st.st_size) + " bytes, more than the limit of " +
+        throw CoderException(excerpt(path) + ": " + std::to_string(st.st_size) + " bytes, more than the limit of " +
                              std::to_string(limits.maxBytes));
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw CoderException(path + ": not a readable file");
+    if (!in) throw CoderException(excerpt(path) + ": not a readable file");
     // Reads one byte past what stat gave (at most past the limit), so a file that grew since is still
     // refused when it passes the limit.
     std::string data(static_cast<std::size_t>(st.st_size) + 1, '\0');
@@ -66,7 +67,7 @@ std::string Coder::keyPath(std::string_view key) const {
 }
 
 void Coder::fail(std::string_view key, const std::string& what) const {
-    throw CoderException(_source + ": key \"" + keyPath(key) + "\": " + what);
+    throw CoderException(excerpt(_source) + ": key \"" + keyPath(key) + "\": " + what);
 }
 
 bool Coder::containsValueForKey(std::string_view key) const { return find(key) != nullptr; }

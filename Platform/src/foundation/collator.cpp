@@ -196,10 +196,15 @@ Collator::Collator(const Locale& locale, Strength strength) : _locale(locale), _
 
 int Collator::compare(std::string_view a, std::string_view b) const {
     if (_impl->asciiFastPath && isAscii(a) && isAscii(b)) return compareAsciiByRank(_impl->asciiRank, a, b);
+    // ICU compares texts of up to 2^31 - 1 bytes: longer ones compare by that start, then by length.
+    static constexpr std::size_t Longest = INT32_MAX;
+    const auto piece = [](std::string_view s) {
+        return icu::StringPiece(s.data(), static_cast<int32_t>(std::min(s.size(), Longest)));
+    };
     UErrorCode status = U_ZERO_ERROR;
-    auto r = _impl->icu->compareUTF8(icu::StringPiece(a.data(), static_cast<int32_t>(a.size())),
-                                     icu::StringPiece(b.data(), static_cast<int32_t>(b.size())), status);
-    return sign(r);
+    const auto r = sign(_impl->icu->compareUTF8(piece(a), piece(b), status));
+    if (r != 0 || (a.size() <= Longest && b.size() <= Longest)) return r;
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
 bool Collator::hasAsciiFastPath() const { return _impl->asciiFastPath; }

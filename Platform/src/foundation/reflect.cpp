@@ -1,5 +1,6 @@
 #include "Platform/foundation/reflect.h"
 
+#include "Platform/foundation/text_excerpt.h"
 #include "foundation/nesting_level.h"
 
 namespace plat {
@@ -14,7 +15,7 @@ Property::Property(std::string name, std::string attributes, Getter get, MemberR
 
 void Property::set(Object& o, const Value& v) const {
     if (!_set) throw InvalidArgumentException("the property " + _name + " is read-only");
-    if (!_set(o, v)) throw InvalidArgumentException("the value " + v.description() + " does not fit the property " + _name);
+    if (!_set(o, v)) throw InvalidArgumentException("the value " + excerpt(v.description()) + " does not fit the property " + _name);
 }
 
 ClassInfo::ClassInfo(std::string name, const ClassInfo* base, std::vector<Property> properties, Factory factory,

@@ -47,11 +47,12 @@ class Folding {
 public:
     Folding(bool turkic, bool ignoreAccents) : _turkic(turkic), _ignoreAccents(ignoreAccents) {}
 
-    void run(std::u16string_view source, std::u16string& out, std::vector<std::int32_t>* origins) const {
-        const auto length = static_cast<std::int32_t>(source.size());
-        std::int32_t i = 0;
+    // Positions in the source are 64-bit: ICU's UTF-16 macros take any integer type.
+    void run(std::u16string_view source, std::u16string& out, std::vector<std::size_t>* origins) const {
+        const std::size_t length = source.size();
+        std::size_t i = 0;
         while (i < length) {
-            const std::int32_t start = i;
+            const std::size_t start = i;
             UChar32 c;
             U16_NEXT(source.data(), i, length, c);
             if (c < 0x80) {
@@ -82,7 +83,7 @@ public:
     }
 
 private:
-    void emitDecomposed(UChar32 c, std::int32_t origin, std::u16string& out, std::vector<std::int32_t>* origins) const {
+    void emitDecomposed(UChar32 c, std::size_t origin, std::u16string& out, std::vector<std::size_t>* origins) const {
         static const icu::Normalizer2* const nfd = [] {
             UErrorCode status = U_ZERO_ERROR;
             const icu::Normalizer2* instance = icu::Normalizer2::getNFDInstance(status);
@@ -100,7 +101,7 @@ private:
         }
     }
 
-    void emitCodePoint(UChar32 c, std::int32_t origin, std::u16string& out, std::vector<std::int32_t>* origins) const {
+    void emitCodePoint(UChar32 c, std::size_t origin, std::u16string& out, std::vector<std::size_t>* origins) const {
         if (_ignoreAccents && c >= FirstMark && u_charType(c) == U_NON_SPACING_MARK) return;
         if (U16_LENGTH(c) == 1) {
             emitUnit(static_cast<char16_t>(c), origin, out, origins);
@@ -110,7 +111,7 @@ private:
         }
     }
 
-    static void emitUnit(char16_t unit, std::int32_t origin, std::u16string& out, std::vector<std::int32_t>* origins) {
+    static void emitUnit(char16_t unit, std::size_t origin, std::u16string& out, std::vector<std::size_t>* origins) {
         out.push_back(unit);
         if (origins) origins->push_back(origin);
     }
@@ -123,7 +124,7 @@ bool endsOnBoundary(std::u16string_view text, std::size_t end) {
     if (end >= text.size()) return true;
     if (U16_IS_TRAIL(text[end])) return false;
     UChar32 c;
-    U16_GET(text.data(), 0, static_cast<std::int32_t>(end), static_cast<std::int32_t>(text.size()), c);
+    U16_GET(text.data(), std::size_t{0}, end, text.size(), c);
     return !isMark(c);
 }
 
@@ -163,24 +164,24 @@ std::optional<TextRange> TextFolder::find(std::string_view text, std::string_vie
     if (wanted.empty()) return TextRange{0, 0};
     const std::u16string source = toUtf16(text);
     std::u16string folded;
-    std::vector<std::int32_t> origins;
+    std::vector<std::size_t> origins;
     folded.reserve(source.size());
     origins.reserve(source.size());
     Folding(_turkic, _accents == Accents::Ignore).run(source, folded, &origins);
 
     const std::size_t at = findWhole(folded, wanted);
     if (at == std::u16string_view::npos) return std::nullopt;
-    const std::int32_t start = origins[at];
+    const std::size_t start = origins[at];
     // The match ends after the source character of its last folded unit.
-    const std::int32_t last = origins[at + wanted.size() - 1];
-    std::int32_t end = static_cast<std::int32_t>(source.size());
+    const std::size_t last = origins[at + wanted.size() - 1];
+    std::size_t end = source.size();
     for (std::size_t k = at + wanted.size(); k < origins.size(); ++k) {
         if (origins[k] > last) {
             end = origins[k];
             break;
         }
     }
-    return TextRange{start, end - start};
+    return TextRange{static_cast<std::int64_t>(start), static_cast<std::int64_t>(end - start)};
 }
 
 }  // namespace plat

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "Platform/foundation/log.h"
+#include "Platform/foundation/text_excerpt.h"
 #include "Platform/runtime/clock.h"
 #include "Platform/runtime/dispatch.h"
 
@@ -103,7 +104,7 @@ void Scheduler::workerMain() {
         try {
             task.run();
         } catch (const std::exception& e) {
-            plat::log(std::string("Uncaught exception in a background block: ") + e.what());
+            plat::log("Uncaught exception in a background block: " + excerpt(e.what(), 2 * QuotedCharacters));
         } catch (...) {
             plat::log("Uncaught exception in a background block.");
         }

@@ -116,7 +116,8 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }
 
 URLError errorOf(CURLcode code, const Transfer& t, const std::string& scheme, const char* detail) {
-    const std::string message = detail && *detail ? detail : curl_easy_strerror(code);
+    // curl's messages quote the URL, its host and what the server said.
+    const std::string message = excerpt(detail && *detail ? detail : curl_easy_strerror(code), 2 * QuotedCharacters);
     switch (code) {
         case CURLE_URL_MALFORMAT:
             return {URLError::Code::BadURL, message};

@@ -4,7 +4,9 @@
 #include <unicode/datefmt.h>
 #include <unicode/smpdtfmt.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -111,20 +113,31 @@ struct Entry {
         looseMade = true;
         return loose ? &*loose : nullptr;
     }
+    // When the thread last asked for these settings, on the cache's count of asks.
+    std::uint64_t lastUse = 0;
 };
 
 // ICU date formatters keep a mutable calendar, so each thread has its own set (and its own texts).
 struct Cache {
     static constexpr size_t Capacity = 64;
     std::unordered_map<Key, Entry, KeyHash, KeyEqual> map;
+    std::uint64_t asks = 0;
 };
 
 Entry& entryFor(DateFormatter::Style ds, DateFormatter::Style ts, const std::string& pattern, const Locale& locale,
                 const TimeZone& zone) {
     thread_local Cache cache;
     const KeyView view(ds, ts, pattern, &locale.impl(), &zone.impl());
-    if (auto it = cache.map.find(view); it != cache.map.end()) return it->second;
-    if (cache.map.size() >= Cache::Capacity) cache.map.clear();
+    if (auto it = cache.map.find(view); it != cache.map.end()) {
+        it->second.lastUse = ++cache.asks;
+        return it->second;
+    }
+    // Full: the settings asked for least recently give way (a look at each, beside the building of an
+    // ICU formatter), not every settings' formatter and texts.
+    if (cache.map.size() >= Cache::Capacity)
+        cache.map.erase(std::min_element(cache.map.begin(), cache.map.end(), [](const auto& a, const auto& b) {
+            return a.second.lastUse < b.second.lastUse;
+        }));
     Key key{ds, ts, pattern, view.locale, view.zone};
     auto built = build(key, locale, zone);
     Entry& entry = cache.map.try_emplace(std::move(key)).first->second;
@@ -132,6 +145,7 @@ Entry& entryFor(DateFormatter::Style ds, DateFormatter::Style ts, const std::str
     entry.locale = locale;
     entry.zone = zone;
     entry.longestText = DateFormatter::MaxTextLength + DateFormatter::PatternUnitAllowance * utf16Length(pattern);
+    entry.lastUse = ++cache.asks;
     return entry;
 }
 

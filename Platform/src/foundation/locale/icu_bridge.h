@@ -7,6 +7,7 @@
 #include <unicode/unistr.h>
 
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -36,7 +37,14 @@ struct TimeZone::Impl {
 
 namespace detail {
 
+// ICU counts a text's length in 32 bits: a longer text is refused, as the bogus (empty) string that
+// ICU itself answers when it cannot make one, never cut to a length that wrapped.
 inline icu::UnicodeString toICU(std::string_view s) {
+    if (s.size() > static_cast<std::size_t>(INT32_MAX)) {
+        icu::UnicodeString refused;
+        refused.setToBogus();
+        return refused;
+    }
     return icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
 }
 

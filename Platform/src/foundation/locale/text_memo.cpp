@@ -1,8 +1,8 @@
 #include "foundation/locale/text_memo.h"
 
-#include <limits>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "Platform/foundation/process_cache.h"
 
@@ -28,6 +28,12 @@ std::uint64_t hashOf(TextMemo::Key key) {
     return h ^ (h >> 33);
 }
 
+// What a string holds on the heap (nothing while its text fits inside it).
+std::size_t heapBytes(const std::string& s) {
+    static const std::size_t inside = std::string().capacity();
+    return s.capacity() > inside ? s.capacity() + 1 : 0;
+}
+
 }  // namespace
 
 TextMemo::TextMemo() : _generation(resets.load(std::memory_order_relaxed)) {
@@ -38,20 +44,30 @@ std::size_t TextMemo::setOf(Key key) { return static_cast<std::size_t>(hashOf(ke
 
 void TextMemo::forget() {
     _generation = resets.load(std::memory_order_relaxed);
-    _sets.fill({});
-    _clock = 0;
+    drop();
+    for (Set& set : _sets) set.notes = {};
 }
 
-std::uint32_t TextMemo::tick() {
-    // The clock orders uses within the memo; rather than let it wrap, the memo starts afresh.
-    if (_clock == std::numeric_limits<std::uint32_t>::max()) forget();
-    return ++_clock;
+void TextMemo::renumber() {
+    // Each set's ways in the order of their uses, numbered from 1; an empty way stays empty.
+    for (Set& set : _sets) {
+        std::array<std::uint32_t, Ways> rank{};
+        for (std::size_t way = 0; way < Ways; ++way) {
+            if (set.used[way] <= _floor) continue;
+            rank[way] = 1;
+            for (std::size_t other = 0; other < Ways; ++other)
+                rank[way] += set.used[other] > _floor && set.used[other] < set.used[way];
+        }
+        set.used = rank;
+    }
+    _floor = 0;
+    _clock = Ways;
 }
 
-std::size_t TextMemo::Set::find(Key key) const {
+std::size_t TextMemo::Set::find(Key key, std::uint32_t floor) const {
     static_assert(sizeof(Set) == 64, "a set is one line of memory");
     for (std::size_t way = 0; way < Ways; ++way)
-        if (used[way] && bits[way] == key.bits && kinds[way] == key.kind) return way;
+        if (used[way] > floor && bits[way] == key.bits && kinds[way] == key.kind) return way;
     return Ways;
 }
 
@@ -60,7 +76,7 @@ TextMemo::Look TextMemo::look(std::string& out, Key key) {
     const std::uint64_t h = hashOf(key);
     const std::size_t index = static_cast<std::size_t>(h >> 32) % Sets;
     Set& set = _sets[index];
-    if (const std::size_t way = set.find(key); way < Ways) {
+    if (const std::size_t way = set.find(key, _floor); way < Ways) {
         set.used[way] = tick();
         out += _texts[index * Ways + way];
         return Look::Found;
@@ -77,19 +93,31 @@ TextMemo::Look TextMemo::look(std::string& out, Key key) {
 void TextMemo::keep(Key key, std::string_view text) {
     settle();
     const std::size_t index = setOf(key);
-    std::size_t way = _sets[index].find(key);
-    const std::uint32_t now = tick();  // before the set is read: a fresh start empties it
     Set& set = _sets[index];
+    const std::uint32_t now = tick();  // before the set is read: the clock's end renumbers it
+    std::size_t way = set.find(key, _floor);
     if (way == Ways) {
-        // The empty way of the set, else the one used least recently.
+        // An empty way of the set, else the one used least recently.
         way = 0;
         for (std::size_t w = 1; w < Ways; ++w)
             if (set.used[w] < set.used[way]) way = w;
     }
+    std::string& slot = _texts[index * Ways + way];
+    _bytes -= heapBytes(slot);
+    // The slot's storage goes with its text: no long buffer outlives the text it was made for.
+    std::string fresh = text.size() > LongestText ? std::string() : std::string(text);
+    if (text.size() > LongestText || _bytes + heapBytes(fresh) > TextBytes) {
+        // Not kept, and the way emptied: the key's earlier text is not its latest, and the bytes the
+        // way's text held are free for the next text.
+        set.used[way] = 0;
+        std::string().swap(slot);
+        return;
+    }
+    slot.swap(fresh);
+    _bytes += heapBytes(slot);
     set.bits[way] = key.bits;
     set.used[way] = now;
     set.kinds[way] = key.kind;
-    _texts[index * Ways + way].assign(text);
 }
 
 std::uint64_t TextMemo::newSetup() {
@@ -97,26 +125,74 @@ std::uint64_t TextMemo::newSetup() {
     return count.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
-TextMemo* TextMemo::forNewSetup(std::uint64_t setup) {
-    // Past this many setups on a thread, every memo is let go of.
-    constexpr std::size_t Capacity = 64;
-    struct Memos {
-        std::unordered_map<std::uint64_t, std::unique_ptr<TextMemo>> bySetup;
-        ~Memos() {
-            memosGone = true;
-            t_last = nullptr;
-            t_lastSetup = 0;
-        }
-    };
-    if (memosGone) return nullptr;
-    thread_local Memos memos;
-    auto it = memos.bySetup.find(setup);
-    if (it == memos.bySetup.end()) {
-        if (memos.bySetup.size() >= Capacity) memos.bySetup.clear();
-        it = memos.bySetup.emplace(setup, std::make_unique<TextMemo>()).first;
+// A thread's memos, one for each of the setups it asked for most recently. A new setup takes the memo
+// of the setup asked for least recently, emptied at once: a thread that goes round more setups than
+// it keeps pays a look-up and a move in a list on each change of setup, never the emptying of every
+// memo.
+class ThreadMemos {
+public:
+    ThreadMemos() { _bySetup.reserve(TextMemo::MemosPerThread); }
+    ~ThreadMemos() {
+        memosGone = true;
+        TextMemo::t_last = nullptr;
+        TextMemo::t_lastSetup = 0;
     }
+
+    TextMemo* forSetup(std::uint64_t setup) {
+        std::size_t at;
+        if (const auto it = _bySetup.find(setup); it != _bySetup.end()) {
+            at = it->second;
+            unlink(at);
+        } else if (_held.size() < TextMemo::MemosPerThread) {
+            at = _held.size();
+            _held.push_back({std::make_unique<TextMemo>(), setup});
+            _bySetup.emplace(setup, at);
+        } else {
+            at = _oldest;
+            unlink(at);
+            // The node moves to the new setup's number: no allocation on the way.
+            auto node = _bySetup.extract(_held[at].setup);
+            node.key() = setup;
+            _bySetup.insert(std::move(node));
+            _held[at].setup = setup;
+            _held[at].memo->drop();
+        }
+        pushNewest(at);
+        return _held[at].memo.get();
+    }
+
+private:
+    static constexpr std::size_t None = TextMemo::MemosPerThread;
+    struct Held {
+        std::unique_ptr<TextMemo> memo;
+        std::uint64_t setup;
+        // The neighbours in the order of use: toward the newer and toward the older.
+        std::size_t newer = None, older = None;
+    };
+
+    void unlink(std::size_t at) {
+        Held& h = _held[at];
+        (h.newer == None ? _newest : _held[h.newer].older) = h.older;
+        (h.older == None ? _oldest : _held[h.older].newer) = h.newer;
+        h.newer = h.older = None;
+    }
+    void pushNewest(std::size_t at) {
+        _held[at].older = _newest;
+        if (_newest != None) _held[_newest].newer = at;
+        _newest = at;
+        if (_oldest == None) _oldest = at;
+    }
+
+    std::vector<Held> _held;
+    std::unordered_map<std::uint64_t, std::size_t> _bySetup;
+    std::size_t _newest = None, _oldest = None;
+};
+
+TextMemo* TextMemo::forNewSetup(std::uint64_t setup) {
+    if (memosGone) return nullptr;
+    thread_local ThreadMemos memos;
+    t_last = memos.forSetup(setup);
     t_lastSetup = setup;
-    t_last = it->second.get();
     return t_last;
 }
 

@@ -6,22 +6,29 @@
 // formatter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <map>
+#include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "Platform/foundation/locale/date_formatter.h"
 #include "Platform/foundation/locale/number_formatter.h"
 #include "Platform/foundation/process_cache.h"
 #include "foundation/locale/text_memo.h"
+#include "foundation/locale/text_memo_access.h"
 
 using plat::DateFormatter;
 using plat::Locale;
 using plat::NumberFormatter;
 using plat::detail::TextMemo;
+using plat::detail::TextMemoAccess;
 
 namespace {
 
@@ -37,6 +44,8 @@ struct Change {
     std::function<void(Formatter&)> change;
     const char* expected;
 };
+
+std::pair<int, std::uint64_t> keyName(TextMemo::Key key) { return {static_cast<int>(key.kind), key.bits}; }
 
 // A date 1 January 1971, 23:00 UTC: the next day in Berlin.
 constexpr double LateOnNewYear = 86400 * 365 + 3600 * 23;
@@ -203,4 +212,169 @@ TEST(TextMemo, ThreadsSharingSettingsEachGetTheirOwnValuesText) {
     }
     for (auto& worker : workers) worker.join();
     for (int t = 0; t < Threads; ++t) EXPECT_EQ(wrong[static_cast<std::size_t>(t)], 0) << "thread " << t;
+}
+
+TEST(TextMemo, TheClocksEndLeavesEveryKeyBesideItsOwnText) {
+    // An emptied way reads as the integer 0: the keys are 0, keys of its set and a few of others.
+    // Looks and keeps go on across the clock's end again and again, against a map of what was kept.
+    const auto zero = TextMemo::of(std::int64_t{0});
+    std::vector<TextMemo::Key> keys{zero};
+    for (std::int64_t v = 1; keys.size() <= 2 * TextMemo::Ways; ++v)
+        if (TextMemo::setOf(TextMemo::of(v)) == TextMemo::setOf(zero)) keys.push_back(TextMemo::of(v));
+    for (double v = 0.5; keys.size() <= 3 * TextMemo::Ways; v += 1.0)
+        if (TextMemo::setOf(TextMemo::of(v)) == TextMemo::setOf(zero)) keys.push_back(TextMemo::of(v));
+    for (std::int64_t v = 1000; keys.size() < 4 * TextMemo::Ways; v += 7) keys.push_back(TextMemo::of(v));
+    std::mt19937 rng(7);
+    std::map<std::pair<int, std::uint64_t>, std::string> kept;
+    TextMemo memo;
+    int wraps = 0;
+    for (int round = 0; round < 60; ++round) {
+        TextMemoAccess::advanceClock(memo, UINT32_MAX - rng() % 40);
+        for (int step = 0; step < 120; ++step) {
+            const auto before = TextMemoAccess::clock(memo);
+            const TextMemo::Key key = keys[rng() % keys.size()];
+            std::string out;
+            switch (memo.look(out, key)) {
+                case TextMemo::Look::Found: {
+                    const auto it = kept.find(keyName(key));
+                    ASSERT_TRUE(it != kept.end()) << "round " << round << ": a text for a key never kept";
+                    ASSERT_EQ(out, it->second) << "round " << round;
+                    break;
+                }
+                case TextMemo::Look::Keep: {
+                    const std::string text = std::to_string(round) + "/" + std::to_string(step);
+                    memo.keep(key, text);
+                    kept[keyName(key)] = text;
+                    break;
+                }
+                case TextMemo::Look::Note:
+                    break;
+            }
+            wraps += TextMemoAccess::clock(memo) < before;
+        }
+    }
+    EXPECT_GE(wraps, 60) << "every round crosses the clock's end";
+}
+
+TEST(TextMemo, AThreadKeepsTheMemosOfTheSetupsItUsedMostRecently) {
+    // Setups used in turn around fewer, as many and more than a thread keeps, then at random, against
+    // a list of the setups used most recently: a setup in the list finds the text it kept, and one out
+    // of it finds none (its memo went to another setup, whose texts it must not show).
+    std::vector<std::uint64_t> setups(100);
+    for (auto& setup : setups) setup = TextMemo::newSetup();
+    std::vector<std::size_t> recent;  // most recent first
+    std::mt19937 rng(11);
+    const auto key = TextMemo::of(7.0);
+    int step = 0;
+    auto use = [&](std::size_t which) {
+        TextMemo* memo = TextMemo::forSetup(setups[which]);
+        ASSERT_NE(memo, nullptr);
+        const auto at = std::find(recent.begin(), recent.end(), which);
+        const bool held = at != recent.end();
+        ASSERT_EQ(found(*memo, key), held ? "<" + std::to_string(which) : "none") << "step " << step;
+        if (held) recent.erase(at);
+        recent.insert(recent.begin(), which);
+        if (recent.size() > TextMemo::MemosPerThread) recent.pop_back();
+        memo->keep(key, std::to_string(which));
+        ++step;
+    };
+    for (const std::size_t round : {40u, 64u, 65u, 100u})
+        for (std::size_t k = 0; k < 3 * round; ++k) use(k % round);
+    for (int k = 0; k < 2000; ++k) use(rng() % (k % 2 ? 70 : 100));
+}
+
+TEST(TextMemo, MemoTextsAlwaysEqualFreshOnesWhateverTheUseOfSetups) {
+    // A hundred setups (integer and fraction digits) whose texts a plain model knows: zero-padded
+    // digits and a fraction of zeros. Formatted in turn around fewer, as many and more setups than a
+    // thread keeps memos of, at random, and one setup with many more values than its memo holds.
+    struct Setup {
+        int integers, fractions;
+        NumberFormatter formatter;
+    };
+    std::vector<Setup> setups;
+    for (int integers = 1; integers <= 10; ++integers)
+        for (int fractions = 0; fractions < 10; ++fractions) {
+            NumberFormatter f(NumberFormatter::Style::Decimal, Locale::withIdentifier("en_US"));
+            f.setUsesGrouping(false);
+            f.setMinimumIntegerDigits(integers);
+            f.setMinimumFractionDigits(fractions);
+            f.setMaximumFractionDigits(fractions);
+            setups.push_back({integers, fractions, f});
+        }
+    auto expected = [](const Setup& s, std::int64_t whole, bool quarter) {
+        std::string digits = std::to_string(whole);
+        if (digits.size() < static_cast<std::size_t>(s.integers)) digits.insert(0, static_cast<std::size_t>(s.integers) - digits.size(), '0');
+        if (s.fractions == 0) return digits;
+        std::string fraction = quarter ? "25" : "";
+        fraction.resize(static_cast<std::size_t>(s.fractions), '0');
+        return digits + "." + fraction;
+    };
+    std::mt19937 rng(5);
+    int wrong = 0, formats = 0;
+    auto format = [&](std::size_t which, std::int64_t values) {
+        const Setup& s = setups[which];
+        const std::int64_t whole = static_cast<std::int64_t>(rng() % static_cast<std::uint32_t>(values));
+        std::string text;
+        bool quarter = false;
+        switch (rng() % 3) {
+            case 0:
+                text = s.formatter.format(whole);
+                break;
+            case 1:
+                text = s.formatter.format(static_cast<double>(whole));
+                break;
+            default:
+                quarter = s.fractions >= 2;
+                text = s.formatter.format(static_cast<double>(whole) + (quarter ? 0.25 : 0.0));
+        }
+        ++formats;
+        if (text != expected(s, whole, quarter) && ++wrong <= 5)
+            ADD_FAILURE() << "setup " << which << ", value " << whole << (quarter ? ".25" : "") << ": " << text;
+    };
+    for (const std::size_t round : {1u, 63u, 64u, 65u, 100u})
+        for (std::size_t k = 0; k < 40 * round && k < 4000; ++k) format(k % round, 40);
+    for (int k = 0; k < 4000; ++k) format(rng() % (k % 3 ? 70 : 100), 60);
+    for (int k = 0; k < 6000; ++k) format(37, 3000);
+    EXPECT_EQ(wrong, 0) << "of " << formats;
+
+    // Date formatters in turn around more settings than a thread keeps, on dates that come back.
+    std::vector<DateFormatter> dates;
+    for (int k = 0; k < 70; ++k) {
+        dates.emplace_back(Locale::withIdentifier("en_US"), plat::TimeZone::utc());
+        dates.back().setDateFormat("'" + std::to_string(k) + ":'D");
+    }
+    for (int k = 0; k < 64 * 3 + 70; ++k) {
+        const int which = k < 64 * 3 ? k % 64 : k % 70, day = k / 64 % 3;
+        EXPECT_EQ(dates[static_cast<std::size_t>(which)].format(plat::Date(86400.0 * day)),
+                  std::to_string(which) + ":" + std::to_string(day + 1));
+    }
+}
+
+TEST(TextMemo, KeepsNoLongTextAndBoundsTheBytesItsTextsHold) {
+    // Texts of every length up to three times the longest kept, for more values than slots, against
+    // a map of what was kept: a text is found only as it was kept, never one over the longest, and
+    // the heap bytes held stay within the bound throughout.
+    std::mt19937 rng(3);
+    std::map<std::pair<int, std::uint64_t>, std::string> kept;
+    TextMemo memo;
+    for (int step = 0; step < 20000; ++step) {
+        const auto key = TextMemo::of(static_cast<std::int64_t>(rng() % 700));
+        std::string out;
+        const auto look = memo.look(out, key);
+        if (look == TextMemo::Look::Found) {
+            ASSERT_EQ(out, kept[keyName(key)]) << "step " << step;
+            ASSERT_LE(out.size(), TextMemo::LongestText);
+        } else if (look == TextMemo::Look::Keep) {
+            const std::size_t length = rng() % 4 ? rng() % 200 : rng() % (3 * TextMemo::LongestText);
+            const std::string text(length, static_cast<char>('a' + step % 26));
+            memo.keep(key, text);
+            kept[keyName(key)] = text;
+        }
+        ASSERT_LE(TextMemoAccess::textBytes(memo), TextMemo::TextBytes) << "step " << step;
+    }
+    // A long date text (a pattern may hold any literal) is made right every time, kept or not.
+    DateFormatter dates(Locale::withIdentifier("en_US"), plat::TimeZone::utc());
+    const std::string literal(4 * TextMemo::LongestText, 'x');
+    dates.setDateFormat("yyyy '" + literal + "'");
+    for (int sight = 0; sight < 3; ++sight) EXPECT_EQ(dates.format(plat::Date(LateOnNewYear)), "1971 " + literal);
 }
