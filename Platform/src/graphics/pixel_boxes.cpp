@@ -55,44 +55,52 @@ std::optional<std::array<int, 4>> wholePixelEdges(const Rect& r, const AffineTra
     return std::array<int, 4>{*left, *top, *right, *bottom};
 }
 
-std::optional<std::array<int, 4>> wholePixelRect(const Path& path) {
+namespace {
+
+// Whether the path is one closed run of four points joined by straight sides.
+bool fourCornersClosed(const Path& path) {
     using Verb = Path::Verb;
     const auto& verbs = path.verbs();
-    const auto& pts = path.points();
-    if (verbs.size() != 5 || pts.size() != 4 || verbs[0] != Verb::Move || verbs[4] != Verb::Close) return std::nullopt;
-    for (std::size_t k = 1; k < 4; ++k)
-        if (verbs[k] != Verb::Line) return std::nullopt;
+    if (verbs.size() != 5 || path.points().size() != 4 || verbs[0] != Verb::Move || verbs[4] != Verb::Close) return false;
+    return verbs[1] == Verb::Line && verbs[2] == Verb::Line && verbs[3] == Verb::Line;
+}
+
+// Whether four corners, joined in order and closed, are a rectangle: each side runs along one axis
+// and the corners alternate, so the first and third are opposite, and so are the second and fourth,
+// none of them the same point. Sides that fold back over each other (a corner revisited, a side of
+// no length) enclose less than their bounds, often nothing.
+bool cornersMakeRectangle(const std::array<Point, 4>& d) {
     for (std::size_t k = 0; k < 4; ++k) {
-        const Point a = pts[k], b = pts[(k + 1) % 4];
-        if (a.x != b.x && a.y != b.y) return std::nullopt;
+        const Point a = d[k], b = d[(k + 1) % 4];
+        if ((a.x == b.x) == (a.y == b.y)) return false;
     }
+    return d[0].x != d[2].x && d[0].y != d[2].y && d[1].x != d[3].x && d[1].y != d[3].y;
+}
+
+}  // namespace
+
+std::optional<std::array<int, 4>> wholePixelRect(const Path& path) {
+    if (!fourCornersClosed(path)) return std::nullopt;
+    const auto& pts = path.points();
+    const std::array<Point, 4> corners{pts[0], pts[1], pts[2], pts[3]};
     const auto [minX, maxX] = std::minmax({pts[0].x, pts[1].x, pts[2].x, pts[3].x});
     const auto [minY, maxY] = std::minmax({pts[0].y, pts[1].y, pts[2].y, pts[3].y});
+    // Corners on one line along an axis enclose nothing, as the empty box of their bounds does.
+    if (!cornersMakeRectangle(corners) && minX != maxX && minY != maxY) return std::nullopt;
     const auto left = wholePixel(minX), top = wholePixel(minY), right = wholePixel(maxX), bottom = wholePixel(maxY);
     if (!left || !top || !right || !bottom) return std::nullopt;
     return std::array<int, 4>{*left, *top, *right, *bottom};
 }
 
 std::optional<Rect> deviceRectangle(const Path& path, const AffineTransform& ctm) {
-    using Verb = Path::Verb;
-    const auto& verbs = path.verbs();
+    if (ctm.b != 0 || ctm.c != 0 || !fourCornersClosed(path)) return std::nullopt;
     const auto& pts = path.points();
-    if (ctm.b != 0 || ctm.c != 0 || verbs.size() != 5 || pts.size() != 4 || verbs[0] != Verb::Move || verbs[4] != Verb::Close)
-        return std::nullopt;
-    for (std::size_t k = 1; k < 4; ++k)
-        if (verbs[k] != Verb::Line) return std::nullopt;
     std::array<Point, 4> d{};
     for (std::size_t k = 0; k < 4; ++k) {
         d[k] = ctm.apply(pts[k]);
         if (!std::isfinite(d[k].x) || !std::isfinite(d[k].y)) return std::nullopt;
     }
-    // Each side runs along one axis and the corners alternate: the first and third are opposite, and
-    // so are the second and fourth, none of them the same point.
-    for (std::size_t k = 0; k < 4; ++k) {
-        const Point a = d[k], b = d[(k + 1) % 4];
-        if ((a.x == b.x) == (a.y == b.y)) return std::nullopt;
-    }
-    if (d[0].x == d[2].x || d[0].y == d[2].y || d[1].x == d[3].x || d[1].y == d[3].y) return std::nullopt;
+    if (!cornersMakeRectangle(d)) return std::nullopt;
     const double left = std::min(d[0].x, d[2].x), right = std::max(d[0].x, d[2].x);
     const double top = std::min(d[0].y, d[2].y), bottom = std::max(d[0].y, d[2].y);
     return Rect{left, top, right - left, bottom - top};

@@ -42,8 +42,9 @@ std::optional<Rect> deviceRectangle(const Path& path, const AffineTransform& ctm
 // order), when the transform neither rotates nor skews and each edge lands on a whole pixel.
 std::optional<std::array<int, 4>> wholePixelEdges(const Rect& userRect, const AffineTransform& ctm);
 
-// The whole-pixel rectangle a device-space path is (four corners joined along the axes, closed, on
-// whole pixels): left, top, right, bottom; nullopt for any other shape.
+// The whole-pixel rectangle a device-space path is (four distinct corners in order, joined along the
+// axes, closed, on whole pixels; or four on one line along an axis, the empty box of their bounds):
+// left, top, right, bottom; nullopt for any other shape, one that folds back on itself included.
 std::optional<std::array<int, 4>> wholePixelRect(const Path& devicePath);
 
 // The pixels a fill of `deviceRect` covers, when its edges lie on whole pixels.

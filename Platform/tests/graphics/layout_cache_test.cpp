@@ -2,7 +2,10 @@
 // laid out afresh, requests that could lay out differently never share an entry, and the bounds hold.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -179,6 +182,11 @@ TEST_F(LayoutCacheTest, ADrawOfATextJustMeasuredTakesTheMeasuredLayoutWhereItLay
         {{"centred, an odd leftover", text("Fits"), {4, 3, 101, 30}, with(centre)}, true},
         {{"centred at a fractional width", text("4/18/24"), {2.25, 3, 77.3, 30}, with(centre, LineBreakMode::WordWrap)}, true},
         {{"from the right, clipped", text("Fits"), rect, with(right, LineBreakMode::Clip)}, true},
+        {{"right to left, from the left", text("שלום עולם"), rect, with(left)}, true},
+        {{"right to left, from the right", text("שלום עולם"), rect, with(right)}, true},
+        {{"right to left, centred", text("مرحبا"), {4, 3, 101, 30}, with(centre)}, true},
+        {{"right to left after digits, from the left", text("42 مرحبا"), rect, with(left, LineBreakMode::WordWrap)}, true},
+        {{"left to right before right to left", text("Total שלום"), rect, with(left)}, true},
         {{"truncated", text(tooLong), rect, with(left)}, false},
         {{"wrapped onto two lines", text(tooLong), rect, with(left, LineBreakMode::WordWrap)}, false},
         {{"from the right, truncated", text(tooLong), rect, with(right)}, false},
@@ -300,4 +308,133 @@ TEST_F(LayoutCacheTest, KeptLayoutsDrawAlikeAfterTheFontMapForgetsItsFonts) {
         EXPECT_EQ(pixels(draws[i]), before[i]) << draws[i].name;
         EXPECT_GT(cache().hits(), hits) << draws[i].name << ": still kept";
     }
+}
+
+namespace {
+
+// The columns of a picture that hold ink, in points: [first, last + 1) of the non-white ones.
+std::pair<double, double> inkColumns(const std::vector<std::uint32_t>& picture, int pixelWidth, double scale) {
+    int first = pixelWidth, last = -1;
+    for (std::size_t i = 0; i < picture.size(); ++i) {
+        if (picture[i] == 0xffffffffu) continue;
+        const int x = static_cast<int>(i % static_cast<std::size_t>(pixelWidth));
+        first = std::min(first, x);
+        last = std::max(last, x);
+    }
+    return {first / scale, (last + 1) / scale};
+}
+
+// Where two pictures first differ, or empty when they are the same.
+std::string firstDifference(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+    if (a.size() != b.size()) return "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size());
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return "pixel " + std::to_string(i) + ": " + std::to_string(a[i]) + " and " + std::to_string(b[i]);
+    return {};
+}
+
+}  // namespace
+
+// Pango trades Left and Right for a right-to-left line; a text measured before it is drawn lands
+// where it lands drawn alone.
+TEST_F(LayoutCacheTest, ARightToLeftTextMeasuredFirstLandsWhereItLandsDrawnAlone) {
+    cache().setKeepFromFirstSight(false);
+    TextOptions left;
+    left.alignment = TextAlignment::Left;
+    const Draw hebrew{"Hebrew from the left", text("שלום עולם"), {10, 5, 280, 20}, left};
+    const Size canvas{300, 30};
+    cache().clear();
+    const auto alone = plat::testing::textPixels(hebrew, canvas);
+    cache().clear();
+    measureText(hebrew.text);
+    const auto measuredFirst = plat::testing::textPixels(hebrew, canvas);
+    const auto [from, to] = inkColumns(alone, 300, 1);
+    EXPECT_GT(from, 150) << "Pango starts a right-to-left line from the right";
+    EXPECT_EQ(inkColumns(measuredFirst, 300, 1), std::make_pair(from, to));
+    EXPECT_EQ(firstDifference(measuredFirst, alone), "");
+
+    // A grid measures every cell before it draws it: the cell's text sits on the same side at every scale.
+    for (const char* s : {"שלום עולם", "مرحبا", "Total"})
+        for (const auto alignment : {TextAlignment::Left, TextAlignment::Right}) {
+            TextOptions o;
+            o.alignment = alignment;
+            o.lineBreak = LineBreakMode::TruncateTail;
+            const Draw cell{s, text(s), {4.5, 3, 120, 20}, o};
+            std::pair<double, double> ink[2];
+            for (const int scale : {1, 2}) {
+                Draw d = cell;
+                d.scale = scale;
+                cache().clear();
+                measureText(d.text);
+                ink[scale - 1] = inkColumns(plat::testing::textPixels(d, {130, 26}), 130 * scale, scale);
+            }
+            EXPECT_NEAR(ink[0].first, ink[1].first, 1) << s << " aligned " << static_cast<int>(alignment);
+            EXPECT_NEAR(ink[0].second, ink[1].second, 1) << s << " aligned " << static_cast<int>(alignment);
+        }
+}
+
+// Generated draws (scripts and directions, alignments, widths that fit, wrap or truncate, line
+// breaks, places, scales): measured first and then drawn, each is the pixels Pango draws for it alone.
+TEST_F(LayoutCacheTest, EveryTextMeasuredFirstDrawsThePixelsItDrawsAlone) {
+    const std::vector<std::string> texts = {
+        "Fits well",      "Revenue 2024",   "שלום עולם",      "שלום",       "مرحبا",        "مرحبا بالعالم",
+        "Total שלום",     "שלום Total 42",  "1,234.50",       "-- 42 --",   "123 שלום",     "(مرحبا) 7",
+        "42 apples",      "א",              "مرحبا world",    " שלום ",     "x مرحبا y",    "",
+    };
+    const TextAlignment alignments[] = {TextAlignment::Left, TextAlignment::Right, TextAlignment::Center,
+                                        TextAlignment::Justified, TextAlignment::Natural};
+    const LineBreakMode breaks[] = {LineBreakMode::WordWrap,     LineBreakMode::CharWrap,     LineBreakMode::Clip,
+                                    LineBreakMode::TruncateHead, LineBreakMode::TruncateTail, LineBreakMode::TruncateMiddle};
+    const double widths[] = {280, 150, 97.3, 41, 23.5};
+    const double xs[] = {0, 3.3, 10, 17.75};
+    struct Case {
+        Draw draw;
+        bool measureInItsBox;  // measured with the draw's width and options, rather than on one free line
+    };
+    std::vector<Case> cases;
+    // Every text with every alignment, fitting at scale 1 (where the measured layout can stand in) ...
+    for (const auto& t : texts)
+        for (const auto a : alignments) {
+            TextOptions o;
+            o.alignment = a;
+            o.lineBreak = LineBreakMode::TruncateTail;
+            cases.push_back({{t, text(t.empty() ? "ab" : t), {10, 5, 280, 20}, o}, false});
+        }
+    // ... and a seeded draw of everything else.
+    std::mt19937 rng(20241);
+    const auto pick = [&](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
+    for (int i = 0; i < 240; ++i) {
+        TextOptions o;
+        o.alignment = alignments[pick(std::size(alignments))];
+        o.lineBreak = breaks[pick(std::size(breaks))];
+        o.maxLines = static_cast<int>(pick(3));
+        std::string t = texts[pick(texts.size())];
+        if (t.empty()) t = texts[pick(texts.size() - 1)] + " " + texts[pick(texts.size() - 1)];
+        const double scale = 1 + static_cast<double>(pick(3));
+        cases.push_back({{t, text(t), {xs[pick(std::size(xs))], 4.25, widths[pick(std::size(widths))], 36}, o, scale},
+                         pick(4) == 0});
+    }
+    const Size canvas{300, 45};
+    std::size_t measuredDraws = 0;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const auto& k = cases[i];
+        SCOPED_TRACE("case " + std::to_string(i) + ": \"" + k.draw.name + "\" alignment " +
+                     std::to_string(static_cast<int>(k.draw.options.alignment)) + ", break " +
+                     std::to_string(static_cast<int>(k.draw.options.lineBreak)) + ", width " +
+                     std::to_string(k.draw.rect.width()) + ", scale " + std::to_string(k.draw.scale));
+        cache().clear();
+        cache().setKeepFromFirstSight(false);
+        detail::setGlyphRunsEnabled(false);
+        const auto alone = plat::testing::textPixels(k.draw, canvas);
+        detail::setGlyphRunsEnabled(true);
+        cache().clear();
+        cache().setKeepFromFirstSight(i % 2 == 1);
+        if (k.measureInItsBox)
+            measureText(k.draw.text, k.draw.rect.width(), k.draw.options);
+        else
+            measureText(k.draw.text);
+        const auto before = cache().measuredDraws();
+        ASSERT_EQ(firstDifference(plat::testing::textPixels(k.draw, canvas), alone), "");
+        measuredDraws += cache().measuredDraws() - before;
+    }
+    EXPECT_GT(measuredDraws, texts.size() * 3) << "the measured layout stood in for most fitting draws at scale 1";
 }

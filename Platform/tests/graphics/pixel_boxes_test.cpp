@@ -1,10 +1,14 @@
 // Rectangles filled or framed on whole pixels are written straight into the target: every pixel must
 // be the one Cairo paints for the same drawing, whatever the placement, width, scale, clip, colour and
 // alpha, and shapes that do not cover whole pixels must still reach Cairo.
+#include <cairo/cairo.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "Platform/graphics/cairo_context.h"
 #include "Platform/graphics/image.h"
@@ -201,4 +205,180 @@ TEST(PixelBoxes, ShapesThatAreNoRectangleReachCairo) {
         },
     };
     for (std::size_t k = 0; k < std::size(scenes); ++k) EXPECT_EQ(firstBoxDifference(1, scenes[k]), "") << "scene " << k;
+}
+
+// A clip taken for a rectangle on whole pixels is painted through without Cairo (boxes, copies,
+// stamps) and is left out of what Cairo is told where it holds the whole target: the decision must
+// hold only for paths that enclose exactly that rectangle. Generated paths along the axes (points
+// repeated, sides folding back, no area, either winding, several subpaths) clip a fill and an image,
+// and every pixel must be what Cairo's own fill of the clip path lets through.
+namespace {
+
+constexpr int ClipSide = 16;
+
+// A closed path along the axes: each point shares x or y with the one before, the last with the first.
+Path axisPath(std::mt19937& rng, int subpaths) {
+    const auto coordinate = [&] { return static_cast<double>(static_cast<int>(rng() % 15) - 1) + (rng() % 6 == 0 ? 0.5 : 0); };
+    Path p;
+    for (int s = 0; s < subpaths; ++s) {
+        const int count = rng() % 2 == 0 ? 4 : 3 + static_cast<int>(rng() % 4);
+        std::vector<Point> pts{{coordinate(), coordinate()}};
+        for (int k = 1; k < count - 1; ++k) {
+            const Point last = pts.back();
+            switch (rng() % 6) {
+                case 0:
+                    pts.push_back(last);  // repeated
+                    break;
+                case 1:
+                    pts.push_back(pts.size() >= 2 ? pts[pts.size() - 2] : last);  // back where it came from
+                    break;
+                default:
+                    pts.push_back(k % 2 == 1 ? Point{coordinate(), last.y} : Point{last.x, coordinate()});
+                    break;
+            }
+        }
+        // The last point turns back to the first along an axis.
+        const Point last = pts.back(), first = pts.front();
+        pts.push_back(rng() % 2 == 0 ? Point{first.x, last.y} : Point{last.x, first.y});
+        p.moveTo(pts[0]);
+        for (std::size_t k = 1; k < pts.size(); ++k) p.lineTo(pts[k]);
+        p.close();
+    }
+    return p;
+}
+
+std::string describeAxisPath(const Path& p) {
+    std::string out;
+    std::size_t i = 0;
+    for (Path::Verb v : p.verbs()) {
+        if (v == Path::Verb::Close) {
+            out += " close";
+            continue;
+        }
+        const Point q = p.points()[i++];
+        out += (v == Path::Verb::Move ? " M(" : " L(") + std::to_string(q.x) + "," + std::to_string(q.y) + ")";
+    }
+    return out;
+}
+
+// What Cairo itself paints (a colour or an image) through the clip of `devicePath`, over a clear target.
+Image cairoReference(const Path& devicePath, FillRule rule, double scale, const Color* colour, const Image* picture) {
+    Image out(static_cast<int>(ClipSide * scale), static_cast<int>(ClipSide * scale), scale);
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(out.data()),
+                                                                   CAIRO_FORMAT_ARGB32, out.pixelWidth(), out.pixelHeight(),
+                                                                   out.strideBytes());
+    cairo_t* cr = cairo_create(surface);
+    std::size_t i = 0;
+    for (Path::Verb v : devicePath.verbs()) {
+        if (v == Path::Verb::Close) {
+            cairo_close_path(cr);
+            continue;
+        }
+        const Point q = devicePath.points()[i++];
+        if (v == Path::Verb::Move)
+            cairo_move_to(cr, q.x, q.y);
+        else
+            cairo_line_to(cr, q.x, q.y);
+    }
+    cairo_set_fill_rule(cr, rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    cairo_clip(cr);
+    cairo_surface_t* source = nullptr;
+    if (colour) {
+        // A rectangle past every edge of the target, as the fill under test is.
+        cairo_set_source_rgba(cr, colour->r, colour->g, colour->b, colour->a);
+        cairo_rectangle(cr, -scale, -scale, (ClipSide + 2) * scale, (ClipSide + 2) * scale);
+        cairo_fill(cr);
+    } else {
+        source = cairo_image_surface_create_for_data(
+            reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(picture->data())), CAIRO_FORMAT_ARGB32,
+            picture->pixelWidth(), picture->pixelHeight(), picture->strideBytes());
+        cairo_set_source_surface(cr, source, 0, 0);
+        cairo_paint(cr);
+    }
+    cairo_destroy(cr);
+    if (source) cairo_surface_destroy(source);
+    cairo_surface_finish(surface);
+    cairo_surface_destroy(surface);
+    return out;
+}
+
+// An opaque picture of the target's size, a different pixel every few.
+Image clipTestPattern(double scale) {
+    const int side = static_cast<int>(ClipSide * scale);
+    Image img(side, side, scale);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) img.setPixel(x, y, Color((x * 37 % 256) / 255.0, (y * 53 % 256) / 255.0, 0.4, 1));
+    return img;
+}
+
+int pixelsDifferingUnderClip(const Image& a, const Image& b) {
+    int n = 0;
+    for (int y = 0; y < a.pixelHeight(); ++y)
+        for (int x = 0; x < a.pixelWidth(); ++x) n += a.rawPixel(x, y) != b.rawPixel(x, y);
+    return n;
+}
+
+}  // namespace
+
+// The reproduction: out along an edge and back encloses nothing, though its corners span 10 × 10.
+TEST(WholePixelClips, APathThatFoldsBackIsNoRectangle) {
+    Path folded;
+    folded.moveTo({0, 0});
+    folded.lineTo({10, 0});
+    folded.lineTo({10, 10});
+    folded.lineTo({10, 0});
+    folded.close();
+    EXPECT_FALSE(detail::wholePixelRect(folded));
+    Image img(ClipSide, ClipSide);
+    {
+        CairoContext c(img);
+        c.clipToPath(folded);
+        c.setFillColor(Color::black());
+        c.fillRect({0, 0, ClipSide, ClipSide});
+        const Image picture = clipTestPattern(1);
+        c.drawImage(picture, {0, 0, ClipSide, ClipSide});
+    }
+    EXPECT_EQ(pixelsDifferingUnderClip(img, Image(ClipSide, ClipSide)), 0) << "pixels painted through a clip of no area";
+
+    Path rect;
+    rect.addRect({2, 3, 8, 5});
+    EXPECT_EQ(detail::wholePixelRect(rect), (std::array<int, 4>{2, 3, 10, 8}));
+}
+
+TEST(WholePixelClips, EveryAxisPathClipsAsCairosOwnFillOfIt) {
+    std::mt19937 rng(3);
+    const Color ink(0.1, 0.3, 0.8, 1), glaze(0.9, 0.2, 0.1, 0.5);
+    int rectangles = 0;
+    for (int i = 0; i < 600; ++i) {
+        const Path path = axisPath(rng, rng() % 5 == 0 ? 2 : 1);
+        const FillRule rule = rng() % 3 == 0 ? FillRule::EvenOdd : FillRule::NonZero;
+        const double scale = rng() % 4 == 0 ? 2 : 1;
+        const bool underWholeTarget = rng() % 3 == 0;
+        const Path device = path.transformed(AffineTransform::scale(scale, scale));
+        rectangles += detail::wholePixelRect(device).has_value();
+        SCOPED_TRACE("case " + std::to_string(i) + ":" + describeAxisPath(path) + (rule == FillRule::EvenOdd ? ", even-odd" : "") +
+                     ", scale " + std::to_string(scale) + (underWholeTarget ? ", under a clip to the whole target" : ""));
+        const Image picture = clipTestPattern(scale);
+        enum Paint { Fill, Glaze, Picture, Stamp };
+        for (const Paint paint : {Fill, Glaze, Picture, Stamp}) {
+            Image img(static_cast<int>(ClipSide * scale), static_cast<int>(ClipSide * scale), scale);
+            {
+                CairoContext c(img);
+                if (underWholeTarget) c.clipToRect({0, 0, ClipSide, ClipSide});
+                c.clipToPath(path, rule);
+                c.setFillColor(paint == Glaze ? glaze : ink);
+                if (paint == Fill || paint == Glaze)
+                    c.fillRect({-1, -1, ClipSide + 2, ClipSide + 2});
+                else if (paint == Picture)
+                    c.drawImage(picture, {0, 0, ClipSide, ClipSide});
+                else
+                    c.stampImage(picture, 0, 0);
+            }
+            const Image reference = paint == Fill    ? cairoReference(device, rule, scale, &ink, nullptr)
+                                    : paint == Glaze ? cairoReference(device, rule, scale, &glaze, nullptr)
+                                                     : cairoReference(device, rule, scale, nullptr, &picture);
+            ASSERT_EQ(pixelsDifferingUnderClip(img, reference), 0) << "paint " << paint;
+        }
+    }
+    EXPECT_GT(rectangles, 20) << "the generated paths include rectangles on whole pixels";
 }
