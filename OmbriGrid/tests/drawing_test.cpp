@@ -302,7 +302,8 @@ TEST_F(Drawing, ACellThePlatformRefusesAnImageForIsDrawnStraightAndHiddenCellsNo
             if (args->panel()->cellType() == GridCellTypeCell) columns.insert(args->col());
         },
         token);
-    auto& rec = draw();
+    plat::RecordingContext rec(plat::AffineTransform::scale(2, 2));
+    grid->drawRect(rec, grid->bounds());
     EXPECT_NE(rec.findText("r1"), nullptr) << "20,000 points at scale 2 are past the image limits";
     EXPECT_FALSE(Access::isCached(*grid->cells(), 1, 1));
     EXPECT_EQ(columns, std::set<int>{1}) << "the hidden column has neither image nor overlay";
@@ -558,8 +559,8 @@ namespace {
 
 TEST(DrawingGolden, AFrozenCornerACheckedBooleanCellAndAStartHandle) {
     plat::testing::VirtualClock clock;
-    const double scale = plat::Screen::main().scale();
-    plat::Screen::main().setScale(1);
+    // A picture at scale 1 whatever the screen's: the cells are drawn at the picture's.
+    ASSERT_EQ(plat::Screen::main().scale(), 2);
     {
         auto grid = OmbriGrid::create({0, 0, 48, 48});
         grid->setAutoGenerateColumns(false);
@@ -589,7 +590,6 @@ TEST(DrawingGolden, AFrozenCornerACheckedBooleanCellAndAStartHandle) {
         const auto result = plat::testing::compareWithGolden(*picture, "OmbriGrid/tests/golden/grid_corner.png");
         EXPECT_TRUE(result.ok) << result.message;
     }
-    plat::Screen::main().setScale(scale);
 }
 
 }  // namespace

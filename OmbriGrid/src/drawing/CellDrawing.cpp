@@ -21,7 +21,6 @@
 #include "Platform/graphics/image_context.h"
 #include "Platform/graphics/text.h"
 #include "Platform/ui/layer.h"
-#include "Platform/ui/screen.h"
 #include "drawing/TextCut.h"
 
 namespace {
@@ -52,6 +51,26 @@ bool overlayHeard(const OmbriGrid& g, const KivoEvent& event) {
 }
 
 plat::Color colorOrClear(const std::optional<plat::Color>& c) { return c ? *c : plat::Color::clear(); }
+
+// Pixels a point spans through a transform, along the axis it stretches most. Through the context's
+// transform, the target's own scale times any the caller set inside it: a cell image made at that
+// holds every pixel the cell covers; one made at another scale is resampled as it is drawn, and shows it.
+double stretch(const plat::AffineTransform& m) {
+    if (m.b == 0 && m.c == 0) return std::max(std::fabs(m.a), std::fabs(m.d));
+    return std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
+}
+
+// Whether what is drawn straight into the context lands there as the cell's own image would: each
+// layer of the cell (backdrop, fill, lines, text) is laid over the one before as in the image, and
+// nothing of the target shows through. Not at an alpha below 1, where each layer would be weighed on
+// its own and the target would show under them; nor through a clip that cuts pixels, which would
+// weigh each layer where it cuts, where the image is weighed once; nor under a scale the caller set
+// inside the target, where lines are judged thin or not by the target's points, not the image's.
+bool drawsAsItsImage(const plat::Context& c, double scale) {
+    if (c.effectiveAlpha() < 1 || stretch(c.baseTransform()) != scale) return false;
+    const auto& clips = c.state().clips;
+    return std::all_of(clips.begin(), clips.end(), [](const plat::ClipEntry& clip) { return clip.wholePixels.has_value(); });
+}
 }  // namespace
 
 // ---- one cell ----
@@ -71,10 +90,16 @@ void GridPanel::drawCell(std::int32_t row, std::int32_t col, bool background, bo
     if (_cache.size() > CacheSize) _cache.clear();
     if (_drawnOnce.size() > CacheSize) _drawnOnce.clear();
     const std::uint64_t key = cacheKey(row, col);
+    const double scale = stretch(_context->ctm());
     if (const auto it = _cache.find(key); it != _cache.end()) {
-        _context->drawImage(*it->second, getCellRectInternal(row, col));
-        raiseOverlay(row, col);
-        return;
+        // An image made at another scale than the target's is made again (a screen's scale changed,
+        // or the grid is drawn into a picture of its own).
+        if (it->second->scale() == scale) {
+            _context->drawImage(*it->second, getCellRectInternal(row, col));
+            raiseOverlay(row, col);
+            return;
+        }
+        _cache.erase(it);
     }
     const auto& manager = g->mergeManager();
     const GridCellRange range = manager ? manager->mergedRangeOfCell(row, col, _cellType) : GridCellRange(row, col);
@@ -88,15 +113,18 @@ void GridPanel::drawCell(std::int32_t row, std::int32_t col, bool background, bo
     // Hidden rows and columns have nothing to show, nor anything to put an overlay on.
     if (!(rect.width() > 0) || !(rect.height() > 0)) return;
 
-    const double scale = plat::Screen::main().scale();
-    const bool refused = _cellImagesOff || plat::Image::sizeRefusal(rect.size, scale).has_value();
+    // A transform that draws nothing (a zero or non-finite scale) makes no image either.
+    const bool refused =
+        _cellImagesOff || !(scale > 0) || !std::isfinite(scale) || plat::Image::sizeRefusal(rect.size, scale).has_value();
     // A cell that covers its pixels opaquely from its first fill on is drawn straight into the target
     // where the target's pixels can be read back, and kept as a copy of them from its second draw on:
     // the same pixels as its own image would hold, without making one and copying it in, and nothing
     // kept of a cell shown once (every new image is fresh memory, which costs more than the drawing).
+    // Only where the target's pixels are then the cell's own picture: a copy of pixels blended with
+    // what was under them would be blended again each time it is drawn.
     const auto& gridBackground = g->backgroundColor();
     const bool opaqueCell = g->isOpaque() && background && gridBackground && gridBackground->a >= 1;
-    const bool straight = !refused && opaqueCell && range.isSingleCell();
+    const bool straight = !refused && opaqueCell && range.isSingleCell() && drawsAsItsImage(*_context, scale);
     auto drawStraight = [&] {
         SavedState saved(*_context);
         _context->clipToRect(rect);

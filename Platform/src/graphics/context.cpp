@@ -70,7 +70,7 @@ ClipList::const_iterator& ClipList::const_iterator::operator++() {
 
 // ---- context ----
 
-Context::Context(const AffineTransform& baseTransform) {
+Context::Context(const AffineTransform& baseTransform) : _base(baseTransform) {
     _stack.emplace_back();
     _stack.back().ctm = baseTransform;
 }

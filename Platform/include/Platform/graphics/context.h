@@ -139,6 +139,9 @@ public:
     // Transform. Any transform is accepted; while the current one is not invertible (a zero
     // scale) or not finite, drawing does nothing and clips clip everything.
     const AffineTransform& ctm() const { return state().ctm; }
+    // The transform the context started from: the target's points to its device pixels (an image's
+    // scale), before anything a caller set.
+    const AffineTransform& baseTransform() const { return _base; }
     void concatCTM(const AffineTransform& t);
     void translate(double x, double y);
     void scale(double sx, double sy);
@@ -294,6 +297,7 @@ private:
     // Whether a fill of `r` now covers every pixel it touches opaquely (see fillRectOverBackdrop).
     PLAT_NO_EXPORT bool fillHidesWhatIsUnder(const Rect& r) const;
 
+    AffineTransform _base;
     std::vector<GraphicsState> _stack;
     std::vector<Group> _groups;
 };
