@@ -1,5 +1,6 @@
 #include "foundation/locale/text_memo.h"
 
+#include <algorithm>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -45,7 +46,6 @@ std::size_t TextMemo::setOf(Key key) { return static_cast<std::size_t>(hashOf(ke
 void TextMemo::forget() {
     _generation = resets.load(std::memory_order_relaxed);
     drop();
-    for (Set& set : _sets) set.notes = {};
 }
 
 void TextMemo::renumber() {
@@ -81,9 +81,9 @@ TextMemo::Look TextMemo::look(std::string& out, Key key) {
         out += _texts[index * Ways + way];
         return Look::Found;
     }
-    // A note is the low half of the key's hash (never 0: the empty note), in the place of the set
-    // that its bits pick.
-    const auto note = static_cast<std::uint32_t>(h) | 1;
+    // A note is the low half of the key's hash mixed with the epoch (never 0: the empty note), in the
+    // place of the set that its bits pick.
+    const auto note = static_cast<std::uint32_t>(h ^ _epoch * 0x9E3779B97F4A7C15ull) | 1;
     std::uint32_t& noted = set.notes[(note >> 1) % NotesPerSet];
     if (noted == note) return Look::Keep;
     noted = note;
@@ -103,21 +103,27 @@ void TextMemo::keep(Key key, std::string_view text) {
             if (set.used[w] < set.used[way]) way = w;
     }
     std::string& slot = _texts[index * Ways + way];
-    _bytes -= heapBytes(slot);
-    // The slot's storage goes with its text: no long buffer outlives the text it was made for.
-    std::string fresh = text.size() > LongestText ? std::string() : std::string(text);
-    if (text.size() > LongestText || _bytes + heapBytes(fresh) > TextBytes) {
-        // Not kept, and the way emptied: the key's earlier text is not its latest, and the bytes the
-        // way's text held are free for the next text.
-        set.used[way] = 0;
-        std::string().swap(slot);
-        return;
+    if (text.size() > LongestText) return empty(set, way, slot);
+    if (text.size() <= slot.capacity() && slot.capacity() <= 2 * std::max(text.size(), std::size_t{32})) {
+        slot.assign(text);  // the slot's storage fits: its bytes stay as they were counted
+    } else {
+        // A storage of the text's own size: no long buffer outlives the text it was made for.
+        std::string fresh(text);
+        if (_bytes - heapBytes(slot) + heapBytes(fresh) > TextBytes) return empty(set, way, slot);
+        _bytes = _bytes - heapBytes(slot) + heapBytes(fresh);
+        slot.swap(fresh);
     }
-    slot.swap(fresh);
-    _bytes += heapBytes(slot);
     set.bits[way] = key.bits;
     set.used[way] = now;
     set.kinds[way] = key.kind;
+}
+
+void TextMemo::empty(Set& set, std::size_t way, std::string& slot) {
+    // Not kept, and the way emptied: the key's earlier text is not its latest, and the bytes the way's
+    // text held are free for the next text.
+    set.used[way] = 0;
+    _bytes -= heapBytes(slot);
+    std::string().swap(slot);
 }
 
 std::uint64_t TextMemo::newSetup() {

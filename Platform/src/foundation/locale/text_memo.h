@@ -99,8 +99,12 @@ private:
         if (_generation != resets.load(std::memory_order_relaxed)) forget();
     }
     void forget();
-    // Forgets every text at once, whatever the memo holds: the memo then serves another setup.
-    void drop() { _floor = _clock; }
+    // Forgets every text and note at once, whatever the memo holds: the memo then serves another
+    // setup. The notes of an earlier epoch no longer match (a stale one would only cost a copy).
+    void drop() {
+        _floor = _clock;
+        ++_epoch;
+    }
     // The next time of use. Times only order the uses within a set; at the clock's end they are
     // renumbered, never cleared, so a kept key stays beside its own text.
     std::uint32_t tick() {
@@ -116,6 +120,8 @@ private:
     std::uint32_t _clock = 0;
     // A way whose time of use is at most this is empty: dropping every text moves it up to the clock.
     std::uint32_t _floor = 0;
+    // Mixed into the notes: dropping every note moves it on.
+    std::uint32_t _epoch = 0;
     // The heap bytes the texts hold.
     std::size_t _bytes = 0;
     // A set's texts' keys, when each was last kept or found, and the notes that fall to the set, in
@@ -130,6 +136,9 @@ private:
     };
     std::array<Set, Sets> _sets{};
     std::array<std::string, Slots> _texts;
+
+    // Empties the way `way` of `set`, whose text is `slot`, and frees the text's bytes.
+    void empty(Set& set, std::size_t way, std::string& slot);
 };
 
 }  // namespace plat::detail

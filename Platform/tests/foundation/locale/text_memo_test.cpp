@@ -259,12 +259,15 @@ TEST(TextMemo, TheClocksEndLeavesEveryKeyBesideItsOwnText) {
 TEST(TextMemo, AThreadKeepsTheMemosOfTheSetupsItUsedMostRecently) {
     // Setups used in turn around fewer, as many and more than a thread keeps, then at random, against
     // a list of the setups used most recently: a setup in the list finds the text it kept, and one out
-    // of it finds none (its memo went to another setup, whose texts it must not show).
+    // of it finds none (its memo went to another setup, whose texts and notes it must not show).
     std::vector<std::uint64_t> setups(100);
     for (auto& setup : setups) setup = TextMemo::newSetup();
     std::vector<std::size_t> recent;  // most recent first
     std::mt19937 rng(11);
     const auto key = TextMemo::of(7.0);
+    // Noted by every setup, never kept: seen again by a setup whose memo it keeps, else first seen.
+    auto noted = TextMemo::of(8.0);
+    while (TextMemo::setOf(noted) == TextMemo::setOf(key)) noted.bits += 1;
     int step = 0;
     auto use = [&](std::size_t which) {
         TextMemo* memo = TextMemo::forSetup(setups[which]);
@@ -272,6 +275,8 @@ TEST(TextMemo, AThreadKeepsTheMemosOfTheSetupsItUsedMostRecently) {
         const auto at = std::find(recent.begin(), recent.end(), which);
         const bool held = at != recent.end();
         ASSERT_EQ(found(*memo, key), held ? "<" + std::to_string(which) : "none") << "step " << step;
+        std::string none;
+        ASSERT_EQ(memo->look(none, noted), held ? TextMemo::Look::Keep : TextMemo::Look::Note) << "step " << step;
         if (held) recent.erase(at);
         recent.insert(recent.begin(), which);
         if (recent.size() > TextMemo::MemosPerThread) recent.pop_back();
