@@ -32,7 +32,6 @@
 using kivo::detail::changeAndInvalidate;
 using kivo::detail::changeFont;
 using kivo::detail::changeFontName;
-using kivo::detail::changeLook;
 
 namespace {
 constexpr const char* DefaultGroupHeaderFormat = "{name}: {value} ({count} items)";
@@ -238,7 +237,7 @@ std::optional<plat::Color> OmbriGrid::backgroundColor() const {
 void OmbriGrid::setBackgroundColor(std::optional<plat::Color> color) {
     if (color == plat::View::backgroundColor()) return;
     plat::View::setBackgroundColor(color);
-    kivo::detail::repaintLook(*this);
+    invalidate();
 }
 
 std::optional<plat::Color> OmbriGrid::alternatingRowBackgroundColor() const {
@@ -247,7 +246,7 @@ std::optional<plat::Color> OmbriGrid::alternatingRowBackgroundColor() const {
 }
 
 void OmbriGrid::setAlternatingRowBackgroundColor(std::optional<plat::Color> color) {
-    changeLook(*this, _state->settings().alternatingRowBackgroundColor, color);
+    changeAndInvalidate(*this, _state->settings().alternatingRowBackgroundColor, color);
 }
 
 plat::Color OmbriGrid::scrollIndicatorColor() const { return _state->settings().scrollIndicatorColor; }
@@ -280,7 +279,7 @@ void OmbriGrid::setGridLinesVisibility(std::int64_t visibility) {
         plat::log("Grid: grid lines visibility " + std::to_string(visibility) + " refused: it must be 0 to 3");
         return;
     }
-    changeLook(*this, _state->settings().gridLinesVisibility, static_cast<GridLinesVisibility>(visibility));
+    changeAndInvalidate(*this, _state->settings().gridLinesVisibility, static_cast<GridLinesVisibility>(visibility));
 }
 
 void OmbriGrid::setHorizontalLinesVisible(bool visible) {
