@@ -39,10 +39,11 @@ void GridRowColCollection::settingChanged() {
     _dirty = true;
     if (auto g = grid()) {
         // The header sizes decide where the cells start.
+        // Sizes and frozen counts are no data: the merged runs stay (they follow the frozen counts).
         if (isHeaderAxis())
             kivo::detail::GridInternals::headersChanged(*g);
         else
-            g->invalidate();
+            kivo::detail::GridInternals::repaint(*g);
     }
 }
 
@@ -156,26 +157,66 @@ std::int32_t GridRowColCollection::claim(const plat::Value& value, GridRowCol*& 
     return row->renderSize();
 }
 
-void GridRowColCollection::push(const std::shared_ptr<GridRowCol>& item) {
-    // Inside a batch nothing is announced until it closes; the item is this collection's before then.
-    if (item) adopt(*item);
-    addObject(plat::Value(item));
-}
+void GridRowColCollection::push(const std::shared_ptr<GridRowCol>& item) { addObject(plat::Value(item)); }
 
 void GridRowColCollection::adoptInBatch(const plat::Value& entered) const {
     auto* row = entered.isObject() ? dynamic_cast<GridRowCol*>(entered.asObject().get()) : nullptr;
     if (!row) return;
     // A row made for one of this collection's placeholders is this collection's already. Whether it
     // stands for its placeholder or for itself is settled when the batch closes: the batch may still
-    // remove the row, and with it the placeholder it stands for.
+    // remove it, and with it the placeholder it stands for.
     if (row->sourceSlot({}) >= 0 && row->owner().get() == this) return;
+    noteEntering(*row);
     adopt(*row);
 }
 
+void GridRowColCollection::noteEntering(const GridRowCol& row) const {
+    // Already one of this collection's stored items: the list may now hold it twice.
+    if (row.owner().get() == this && row.sourceSlot({}) < 0) _mayHoldTwice = true;
+}
+
+bool GridRowColCollection::refuses(const plat::Value& entering) const {
+    const auto* row = entering.isObject() ? dynamic_cast<const GridRowCol*>(entering.asObject().get()) : nullptr;
+    if (!row || row->sourceSlot({}) >= 0) return false;
+    const auto other = row->owner();
+    // An item has one owner: one that another collection holds stays there until it is removed there.
+    if (!other || other.get() == this || !other->containsObject(entering)) return false;
+    plat::log("Grid: a row or column that another collection holds was refused; remove it there first");
+    return true;
+}
+
+plat::Value GridRowColCollection::entryAt(std::size_t index) const {
+    if (index >= count()) return {};
+    if (const auto counted = sourceArray().countingAt(index)) return plat::Value(*counted);
+    return sourceArray()[index];
+}
+
+bool GridRowColCollection::lists(const GridRowCol& row) const {
+    const kivo::ValueList& items = sourceArray();
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (!items.countingAt(i))
+            if (const plat::Value& v = items[i]; v.isObject() && v.asObject().get() == &row) return true;
+    return false;
+}
+
+void GridRowColCollection::letGo(const plat::Value& left) const {
+    if (left.isInteger()) {
+        // A placeholder left: the row made for it stands for nothing here any more.
+        if (!_madeRows.empty())
+            if (auto it = _madeRows.find(left.asInteger()); it != _madeRows.end()) disown(*it->second);
+        return;
+    }
+    auto* row = left.isObject() ? dynamic_cast<GridRowCol*>(left.asObject().get()) : nullptr;
+    if (!row || row->owner().get() != this || row->sourceSlot({}) >= 0) return;
+    if (_mayHoldTwice && lists(*row)) return;
+    disown(*row);
+}
+
 // Each takes a copy first: the value given may be an entry of this very list, which the change moves.
-// Only inside a batch is the entered item adopted here: outside one, the announcement adopted it, and
-// its handlers may have moved it since, or let go of this collection.
+// Only inside a batch is the entered item adopted, or the left one let go, here: outside one, the
+// announcement does it, and its handlers may have moved the item since, or let go of this collection.
 void GridRowColCollection::addObject(const plat::Value& item) {
+    if (refuses(item)) return;
     const bool batched = isUpdating();
     const plat::Value entering = item;
     KivoObservableArray::addObject(entering);
@@ -183,14 +224,18 @@ void GridRowColCollection::addObject(const plat::Value& item) {
 }
 
 void GridRowColCollection::addObjectsFromArray(const plat::Array& items) {
+    plat::Array entering;
+    entering.reserve(items.size());
+    for (const plat::Value& v : items)
+        if (!refuses(v)) entering.push_back(v);
     const bool batched = isUpdating();
-    const plat::Array entering = items;
     KivoObservableArray::addObjectsFromArray(entering);
     if (batched)
         for (const plat::Value& v : entering) adoptInBatch(v);
 }
 
 void GridRowColCollection::insertObject(const plat::Value& item, std::size_t index) {
+    if (refuses(item)) return;
     const bool batched = isUpdating();
     const plat::Value entering = item;
     KivoObservableArray::insertObject(entering, index);
@@ -198,17 +243,48 @@ void GridRowColCollection::insertObject(const plat::Value& item, std::size_t ind
 }
 
 void GridRowColCollection::replaceObjectAtIndex(std::size_t index, const plat::Value& item) {
+    if (refuses(item)) return;
     const bool batched = isUpdating();
     const plat::Value entering = item;
+    const plat::Value leaving = batched ? entryAt(index) : plat::Value();
     KivoObservableArray::replaceObjectAtIndex(index, entering);
-    if (batched) adoptInBatch(entering);
+    if (!batched) return;
+    adoptInBatch(entering);
+    letGo(leaving);
 }
 
 void GridRowColCollection::setObject(const plat::Value& item, std::int64_t index) {
+    if (refuses(item)) return;
     const bool batched = isUpdating();
     const plat::Value entering = item;
+    const plat::Value leaving = batched && index >= 0 ? entryAt(static_cast<std::size_t>(index)) : plat::Value();
     KivoObservableArray::setObject(entering, index);
-    if (batched) adoptInBatch(entering);
+    if (!batched) return;
+    adoptInBatch(entering);
+    letGo(leaving);
+}
+
+void GridRowColCollection::removeObjectAtIndex(std::size_t index) {
+    const bool batched = isUpdating();
+    const plat::Value leaving = batched ? entryAt(index) : plat::Value();
+    KivoObservableArray::removeObjectAtIndex(index);
+    if (batched) letGo(leaving);
+}
+
+void GridRowColCollection::removeAllObjects() {
+    // The list announces a reset, which names no item: every item goes, and belongs to no one from now
+    // on, before anyone hears of it.
+    std::vector<std::shared_ptr<GridRowCol>> leaving;
+    const kivo::ValueList& items = sourceArray();
+    if (items.heldValueCount() > 0)
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (!items.countingAt(i))
+                if (auto row = items[i].as<GridRowCol>(); row && row->owner().get() == this && row->sourceSlot({}) < 0)
+                    leaving.push_back(std::move(row));
+    for (const auto& row : leaving) disown(*row);
+    while (!_madeRows.empty()) disown(*_madeRows.begin()->second);
+    _mayHoldTwice = false;
+    KivoObservableArray::removeAllObjects();
 }
 
 std::shared_ptr<GridRowColCollection> GridRowColCollection::self() const {
@@ -228,26 +304,30 @@ void GridRowColCollection::adopt(GridRowCol& row) const {
 }
 
 void GridRowColCollection::adoptEntered(const KivoNotifyCollectionChangedEventArgs& args) {
-    auto adoptValue = [this](const plat::Value& v) {
-        if (auto* row = v.isObject() ? dynamic_cast<GridRowCol*>(v.asObject().get()) : nullptr) adopt(*row);
+    // `entering`: the value was named as entering, and may already be one of this collection's items.
+    auto adoptValue = [this](const plat::Value& v, bool entering) {
+        auto* row = v.isObject() ? dynamic_cast<GridRowCol*>(v.asObject().get()) : nullptr;
+        if (!row) return;
+        if (entering) noteEntering(*row);
+        adopt(*row);
     };
     const kivo::ValueList& items = sourceArray();
     switch (args.action()) {
         case KivoNotifyCollectionChangedActionAdd:
             if (args.items())
-                for (const plat::Value& v : *args.items()) adoptValue(v);
+                for (const plat::Value& v : *args.items()) adoptValue(v, true);
             break;
         case KivoNotifyCollectionChangedActionReplace:
             // The announcement carries the old item only: the new one stands in its place.
             if (args.oldStartingIndex() >= 0 && static_cast<std::size_t>(args.oldStartingIndex()) < items.size())
-                adoptValue(items[static_cast<std::size_t>(args.oldStartingIndex())]);
+                adoptValue(items[static_cast<std::size_t>(args.oldStartingIndex())], true);
             break;
         case KivoNotifyCollectionChangedActionReset:
             // A closed batch says nothing of what entered: every stored row is looked at. A list of
             // placeholders alone holds none, nor does a counting run.
             if (!_plainPlaceholders)
                 for (std::size_t i = 0; i < items.size(); ++i)
-                    if (!items.countingAt(i)) adoptValue(items[i]);
+                    if (!items.countingAt(i)) adoptValue(items[i], false);
             break;
         default:
             break;
@@ -335,15 +415,19 @@ std::size_t GridRowColCollection::indexOfObject(const plat::Value& item) const {
 
 void GridRowColCollection::removeObject(const plat::Value& item) {
     if (item.isInteger()) return;
-    const auto* row = madeRowOf(item);
+    const bool batched = isUpdating();
+    const plat::Value leaving = item;
+    const auto* row = madeRowOf(leaving);
     if (!row) {
-        KivoObservableArray::removeObject(item);
+        KivoObservableArray::removeObject(leaving);
+        if (batched) letGo(leaving);
         return;
     }
-    const std::int64_t source = row->sourceSlot({});
+    const plat::Value source(row->sourceSlot({}));
     // Inside a batch the row may stand in the list itself as well as by its placeholder: both go.
-    KivoObservableArray::removeObject(item);
-    KivoObservableArray::removeObject(plat::Value(source));
+    KivoObservableArray::removeObject(leaving);
+    KivoObservableArray::removeObject(source);
+    if (batched) letGo(source);
 }
 
 void GridRowColCollection::forgetMade(const GridRowCol& row) const {
@@ -526,7 +610,8 @@ void GridRowColCollection::onCollectionChanged(const std::shared_ptr<KivoNotifyC
                 if (args->action() == KivoNotifyCollectionChangedActionReplace &&
                     item->laidOutIndex({}) == args->oldStartingIndex())
                     kivo::detail::AxisPositions::release(*item);
-                item->setOwner({}, nullptr);
+                // One the list still holds elsewhere stays; one that another collection took is left to it.
+                if (item->owner().get() == this && !(_mayHoldTwice && lists(*item))) item->setOwner({}, nullptr);
             }
         }
     // Items that entered belong here at once: their sizes, formats and headers read this collection

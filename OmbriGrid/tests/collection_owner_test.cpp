@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "KivoCore/IKivoValueFormatter.h"
 #include "OmbriGrid/GridColumn.h"
 #include "OmbriGrid/GridRowColCollection.h"
 #include "OmbriGrid/OmbriGrid.h"
 #include "Platform/graphics/recording_context.h"
+#include "Platform/testing/log_capture.h"
 #include "Platform/testing/virtual_clock.h"
+#include "grid_model.h"
 
 namespace {
 
@@ -146,6 +151,217 @@ TEST_F(CollectionOwner, AnItemThatLeavesBelongsToNoOne) {
     rows.removeObjectAtIndex(0);
     EXPECT_EQ(second->owner().get(), nullptr);
     EXPECT_EQ(second->renderHeight(), -1);
+}
+
+// ---- ownership through any sequence of edits ----
+
+// Whether the collection's list holds `item` itself.
+bool holds(const GridRowColCollection& c, const GridRowCol& item) {
+    for (std::size_t i = 0; i < c.count(); ++i)
+        if (const plat::Value& v = c.objectAtIndex(i); v.isObject() && v.asObject().get() == &item) return true;
+    return false;
+}
+
+// Every item's owner is `c` exactly while `c` holds it; an item another collection holds stays its.
+std::string ownershipFaults(const GridRowColCollection& c, const std::vector<std::shared_ptr<GridRowCol>>& pool) {
+    std::string faults;
+    for (std::size_t i = 0; i < pool.size(); ++i) {
+        const bool held = holds(c, *pool[i]);
+        const bool owned = pool[i]->owner().get() == &c;
+        if (held != owned) faults += " item " + std::to_string(i) + (held ? " held, not owned" : " owned, not held");
+    }
+    return faults;
+}
+
+using MakeItem = std::function<std::shared_ptr<GridRowCol>()>;
+
+// Random edits of one collection of `grid` (adds, inserts, removals by index and by object,
+// replacements, subscript writes, several at once, clearing, nested batches opened and closed), with
+// the same item entered twice and items another grid holds. The list must follow a plain model of the
+// edits (an item another collection holds is refused), and ownership must hold after every edit, inside
+// batches as outside.
+void checkOwnershipThroughRandomEdits(const std::function<GridRowColCollection&(OmbriGrid&)>& collectionOf,
+                                      const MakeItem& make) {
+    plat::testing::LogCapture log;  // the refusals are logged
+    for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        auto grid = OmbriGrid::create({0, 0, 400, 300});
+        auto other = OmbriGrid::create({0, 0, 400, 300});
+        auto& c = collectionOf(*grid);
+        auto& elsewhere = collectionOf(*other);
+        c.removeAllObjects();
+        elsewhere.removeAllObjects();
+        std::vector<std::shared_ptr<GridRowCol>> pool, foreign;
+        for (int i = 0; i < 6; ++i) pool.push_back(make());
+        for (int i = 0; i < 2; ++i) {
+            foreign.push_back(make());
+            elsewhere.push(foreign.back());
+        }
+        std::vector<const GridRowCol*> model;
+        std::mt19937 rng(seed);
+        auto pick = [&](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
+        auto anyItem = [&] { return pick(5) == 0 ? foreign[pick(foreign.size())] : pool[pick(pool.size())]; };
+        auto refused = [&](const std::shared_ptr<GridRowCol>& item) {
+            return std::find(foreign.begin(), foreign.end(), item) != foreign.end();
+        };
+        int depth = 0;
+        std::string step;
+        for (int n = 0; n < 400; ++n) {
+            const std::size_t size = c.count();
+            const auto item = anyItem();
+            switch (pick(12)) {
+                case 0:
+                    step = "add";
+                    c.addObject(plat::Value(item));
+                    if (!refused(item)) model.push_back(item.get());
+                    break;
+                case 1:
+                    step = "push";
+                    c.push(item);
+                    if (!refused(item)) model.push_back(item.get());
+                    break;
+                case 2: {
+                    const std::size_t at = pick(size + 1);
+                    step = "insert at " + std::to_string(at);
+                    c.insertObject(plat::Value(item), at);
+                    if (!refused(item)) model.insert(model.begin() + static_cast<std::ptrdiff_t>(at), item.get());
+                    break;
+                }
+                case 3: {
+                    if (size == 0) break;
+                    const std::size_t at = pick(size);
+                    step = "remove at " + std::to_string(at);
+                    c.removeObjectAtIndex(at);
+                    model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
+                    break;
+                }
+                case 4:
+                    step = "remove object";
+                    c.removeObject(plat::Value(item));
+                    std::erase(model, item.get());
+                    break;
+                case 5:
+                case 6: {
+                    if (size == 0) break;
+                    const std::size_t at = pick(size);
+                    const bool subscript = pick(2) == 0;
+                    step = std::string(subscript ? "subscript write at " : "replace at ") + std::to_string(at);
+                    if (subscript)
+                        c.setObject(plat::Value(item), static_cast<std::int64_t>(at));
+                    else
+                        c.replaceObjectAtIndex(at, plat::Value(item));
+                    if (!refused(item)) model[at] = item.get();
+                    break;
+                }
+                case 7: {
+                    const auto second = anyItem();
+                    step = "several at once";
+                    c.addObjectsFromArray({plat::Value(item), plat::Value(second)});
+                    for (const auto& added : {item, second})
+                        if (!refused(added)) model.push_back(added.get());
+                    break;
+                }
+                case 8:
+                    if (pick(6) != 0) break;
+                    step = "clear";
+                    c.removeAllObjects();
+                    model.clear();
+                    break;
+                case 9:
+                case 10:
+                    if (depth >= 3) break;
+                    step = "begin a batch";
+                    c.beginUpdate();
+                    ++depth;
+                    break;
+                default:
+                    if (depth == 0) break;
+                    step = "end a batch";
+                    c.endUpdate();
+                    --depth;
+                    break;
+            }
+            SCOPED_TRACE("step " + std::to_string(n) + ": " + step + (depth > 0 ? " (in a batch)" : ""));
+            ASSERT_EQ(c.count(), model.size());
+            for (std::size_t i = 0; i < model.size(); ++i)
+                ASSERT_EQ(c.objectAtIndex(i).asObject().get(), model[i]) << "entry " << i;
+            ASSERT_EQ(ownershipFaults(c, pool), "");
+            ASSERT_EQ(ownershipFaults(elsewhere, foreign), "") << "the other grid's items stay its own";
+        }
+        while (depth-- > 0) c.endUpdate();
+        ASSERT_EQ(ownershipFaults(c, pool), "") << "after the last batch closed";
+    }
+}
+
+TEST(CollectionOwnership, HoldsThroughRandomEditsOfColumns) {
+    plat::testing::VirtualClock clock;
+    checkOwnershipThroughRandomEdits([](OmbriGrid& g) -> GridRowColCollection& { return *g.columns(); },
+                                     [] { return std::make_shared<GridColumn>(); });
+}
+
+TEST(CollectionOwnership, HoldsThroughRandomEditsOfRows) {
+    plat::testing::VirtualClock clock;
+    checkOwnershipThroughRandomEdits([](OmbriGrid& g) -> GridRowColCollection& { return *g.rows(); },
+                                     [] { return std::make_shared<GridRow>(); });
+}
+
+TEST(CollectionOwnership, AnItemThatEntersAndLeavesInsideOneBatchBelongsToNoOne) {
+    plat::testing::VirtualClock clock;
+    auto grid = OmbriGrid::create({0, 0, 400, 300});
+    using Edit = std::function<void(GridRowColCollection&, const std::shared_ptr<GridRowCol>&)>;
+    struct Case {
+        const char* name;
+        Edit edit;
+    };
+    const Case cases[] = {
+        {"insert, then remove at its index",
+         [](GridRowColCollection& c, const auto& item) {
+             c.insertObject(plat::Value(item), 0);
+             c.removeObjectAtIndex(0);
+         }},
+        {"insert, then remove the object",
+         [](GridRowColCollection& c, const auto& item) {
+             c.insertObject(plat::Value(item), 0);
+             c.removeObject(plat::Value(item));
+         }},
+        {"add, then replace",
+         [](GridRowColCollection& c, const auto& item) {
+             c.addObject(plat::Value(item));
+             c.replaceObjectAtIndex(c.count() - 1, plat::Value(std::make_shared<GridColumn>()));
+         }},
+        {"add, then clear",
+         [](GridRowColCollection& c, const auto& item) {
+             c.addObject(plat::Value(item));
+             c.removeAllObjects();
+         }},
+    };
+    for (const auto& batched : {true, false})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (batched ? " inside a batch" : ""));
+            auto& columns = *grid->columns();
+            auto column = std::make_shared<GridColumn>();
+            if (batched) columns.beginUpdate();
+            c.edit(columns, column);
+            EXPECT_EQ(column->owner(), nullptr);
+            if (batched) columns.endUpdate();
+            EXPECT_EQ(column->owner(), nullptr);
+            EXPECT_EQ(column->grid(), nullptr);
+        }
+}
+
+TEST(CollectionOwnership, ARowMadeForAPlaceholderThatLeavesInsideABatchBelongsToNoOne) {
+    plat::testing::VirtualClock clock;
+    auto grid = OmbriGrid::create({0, 0, 400, 300});
+    grid->setItemsSource(std::make_shared<plat::Array>(plat::Array{grid_test::labelled("a"), grid_test::labelled("b")}));
+    auto& rows = *grid->rows();
+    const auto first = rows.item(0);
+    ASSERT_EQ(first->owner().get(), &rows);
+    rows.beginUpdate();
+    rows.removeObjectAtIndex(0);
+    EXPECT_EQ(first->owner(), nullptr);
+    rows.endUpdate();
+    EXPECT_EQ(first->owner(), nullptr);
+    EXPECT_EQ(rows.item(0)->owner().get(), &rows);
 }
 
 }  // namespace

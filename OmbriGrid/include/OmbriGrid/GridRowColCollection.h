@@ -77,14 +77,18 @@ public:
     std::shared_ptr<GridRowCol> item(std::int64_t index) const;
     // Appends `item`, which belongs here at once, also inside a batch.
     void push(const std::shared_ptr<GridRowCol>& item);
-    // The list's own ways in, after which a row or column entered belongs here at once, also inside a
-    // batch, whose closing announcement would otherwise be the first to give it its owner. (They hide
-    // the list's own, which know no owner.)
+    // The list's own ways in and out. A row or column belongs to this collection exactly while the list
+    // holds it, also inside a batch: one entered is its at once, and one that leaves (and is not held
+    // twice) belongs to no one at once, where the batch's closing announcement would name neither. A
+    // row or column that another collection holds is refused with a log line: an item has one owner.
+    // (They hide the list's own, which know no owner.)
     void addObject(const plat::Value& item);
     void addObjectsFromArray(const plat::Array& items);
     void insertObject(const plat::Value& item, std::size_t index);
     void replaceObjectAtIndex(std::size_t index, const plat::Value& item);
     void setObject(const plat::Value& item, std::int64_t index);
+    void removeObjectAtIndex(std::size_t index);
+    void removeAllObjects();
     // The panel that shows this collection, looked for among the cells, top-left, column-header and
     // row-header panels in this order; null when none.
     std::shared_ptr<GridPanel> gridPanel() const;
@@ -160,6 +164,18 @@ private:
     KIVO_GRID_NO_EXPORT void adoptEntered(const KivoNotifyCollectionChangedEventArgs& args);
     // Adopts a row or column that entered inside a batch, which announces nothing until it closes.
     KIVO_GRID_NO_EXPORT void adoptInBatch(const plat::Value& entered) const;
+    // A row or column about to be adopted as entering: when it is one of this collection's already,
+    // the list may hold it twice.
+    KIVO_GRID_NO_EXPORT void noteEntering(const GridRowCol& row) const;
+    // True, with a log line, for a row or column that another collection holds.
+    KIVO_GRID_NO_EXPORT bool refuses(const plat::Value& entering) const;
+    // The entry at `index` (a placeholder of a counting run as its number, the run left unmade); nil outside.
+    KIVO_GRID_NO_EXPORT plat::Value entryAt(std::size_t index) const;
+    // Whether the list holds `row` itself (a walk of the stored entries).
+    KIVO_GRID_NO_EXPORT bool lists(const GridRowCol& row) const;
+    // An entry left the list inside a batch: its row or column, or the row made for its placeholder,
+    // belongs to no one unless the list still holds it.
+    KIVO_GRID_NO_EXPORT void letGo(const plat::Value& left) const;
     KIVO_GRID_NO_EXPORT std::shared_ptr<GridRowColCollection> self() const;
     // True while the positions stand one to one for the list, as they were last told.
     KIVO_GRID_NO_EXPORT bool placesFollowTheList() const;
@@ -178,6 +194,9 @@ private:
     mutable bool _laying = false;
     // Made rows that changed while the positions could not place them, stored by the next rebuild.
     mutable std::vector<std::shared_ptr<GridRowCol>> _keepLater;
+    // An item already held entered again since the list was last emptied: an item leaving may still be
+    // held, and is looked for before it is let go.
+    mutable bool _mayHoldTwice = false;
 
 protected:
     // The row collection's binding edits the list and its positions itself.
