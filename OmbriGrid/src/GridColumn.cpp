@@ -211,7 +211,7 @@ void GridColumn::setDataMap(std::shared_ptr<GridDataMap> map) {
 plat::Value GridColumn::getFormattedValue(const plat::Value& v) const {
     if (v.isNil()) return std::string();
     if (_dataMap)
-        if (plat::Value shown = kivo::detail::GridInternals::displayValueOfCell(*_dataMap, v); !shown.isNil()) return shown;
+        if (plat::Value shown = _dataMap->getDisplayValue(v); !shown.isNil()) return shown;
     auto g = grid();
     const auto& valueFormatter = g ? g->valueFormatter() : nullptr;
     // A formatter with no text for the value shows nothing rather than the raw value.

@@ -17,9 +17,7 @@ GridDataMap::GridDataMap(std::shared_ptr<KivoCollectionView> view, std::string s
 
 GridDataMap::~GridDataMap() = default;
 
-std::int32_t GridDataMap::lookUp(const plat::Value& value, const std::string& path, bool trustMisses) const {
-    return _index->indexOf(value, path, trustMisses);
-}
+std::int32_t GridDataMap::lookUp(const plat::Value& value, const std::string& path) const { return _index->indexOf(value, path); }
 
 std::int32_t GridDataMap::displayIndexOf(const plat::Value& value) const { return lookUp(value, _displayMemberPath); }
 
@@ -60,6 +58,6 @@ plat::Value GridDataMap::displayValueAt(plat::Passkey<kivo::detail::GridInternal
     return _index->valueAt(_displayMemberPath, row);
 }
 
-plat::Value GridDataMap::displayValueOfCell(plat::Passkey<kivo::detail::GridInternals>, const plat::Value& keyValue) const {
-    return valueAt(_collectionView, lookUp(keyValue, _selectedValuePath, true), _displayMemberPath);
-}
+std::uint64_t GridDataMap::wholeReadings(plat::Passkey<kivo::detail::GridInternals>) const { return _index->wholeReadings(); }
+
+std::uint64_t GridDataMap::entryReadings(plat::Passkey<kivo::detail::GridInternals>) const { return _index->entryReadings(); }

@@ -78,9 +78,8 @@ public:
     static bool readsReorderedView(const GridRowCollection& rows) { return rows.readsReorderedView({}); }
 
     // ---- a data map as the grid's cells and its picker read it ----
-    static plat::Value displayValueOfCell(const GridDataMap& map, const plat::Value& key) {
-        return map.displayValueOfCell({}, key);
-    }
+    static std::uint64_t dataMapWholeReadings(const GridDataMap& map) { return map.wholeReadings({}); }
+    static std::uint64_t dataMapEntryReadings(const GridDataMap& map) { return map.entryReadings({}); }
     static std::size_t displayCount(const GridDataMap& map) { return map.displayCount({}); }
     static plat::Value displayValueAt(const GridDataMap& map, std::size_t row) { return map.displayValueAt({}, row); }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <random>
 
 #include "KivoCore/KivoCollectionView.h"
 #include "KivoCore/KivoReflector.h"
@@ -12,6 +13,7 @@
 #include "OmbriGrid/GridPanel.h"
 #include "OmbriGrid/GridRowColCollection.h"
 #include "OmbriGrid/OmbriGrid.h"
+#include "Platform/foundation/reflect.h"
 #include "Platform/testing/log_capture.h"
 #include "Platform/testing/virtual_clock.h"
 #include "grid_access.h"
@@ -194,15 +196,22 @@ TEST(DataMap, FollowsChangesOfItsSource) {
          [&] { view->setFilter([](const plat::Value& v) { return KivoReflector::getValue(v, "k").asString() != "g"; }); }, "g",
          "green"},
         {"added to the source behind the view's back", [&] { items->push_back(entry(text("w"), "white")); }, "w", "white"},
-        {"the key of an entry changed in place", [&] { (*items->back().asDictionary())["k"] = text("v"); }, "w", "-"},
-        {"a key changed in place is found under its new one", [&] { (*items->back().asDictionary())["k"] = text("u"); }, "u",
+        {"the key of an entry written in place", [&] { plat::setValueForKey(items->back(), "k", text("v")); }, "w", "-"},
+        {"a key written in place is found under its new one", [&] { plat::setValueForKey(items->back(), "k", text("u")); }, "u",
          "white"},
-        {"a key looked for in vain, then given in place",
+        {"a key looked for in vain, then written in place",
          [&] {
              ASSERT_EQ(shows("q"), "-");
-             (*items->back().asDictionary())["k"] = text("q");
+             plat::setValueForKey(items->back(), "k", text("q"));
          },
          "q", "white"},
+        {"a key set directly, then the view refreshed",
+         [&] {
+             ASSERT_EQ(shows("p"), "-");
+             (*items->back().asDictionary())["k"] = text("p");
+             view->refresh();
+         },
+         "p", "white"},
         {"a source changed in place and refreshed",
          [&] {
              (*items)[0] = entry(text("o"), "orange");
@@ -247,6 +256,196 @@ TEST(DataMap, ColumnsShowTheDisplayValue) {
     EXPECT_EQ(id->horizontalAlignment(), GridHorizontalAlignmentLeft) << "mapped numbers read as texts";
     record->id = 7;
     EXPECT_EQ(grid->cells()->getCellData(0, col, true).asString(), "7") << "no entry: the number rules";
+}
+
+// Whether the map's answer is the walk's: the same value, or nil for both.
+bool same(const plat::Value& got, const plat::Value& expected) {
+    return got.isNil() ? expected.isNil() : !expected.isNil() && got.isEqual(expected);
+}
+
+plat::Value valueAtWalk(const KivoCollectionView& view, std::int32_t at, const std::string& path) {
+    return at < 0 ? plat::Value() : KivoReflector::getValue((*view.sourceCollection())[static_cast<std::size_t>(at)], path);
+}
+
+TEST(DataMap, AKeyWrittenInPlaceIsFoundWhereAWalkFindsIt) {
+    // Entries {1 One} {2 Two} {3 Three} as dictionaries and as objects: a key given in place to an
+    // earlier entry wins over the entry found before, and a key taken away is missed.
+    struct Case {
+        const char* name;
+        std::function<plat::Value(std::int64_t, const char*)> make;
+        const char* keyPath;
+        const char* textPath;
+    };
+    const Case cases[] = {
+        {"dictionaries", [](std::int64_t k, const char* t) { return entry(plat::Value(k), t); }, "k", "d"},
+        {"objects", [](std::int64_t k, const char* t) { return labelled(t, k); }, "rank", "label"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto items = std::make_shared<plat::Array>(plat::Array{c.make(1, "One"), c.make(2, "Two"), c.make(3, "Three")});
+        GridDataMap map(items, c.keyPath, c.textPath);
+        const plat::Value three(std::int64_t{3});
+        ASSERT_EQ(map.getDisplayValue(three).asString(), "Three");
+        plat::setValueForKey((*items)[0], c.keyPath, three);
+        EXPECT_EQ(map.getDisplayValue(three).asString(), "One") << "the first entry that holds the key";
+        EXPECT_EQ(GridDataMap(items, c.keyPath, c.textPath).getDisplayValue(three).asString(), "One") << "as a fresh map";
+        plat::setValueForKey((*items)[0], c.keyPath, plat::Value(std::int64_t{7}));
+        EXPECT_EQ(map.getDisplayValue(three).asString(), "Three") << "the key taken away again";
+        EXPECT_TRUE(map.getDisplayValue(plat::Value(std::int64_t{1})).isNil()) << "a key no entry holds now";
+        EXPECT_EQ(map.getKeyValue(text("One")).asInteger(), 7);
+        plat::setValueForKey((*items)[2], c.textPath, text("Drei"));
+        EXPECT_EQ(map.getKeyValue(text("Drei")).asInteger(), 3) << "a display value written in place";
+        EXPECT_EQ(map.displayIndexOf(text("Three")), -1);
+    }
+}
+
+// The map against a walk of its items through generated sequences of in-place writes (through
+// key-value access, of keys and texts, to dictionaries and objects, to an item held twice), edits of
+// the list through the view, changes behind the view's back (a longer list, an entry set directly and
+// then refreshed), and lookups of keys and texts present and missing, hits and misses alike.
+TEST(DataMap, AnswersAsAWalkOfItsItemsThroughGeneratedEdits) {
+    plat::testing::LogCapture log;  // an object's key written with a text is refused with a log line
+    const plat::Value keys[] = {plat::Value(std::int64_t{0}),
+                                plat::Value(std::int64_t{1}),
+                                plat::Value(std::int64_t{2}),
+                                plat::Value(std::int64_t{3}),
+                                plat::Value(2.0),
+                                plat::Value(2.5),
+                                text("2"),
+                                text("x"),
+                                plat::Value::null(),
+                                plat::Value(true)};
+    const char* const texts[] = {"a", "b", "c", "d", "e"};
+    for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 rng(seed);
+        auto pick = [&](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
+        auto anyKey = [&] { return keys[pick(std::size(keys))]; };
+        auto anyText = [&] { return text(texts[pick(std::size(texts))]); };
+        auto fresh = [&]() -> plat::Value {
+            if (pick(3) == 0) return labelled(texts[pick(std::size(texts))], static_cast<long>(pick(4)));
+            return entry(anyKey(), texts[pick(std::size(texts))]);
+        };
+        auto items = std::make_shared<plat::Array>();
+        for (int i = 0; i < 8; ++i) items->push_back(fresh());
+        auto view = KivoCollectionView::create(items);
+        // Objects hold their key at "rank" and their text at "label"; dictionaries at "k" and "d". One
+        // map reads the dictionaries' paths, another the objects': each misses the other kind's entries.
+        GridDataMap byDictionary(view, "k", "d");
+        GridDataMap byObject(view, "rank", "label");
+        auto scratch = std::make_shared<plat::Dictionary>();
+        std::string step;
+        bool flooded = false;
+        for (int n = 0; n < 300; ++n) {
+            const auto& source = *view->sourceCollection();
+            const std::size_t size = source.size();
+            switch (pick(12)) {
+                case 0:
+                case 1:
+                case 2: {
+                    const std::size_t i = pick(size);
+                    const bool isObject = source[i].isObject();
+                    step = "key of " + std::to_string(i) + " written";
+                    // A key an object cannot hold is refused, and changes nothing.
+                    try {
+                        plat::setValueForKey(source[i], isObject ? "rank" : "k",
+                                             pick(5) == 0 && !isObject ? plat::Value() : anyKey());
+                    } catch (const plat::Exception&) {
+                    }
+                    break;
+                }
+                case 3: {
+                    const std::size_t i = pick(size);
+                    step = "text of " + std::to_string(i) + " written";
+                    plat::setValueForKey(source[i], source[i].isObject() ? "label" : "d", anyText());
+                    break;
+                }
+                case 4:
+                    step = "inserted through the view";
+                    view->insertObject(fresh(), pick(size + 1));
+                    break;
+                case 5:
+                    if (size <= 2) break;
+                    step = "removed through the view";
+                    view->removeAt(static_cast<std::int32_t>(pick(size)));
+                    break;
+                case 6:
+                    step = "replaced through the view";
+                    view->replaceObjectAtIndex(static_cast<std::int32_t>(pick(size)), fresh());
+                    break;
+                case 7: {
+                    step = "an item held twice";
+                    const plat::Value again = source[pick(size)];
+                    view->insertObject(again, pick(size + 1));
+                    break;
+                }
+                case 8:
+                    step = "added behind the view's back";
+                    items->push_back(fresh());
+                    break;
+                case 9: {
+                    const std::size_t i = pick(size);
+                    if (!source[i].isDictionary()) break;
+                    step = "key set directly, then refreshed";
+                    (*source[i].asDictionary())["k"] = anyKey();
+                    view->refresh();
+                    break;
+                }
+                case 10:
+                    // More writes elsewhere than the journal keeps: the maps read everything again.
+                    if (flooded) break;
+                    flooded = true;
+                    step = "many writes elsewhere";
+                    for (int w = 0; w < 5000; ++w) plat::setValueForKey(plat::Value(scratch), "k", plat::Value(std::int64_t{w}));
+                    break;
+                default:
+                    step = "lookups only";
+                    break;
+            }
+            if (view->sourceCollection()->size() > 24) view->removeAt(0);
+            SCOPED_TRACE("step " + std::to_string(n) + ": " + step);
+            for (GridDataMap* map : {&byDictionary, &byObject}) {
+                const std::string& k = map->selectedValuePath();
+                const std::string& d = map->displayMemberPath();
+                for (const auto& key : keys) {
+                    const std::int32_t at = walk(*view, key, k);
+                    ASSERT_EQ(grid_test::Access::indexOf(*map, key, k, true), at) << key.description() << " at " << k;
+                    ASSERT_TRUE(same(map->getDisplayValue(key), valueAtWalk(*view, at, d))) << key.description();
+                }
+                for (const char* t : texts) {
+                    const std::int32_t at = walk(*view, text(t), d);
+                    ASSERT_EQ(map->displayIndexOf(text(t)), at) << t;
+                    ASSERT_TRUE(same(map->getKeyValue(text(t)), valueAtWalk(*view, at, k))) << t;
+                }
+            }
+        }
+    }
+}
+
+TEST(DataMap, AWriteInPlaceCostsTheWrittenEntryNotTheMap) {
+    auto items = std::make_shared<plat::Array>();
+    for (std::int64_t k = 0; k < 2000; ++k) items->push_back(entry(plat::Value(k), "entry " + std::to_string(k)));
+    GridDataMap map(items, "k", "d");
+    const plat::Value missing(std::int64_t{-1});
+    ASSERT_TRUE(map.getDisplayValue(missing).isNil());
+    ASSERT_EQ(map.getKeyValue(text("entry 5")).asInteger(), 5);
+    const auto whole = grid_test::Access::wholeReadings(map);
+    ASSERT_EQ(whole, 2u) << "each path read once";
+    // Misses and hits again, writes to other items under the map's key names, and writes to entries.
+    auto other = plat::Value(std::make_shared<plat::Dictionary>());
+    for (std::int64_t n = 0; n < 100; ++n) {
+        EXPECT_TRUE(map.getDisplayValue(missing).isNil());
+        plat::setValueForKey(other, "k", plat::Value(n));
+        EXPECT_EQ(map.getDisplayValue(plat::Value(n)).asString(), "entry " + std::to_string(n));
+    }
+    EXPECT_EQ(grid_test::Access::entryReadings(map), 0u) << "no entry was written";
+    for (std::int64_t n = 0; n < 100; ++n) {
+        plat::setValueForKey((*items)[static_cast<std::size_t>(n)], "k", plat::Value(-2 - n));
+        EXPECT_EQ(map.getDisplayValue(plat::Value(-2 - n)).asString(), "entry " + std::to_string(n));
+        EXPECT_TRUE(map.getDisplayValue(missing).isNil());
+    }
+    EXPECT_EQ(grid_test::Access::wholeReadings(map), whole) << "no miss or hit read the map again";
+    EXPECT_EQ(grid_test::Access::entryReadings(map), 200u) << "each written entry read again, at both paths";
 }
 
 }  // namespace

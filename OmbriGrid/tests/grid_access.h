@@ -122,6 +122,9 @@ struct GridTestAccess {
     static std::int32_t indexOf(const GridDataMap& map, const plat::Value& value, const std::string& path, bool caseSensitive) {
         return GridInternals::indexOf(map, value, path, caseSensitive);
     }
+    // How often the map read its lookup items whole at one path, and one entry again.
+    static std::uint64_t wholeReadings(const GridDataMap& map) { return GridInternals::dataMapWholeReadings(map); }
+    static std::uint64_t entryReadings(const GridDataMap& map) { return GridInternals::dataMapEntryReadings(map); }
 
     // ---- detail rows ----
     // The provider's views over the grid (the tests include "detail/DetailViews.h" to use them).

@@ -3,6 +3,7 @@
 #include "KivoCore/KivoReflector.h"
 #include "Platform/foundation/log.h"
 #include "Platform/foundation/reflect.h"
+#include "Platform/foundation/write_journal.h"
 #include "reflect/PropertyStep.h"
 
 KivoBinding::KivoBinding(const std::string& path) { setPath(path); }
@@ -33,6 +34,7 @@ void KivoBinding::setValue(const plat::Value& value, const plat::Value& target) 
     const std::string& key = _parts.back().key();
     if (auto* dyn = plat::DynamicObject::answering(owner, plat::DynamicObject::SetPropertyValue)) {
         dyn->setPropertyValue(key, value);
+        plat::write_journal::note(owner, key);
         return;
     }
     // A write must never bring the application down: a key the owner lacks, or a value it cannot take,

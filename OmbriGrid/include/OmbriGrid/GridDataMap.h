@@ -1,7 +1,10 @@
 #pragma once
 // Translates between the key values a column stores and the texts it shows, through lookup items held
-// in a collection view. Lookups walk the view's source list in source order (its filter and sorting do
-// not apply), match values exactly, and the first match wins.
+// in a collection view. Lookups answer as a walk of the view's source list in source order would (its
+// filter and sorting do not apply): values match exactly, and the first match wins. They see at once
+// every change the view announces and every value written to a lookup item through key-value access;
+// a value given to an item past both (a dictionary entry or a member assigned directly) is seen once
+// the view is refreshed.
 
 #include <cstdint>
 #include <memory>
@@ -46,17 +49,16 @@ public:
     plat::Array getDisplayValues() const;
     plat::Array getKeyValues() const;
 
-    // A cell's display value, for a grid that is told when its data changes: a key missed since the
-    // grid's data last changed is not looked for again.
-    KIVO_GRID_NO_EXPORT plat::Value displayValueOfCell(plat::Passkey<kivo::detail::GridInternals>,
-                                                       const plat::Value& keyValue) const;
     // The display values as the lookups last read them, by position: read once per change of the
     // source rather than once per row shown.
     KIVO_GRID_NO_EXPORT std::size_t displayCount(plat::Passkey<kivo::detail::GridInternals>) const;
     KIVO_GRID_NO_EXPORT plat::Value displayValueAt(plat::Passkey<kivo::detail::GridInternals>, std::size_t row) const;
+    // How often the lookup items were read whole at one path, and how often one entry was read again.
+    KIVO_GRID_NO_EXPORT std::uint64_t wholeReadings(plat::Passkey<kivo::detail::GridInternals>) const;
+    KIVO_GRID_NO_EXPORT std::uint64_t entryReadings(plat::Passkey<kivo::detail::GridInternals>) const;
 
 private:
-    KIVO_GRID_NO_EXPORT std::int32_t lookUp(const plat::Value& value, const std::string& path, bool trustMisses = false) const;
+    KIVO_GRID_NO_EXPORT std::int32_t lookUp(const plat::Value& value, const std::string& path) const;
     KIVO_GRID_NO_EXPORT plat::Array valuesAt(const std::string& path) const;
 
     std::shared_ptr<KivoCollectionView> _collectionView;

@@ -5,6 +5,7 @@
 
 #include "KivoCore/KivoCollectionView.h"
 #include "KivoCore/KivoReflector.h"
+#include "Platform/foundation/write_journal.h"
 
 namespace kivo::detail {
 
@@ -16,11 +17,8 @@ constexpr std::size_t MaxIndexed = static_cast<std::size_t>(INT32_MAX);
 template <class Table, class Key>
 std::int32_t firstIn(const Table& table, const Key& key) {
     const auto found = table.find(key);
-    return found == table.end() ? -1 : found->second;
+    return found == table.end() ? -1 : found->second.first;
 }
-
-// How often some grid said its data changed. Main thread only.
-std::uint64_t dataChanges = 0;
 
 // The earlier of two answers, -1 standing for none.
 std::int32_t earlier(std::int32_t a, std::int32_t b) {
@@ -29,34 +27,111 @@ std::int32_t earlier(std::int32_t a, std::int32_t b) {
     return std::min(a, b);
 }
 
+bool isWhole(plat::Value::Kind kind) { return kind == plat::Value::Kind::Bool || kind == plat::Value::Kind::Integer; }
+
 }  // namespace
 
+// ---- the tables of one path ----
+
+namespace {
+
+template <class Slot>
+void tally(Slot& slot, std::int32_t index) {
+    if (slot.count == 0 || index < slot.first) slot.first = index;
+    ++slot.count;
+}
+
+// One holder of the slot's value at `index` leaves. When it was the first, the next index whose value
+// `same` accepts takes its place.
+template <class Slot, class Same>
+bool leave(Slot& slot, std::int32_t index, const plat::Array& ordered, Same same) {
+    if (--slot.count <= 0) return false;
+    if (slot.first != index) return true;
+    for (std::size_t j = static_cast<std::size_t>(index) + 1; j < ordered.size(); ++j)
+        if (same(ordered[j])) {
+            slot.first = static_cast<std::int32_t>(j);
+            return true;
+        }
+    return false;
+}
+
+template <class Table, class Key, class Same>
+void leaveTable(Table& table, const Key& key, std::int32_t index, const plat::Array& ordered, Same same) {
+    const auto found = table.find(key);
+    if (found != table.end() && !leave(found->second, index, ordered, same)) table.erase(found);
+}
+
+}  // namespace
+
+std::vector<std::pair<std::int32_t, plat::Value>>::iterator DataMapIndex::Values::otherAt(std::int32_t index) {
+    return std::lower_bound(others.begin(), others.end(), index,
+                            [](const auto& other, std::int32_t i) { return other.first < i; });
+}
+
 void DataMapIndex::Values::add(const plat::Value& value, std::int32_t index) {
-    // emplace keeps what is there: the first index of a value stays.
     switch (value.kind()) {
         case plat::Value::Kind::String:
-            strings.emplace(value.asString(), index);
+            tally(strings[value.asString()], index);
             break;
         case plat::Value::Kind::Bool:
         case plat::Value::Kind::Integer:
-            integers.emplace(value.asInteger(), index);
+            tally(integers[value.asInteger()], index);
             // Large integers share a double: a double finds the first of them.
-            integersAsDoubles.emplace(value.asDouble(), index);
+            tally(integersAsDoubles[value.asDouble()], index);
             break;
         case plat::Value::Kind::Double:
             // NaN equals nothing, so nothing can find it.
-            if (!std::isnan(value.asDouble())) doubles.emplace(value.asDouble(), index);
+            if (!std::isnan(value.asDouble())) tally(doubles[value.asDouble()], index);
             break;
         case plat::Value::Kind::Date:
-            if (!std::isnan(value.asDate().seconds)) dates.emplace(value.asDate().seconds, index);
+            if (!std::isnan(value.asDate().seconds)) tally(dates[value.asDate().seconds], index);
             break;
         case plat::Value::Kind::Null:
-            if (firstNull < 0) firstNull = index;
+            tally(nulls, index);
             break;
         case plat::Value::Kind::Nil:
             break;
         default:
-            others.emplace_back(index, value);
+            others.emplace(otherAt(index), index, value);
+            break;
+    }
+}
+
+void DataMapIndex::Values::remove(std::int32_t index) {
+    const plat::Value& value = ordered[static_cast<std::size_t>(index)];
+    switch (value.kind()) {
+        case plat::Value::Kind::String:
+            leaveTable(strings, value.asString(), index, ordered, [&](const plat::Value& v) {
+                return v.kind() == plat::Value::Kind::String && v.asString() == value.asString();
+            });
+            break;
+        case plat::Value::Kind::Bool:
+        case plat::Value::Kind::Integer:
+            leaveTable(integers, value.asInteger(), index, ordered,
+                       [&](const plat::Value& v) { return isWhole(v.kind()) && v.asInteger() == value.asInteger(); });
+            leaveTable(integersAsDoubles, value.asDouble(), index, ordered,
+                       [&](const plat::Value& v) { return isWhole(v.kind()) && v.asDouble() == value.asDouble(); });
+            break;
+        case plat::Value::Kind::Double:
+            if (!std::isnan(value.asDouble()))
+                leaveTable(doubles, value.asDouble(), index, ordered, [&](const plat::Value& v) {
+                    return v.kind() == plat::Value::Kind::Double && v.asDouble() == value.asDouble();
+                });
+            break;
+        case plat::Value::Kind::Date:
+            if (!std::isnan(value.asDate().seconds))
+                leaveTable(dates, value.asDate().seconds, index, ordered, [&](const plat::Value& v) {
+                    return v.kind() == plat::Value::Kind::Date && v.asDate().seconds == value.asDate().seconds;
+                });
+            break;
+        case plat::Value::Kind::Null:
+            if (!leave(nulls, index, ordered, [](const plat::Value& v) { return v.kind() == plat::Value::Kind::Null; }))
+                nulls = {};
+            break;
+        case plat::Value::Kind::Nil:
+            break;
+        default:
+            if (const auto at = otherAt(index); at != others.end() && at->first == index) others.erase(at);
             break;
     }
 }
@@ -74,7 +149,7 @@ std::int32_t DataMapIndex::Values::find(const plat::Value& value) const {
         case plat::Value::Kind::Date:
             return firstIn(dates, value.asDate().seconds);
         case plat::Value::Kind::Null:
-            return firstNull;
+            return nulls.count > 0 ? nulls.first : -1;
         case plat::Value::Kind::Nil:
             return -1;
         default:
@@ -84,7 +159,7 @@ std::int32_t DataMapIndex::Values::find(const plat::Value& value) const {
     }
 }
 
-void DataMapIndex::dataChanged() { ++dataChanges; }
+// ---- following the source ----
 
 DataMapIndex::DataMapIndex(std::shared_ptr<KivoCollectionView> view) : _view(std::move(view)) {}
 
@@ -114,10 +189,87 @@ void DataMapIndex::followSource() {
     const plat::ArrayPtr source = _view ? _view->sourceCollection() : nullptr;
     const std::size_t size = source ? source->size() : 0;
     if (source == _source && size == _sourceSize && *_announcements == _announcementsSeen) return;
-    _byPath.clear();
+    forgetAll();
     _source = source;
     _sourceSize = size;
     _announcementsSeen = *_announcements;
+}
+
+void DataMapIndex::forgetAll() {
+    _byPath.clear();
+    _firstOfItem.clear();
+    _nextOfItem.clear();
+    _itemsIndexed = false;
+}
+
+void DataMapIndex::followWrites() {
+    const std::uint64_t now = plat::write_journal::count();
+    if (now == _writesSeen) return;
+    // Nothing read yet: what is read next is read as it is now.
+    if (_byPath.empty()) {
+        _writesSeen = now;
+        return;
+    }
+    std::vector<plat::write_journal::Write> writes;
+    if (!plat::write_journal::since(_writesSeen, writes)) {
+        // Too many to follow one by one: everything is read again.
+        _writesSeen = now;
+        forgetAll();
+        return;
+    }
+    _writesSeen += writes.size();
+    std::vector<std::uint64_t> paths;
+    for (const auto& [path, values] : _byPath) paths.push_back(plat::write_journal::keyHash(path));
+    std::vector<std::size_t> written;
+    for (const auto& write : writes) {
+        if (std::find(paths.begin(), paths.end(), write.key) == paths.end()) continue;
+        indexItems();
+        const auto first = _firstOfItem.find(write.target);
+        if (first == _firstOfItem.end()) continue;
+        for (std::int32_t i = first->second; i >= 0; i = _nextOfItem[static_cast<std::size_t>(i)])
+            written.push_back(static_cast<std::size_t>(i));
+    }
+    std::sort(written.begin(), written.end());
+    written.erase(std::unique(written.begin(), written.end()), written.end());
+    for (const std::size_t index : written) rereadEntry(index);
+}
+
+void DataMapIndex::indexItems() {
+    if (_itemsIndexed) return;
+    _itemsIndexed = true;
+    _firstOfItem.clear();
+    const std::size_t n = _source ? std::min(_source->size(), MaxIndexed) : 0;
+    _nextOfItem.assign(n, -1);
+    // From the back, so that each item's chain runs in source order.
+    for (std::size_t i = n; i-- > 0;) {
+        const void* id = plat::write_journal::identity((*_source)[i]);
+        if (!id) continue;
+        const auto [at, first] = _firstOfItem.try_emplace(id, static_cast<std::int32_t>(i));
+        if (first) continue;
+        _nextOfItem[i] = at->second;
+        at->second = static_cast<std::int32_t>(i);
+    }
+}
+
+void DataMapIndex::rereadEntry(std::size_t index) {
+    std::vector<std::string> paths;
+    for (const auto& [path, values] : _byPath) paths.push_back(path);
+    for (const std::string& path : paths) {
+        // Held, and checked again after the read: reading runs the application's code.
+        const plat::ArrayPtr source = _source;
+        if (!source || index >= source->size()) return;
+        const plat::Value now = KivoReflector::getValue((*source)[index], path);
+        ++_entryReadings;
+        const auto found = _byPath.find(path);
+        if (found == _byPath.end() || index >= found->second->ordered.size()) continue;
+        // A lookup still holding these values keeps them as they were.
+        if (found->second.use_count() > 1) found->second = std::make_shared<Values>(*found->second);
+        Values& values = *found->second;
+        const auto at = static_cast<std::int32_t>(index);
+        values.remove(at);
+        values.ordered[index] = now;
+        values.add(now, at);
+    }
 }
 
 std::shared_ptr<const DataMapIndex::Values> DataMapIndex::valuesAt(const std::string& path) {
@@ -126,10 +278,11 @@ std::shared_ptr<const DataMapIndex::Values> DataMapIndex::valuesAt(const std::st
 }
 
 std::shared_ptr<const DataMapIndex::Values> DataMapIndex::readAgain(const std::string& path) {
+    ++_wholeReadings;
     auto values = std::make_shared<Values>();
-    values->readIn = dataChanges;
     // Held, and its length re-read at every step: reading an item's value runs the application's code.
     const plat::ArrayPtr source = _source;
+    if (source) values->ordered.reserve(std::min(source->size(), MaxIndexed));
     for (std::size_t i = 0; source && i < source->size() && i < MaxIndexed; ++i) {
         const plat::Value item = (*source)[i];
         values->ordered.push_back(KivoReflector::getValue(item, path));
@@ -139,19 +292,16 @@ std::shared_ptr<const DataMapIndex::Values> DataMapIndex::readAgain(const std::s
     return values;
 }
 
-std::int32_t DataMapIndex::indexOf(const plat::Value& value, const std::string& path, bool trustMisses) {
+// ---- lookups ----
+
+std::int32_t DataMapIndex::indexOf(const plat::Value& value, const std::string& path) {
     if (path.empty() || !_view || value.isNil()) return -1;
     followSource();
-    const auto values = valuesAt(path);
-    const std::int32_t index = values->find(value);
-    if (index < 0) {
-        // Nothing announces a value given in place: a miss is read again, unless the caller trusts a
-        // reading made since its data last changed.
-        if (trustMisses && values->readIn == dataChanges) return -1;
-        followSource();
-        return readAgain(path)->find(value);
-    }
-    // The entry as it reads now: one changed in place since it was read is read again with the rest.
+    followWrites();
+    const std::int32_t index = valuesAt(path)->find(value);
+    if (index < 0) return -1;
+    // The entry as it reads now: one that no longer holds the value was changed where nothing said so,
+    // and so may others have been.
     const plat::ArrayPtr source = _view->sourceCollection();
     if (source && static_cast<std::size_t>(index) < source->size()) {
         const plat::Value item = (*source)[static_cast<std::size_t>(index)];
@@ -159,18 +309,21 @@ std::int32_t DataMapIndex::indexOf(const plat::Value& value, const std::string& 
         if (!now.isNil() && now.isEqual(value)) return index;
     }
     followSource();
+    _itemsIndexed = false;
     return readAgain(path)->find(value);
 }
 
 std::size_t DataMapIndex::count(const std::string& path) {
     if (path.empty() || !_view) return 0;
     followSource();
+    followWrites();
     return valuesAt(path)->ordered.size();
 }
 
 plat::Value DataMapIndex::valueAt(const std::string& path, std::size_t index) {
     if (path.empty() || !_view) return {};
     followSource();
+    followWrites();
     const auto values = valuesAt(path);
     return index < values->ordered.size() ? values->ordered[index] : plat::Value();
 }

@@ -1,15 +1,18 @@
 #pragma once
 // A data map's lookups by value: for each path asked for, the first source index of every value found
-// there, and the values themselves in source order, read once and kept until the source changes. The
-// map answers exactly as a walk of the source in order would: values are compared with the platform's
-// equality (numbers by value across kinds, texts by content, objects through their own equality, which
-// no hash can stand for and so is walked).
+// there, and the values themselves in source order. The map answers exactly as a walk of the source in
+// order would: values are compared with the platform's equality (numbers by value across kinds, texts
+// by content, objects through their own equality, which no hash can stand for and so is walked).
 //
-// What counts as a change: the view announcing one (an edit, a refresh, another source), a source of
-// another identity or length, an entry found whose value no longer matches when read again, or a value
-// not found. Nothing announces an entry changed in place, so a miss reads the path again before it is
-// answered. A grid, whose cells are drawn once and kept until it is told that its data changed, may
-// trust a miss read since then: it asks with `trustMisses`, and says when its data changes.
+// What is read is kept until something says it changed, so that a lookup, hit or miss, costs the key
+// looked for and not the map:
+// - the view announcing a change (an edit, a refresh, another source), or a source of another identity
+//   or length: every path is read again;
+// - an entry written through key-value access (the platform's write journal): that entry alone is read
+//   again and its values moved in the tables; a reader too far behind the journal reads everything.
+// A change made past both (a dictionary entry or a member assigned directly, an entry of the source
+// replaced behind the view's back) is seen once the view is refreshed. Until then, a found entry is still
+// read again, and one that no longer holds the value makes the path be read again whole.
 
 #include <cstdint>
 #include <memory>
@@ -31,44 +34,58 @@ public:
     DataMapIndex(const DataMapIndex&) = delete;
     DataMapIndex& operator=(const DataMapIndex&) = delete;
 
-    // The source index of the first item whose value at `path` equals `value`, or -1. With
-    // `trustMisses`, a miss read since the last dataChanged is answered without reading again.
-    std::int32_t indexOf(const plat::Value& value, const std::string& path, bool trustMisses = false);
-    // The values at `path` in source order, as last read: one per source item, nil where it reads nil.
+    // The source index of the first item whose value at `path` equals `value`, or -1.
+    std::int32_t indexOf(const plat::Value& value, const std::string& path);
+    // The values at `path` in source order: one per source item, nil where it reads nil.
     std::size_t count(const std::string& path);
     plat::Value valueAt(const std::string& path, std::size_t index);
 
-    // Some grid's data changed (of every map, as a grid does not know which maps its cells read):
-    // misses read before are read again.
-    static void dataChanged();
+    // How often a path was read whole from the source, and how often one entry was read again.
+    std::uint64_t wholeReadings() const { return _wholeReadings; }
+    std::uint64_t entryReadings() const { return _entryReadings; }
 
 private:
-    // The values at one path, by kind; each list or table keeps the first index of a value.
+    // The first index holding a value, and how many hold it.
+    struct Slot {
+        std::int32_t first = -1;
+        std::int32_t count = 0;
+    };
+    // The values at one path, by kind; each table keeps the first index of a value and its count.
     struct Values {
-        std::unordered_map<std::string, std::int32_t> strings;
-        std::unordered_map<std::int64_t, std::int32_t> integers;  // integers and Booleans
-        std::unordered_map<double, std::int32_t> integersAsDoubles;
-        std::unordered_map<double, std::int32_t> doubles;
-        std::unordered_map<double, std::int32_t> dates;
-        std::int32_t firstNull = -1;
-        // Objects, arrays and dictionaries, in source order, with their values.
+        std::unordered_map<std::string, Slot> strings;
+        std::unordered_map<std::int64_t, Slot> integers;  // integers and Booleans
+        std::unordered_map<double, Slot> integersAsDoubles;
+        std::unordered_map<double, Slot> doubles;
+        std::unordered_map<double, Slot> dates;
+        Slot nulls;
+        // Objects, arrays and dictionaries, by index, with their values.
         std::vector<std::pair<std::int32_t, plat::Value>> others;
         // Every value, in source order.
         plat::Array ordered;
-        // The data's change count when this reading was made.
-        std::uint64_t readIn = 0;
 
         void add(const plat::Value& value, std::int32_t index);
+        // The value `ordered[index]` leaves its tables; a later index holding it becomes the first.
+        void remove(std::int32_t index);
         std::int32_t find(const plat::Value& value) const;
+        // Where the object, array or dictionary at `index` stands, or would stand, in `others`.
+        std::vector<std::pair<std::int32_t, plat::Value>>::iterator otherAt(std::int32_t index);
     };
 
     // Drops every path's values when the source is not the one they were read from.
     void followSource();
+    void forgetAll();
+    // Reads again the entries written through key-value access since the journal was last looked at.
+    void followWrites();
     // Held by the caller while it looks: an object's equality is the application's code, which may
-    // look up this map again and so drop what it was looking in.
+    // look up this map again and so change or drop what it was looking in.
     std::shared_ptr<const Values> valuesAt(const std::string& path);
     // The path's values read afresh from the source.
     std::shared_ptr<const Values> readAgain(const std::string& path);
+    // Entry `index` read again at every path read so far.
+    void rereadEntry(std::size_t index);
+    // The source's items by identity: the first index of each, and for each index the next holding
+    // the same item; made when a write first needs it.
+    void indexItems();
     void listen();
     void stopListening();
 
@@ -76,7 +93,13 @@ private:
     plat::ArrayPtr _source;
     std::size_t _sourceSize = 0;
     std::uint64_t _announcementsSeen = 0;
-    std::unordered_map<std::string, std::shared_ptr<const Values>> _byPath;
+    std::uint64_t _writesSeen = 0;
+    std::unordered_map<std::string, std::shared_ptr<Values>> _byPath;
+    std::unordered_map<const void*, std::int32_t> _firstOfItem;
+    std::vector<std::int32_t> _nextOfItem;
+    bool _itemsIndexed = false;
+    std::uint64_t _wholeReadings = 0;
+    std::uint64_t _entryReadings = 0;
 
     // Counts the view's announcements; shared with the handler, which may outlive this index.
     std::shared_ptr<std::uint64_t> _announcements = std::make_shared<std::uint64_t>(0);

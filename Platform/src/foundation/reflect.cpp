@@ -1,6 +1,7 @@
 #include "Platform/foundation/reflect.h"
 
 #include "Platform/foundation/text_excerpt.h"
+#include "Platform/foundation/write_journal.h"
 #include "foundation/nesting_level.h"
 
 namespace plat {
@@ -20,7 +21,11 @@ void Property::set(Object& o, const Value& v) const {
 
 ClassInfo::ClassInfo(std::string name, const ClassInfo* base, std::vector<Property> properties, Factory factory,
                      bool ownDescription)
-    : _name(std::move(name)), _base(base), _properties(std::move(properties)), _factory(factory), _ownDescription(ownDescription) {}
+    : _name(std::move(name)),
+      _base(base),
+      _properties(std::move(properties)),
+      _factory(factory),
+      _ownDescription(ownDescription) {}
 
 const Property* ClassInfo::ownProperty(std::string_view name) const {
     for (const auto& p : _properties)
@@ -120,11 +125,16 @@ void setValueForKey(const Value& target, std::string_view key, const Value& valu
             } else {
                 d.insert_or_assign(std::string(key), value);
             }
+            write_journal::note(target, key);
             return;
         }
         case Value::Kind::Object: {
             Object& o = *target.asObject();
-            if (const Property* p = o.classInfo().findProperty(key)) return p->set(o, value);
+            if (const Property* p = o.classInfo().findProperty(key)) {
+                p->set(o, value);
+                write_journal::note(target, key);
+                return;
+            }
             break;
         }
         default:
