@@ -1,5 +1,6 @@
 // The grid's look and behaviour accessors that only read or store a setting; those that check or
 // derive a value are with the grid.
+#include "GridInternals.h"
 #include "GridState.h"
 #include "look/GridSettings.h"
 
@@ -9,90 +10,77 @@
 using kivo::detail::changeAndInvalidate;
 using kivo::detail::changeFont;
 using kivo::detail::changeFontName;
+using kivo::detail::changeLook;
 
 plat::Color OmbriGrid::frozenCellsBorderColor() const { return _state->settings().frozenCellsBorderColor; }
 
-void OmbriGrid::setFrozenCellsBorderColor(plat::Color c) {
-    changeAndInvalidate(*this, _state->settings().frozenCellsBorderColor, c);
-}
+void OmbriGrid::setFrozenCellsBorderColor(plat::Color c) { changeLook(*this, _state->settings().frozenCellsBorderColor, c); }
 
 plat::Color OmbriGrid::textColor() const { return _state->settings().textColor; }
 
-void OmbriGrid::setTextColor(plat::Color c) { changeAndInvalidate(*this, _state->settings().textColor, c); }
+void OmbriGrid::setTextColor(plat::Color c) { changeLook(*this, _state->settings().textColor, c); }
 
 plat::Color OmbriGrid::columnHeaderBackgroundColor() const { return _state->settings().columnHeaderBackgroundColor; }
 
 void OmbriGrid::setColumnHeaderBackgroundColor(plat::Color c) {
-    changeAndInvalidate(*this, _state->settings().columnHeaderBackgroundColor, c);
+    changeLook(*this, _state->settings().columnHeaderBackgroundColor, c);
 }
 
 plat::Color OmbriGrid::columnHeaderTextColor() const { return _state->settings().columnHeaderTextColor; }
 
-void OmbriGrid::setColumnHeaderTextColor(plat::Color c) {
-    changeAndInvalidate(*this, _state->settings().columnHeaderTextColor, c);
-}
+void OmbriGrid::setColumnHeaderTextColor(plat::Color c) { changeLook(*this, _state->settings().columnHeaderTextColor, c); }
 
 plat::Color OmbriGrid::gridLinesColor() const { return _state->settings().gridLinesColor; }
 
-void OmbriGrid::setGridLinesColor(plat::Color c) { changeAndInvalidate(*this, _state->settings().gridLinesColor, c); }
+void OmbriGrid::setGridLinesColor(plat::Color c) { changeLook(*this, _state->settings().gridLinesColor, c); }
 
 plat::Color OmbriGrid::groupRowBackgroundColor() const { return _state->settings().groupRowBackgroundColor; }
 
-void OmbriGrid::setGroupRowBackgroundColor(plat::Color c) {
-    changeAndInvalidate(*this, _state->settings().groupRowBackgroundColor, c);
-}
+void OmbriGrid::setGroupRowBackgroundColor(plat::Color c) { changeLook(*this, _state->settings().groupRowBackgroundColor, c); }
 
 plat::Color OmbriGrid::groupRowTextColor() const { return _state->settings().groupRowTextColor; }
 
-void OmbriGrid::setGroupRowTextColor(plat::Color c) { changeAndInvalidate(*this, _state->settings().groupRowTextColor, c); }
+void OmbriGrid::setGroupRowTextColor(plat::Color c) { changeLook(*this, _state->settings().groupRowTextColor, c); }
 
 plat::Color OmbriGrid::headerGridLinesColor() const { return _state->settings().headerGridLinesColor; }
 
-void OmbriGrid::setHeaderGridLinesColor(plat::Color c) { changeAndInvalidate(*this, _state->settings().headerGridLinesColor, c); }
+void OmbriGrid::setHeaderGridLinesColor(plat::Color c) { changeLook(*this, _state->settings().headerGridLinesColor, c); }
 
 plat::Color OmbriGrid::headerSelectedBackgroundColor() const { return _state->settings().headerSelectedBackgroundColor; }
 
 void OmbriGrid::setHeaderSelectedBackgroundColor(plat::Color c) {
-    changeAndInvalidate(*this, _state->settings().headerSelectedBackgroundColor, c);
+    changeLook(*this, _state->settings().headerSelectedBackgroundColor, c);
 }
 
 plat::Color OmbriGrid::headerSelectedTextColor() const { return _state->settings().headerSelectedTextColor; }
 
-void OmbriGrid::setHeaderSelectedTextColor(plat::Color c) {
-    changeAndInvalidate(*this, _state->settings().headerSelectedTextColor, c);
-}
+void OmbriGrid::setHeaderSelectedTextColor(plat::Color c) { changeLook(*this, _state->settings().headerSelectedTextColor, c); }
 
 plat::Color OmbriGrid::rowHeaderBackgroundColor() const { return _state->settings().rowHeaderBackgroundColor; }
 
-void OmbriGrid::setRowHeaderBackgroundColor(plat::Color c) {
-    changeAndInvalidate(*this, _state->settings().rowHeaderBackgroundColor, c);
-}
+void OmbriGrid::setRowHeaderBackgroundColor(plat::Color c) { changeLook(*this, _state->settings().rowHeaderBackgroundColor, c); }
 
 plat::Color OmbriGrid::rowHeaderTextColor() const { return _state->settings().rowHeaderTextColor; }
 
-void OmbriGrid::setRowHeaderTextColor(plat::Color c) { changeAndInvalidate(*this, _state->settings().rowHeaderTextColor, c); }
+void OmbriGrid::setRowHeaderTextColor(plat::Color c) { changeLook(*this, _state->settings().rowHeaderTextColor, c); }
 
 plat::Color OmbriGrid::selectionAdornerColor() const { return _state->settings().selectionAdornerColor; }
 
-void OmbriGrid::setSelectionAdornerColor(plat::Color c) {
-    changeAndInvalidate(*this, _state->settings().selectionAdornerColor, c);
-}
+void OmbriGrid::setSelectionAdornerColor(plat::Color c) { changeLook(*this, _state->settings().selectionAdornerColor, c); }
 
 plat::Color OmbriGrid::selectionAdornerBorderColor() const { return _state->settings().selectionAdornerBorderColor; }
 
 void OmbriGrid::setSelectionAdornerBorderColor(plat::Color c) {
-    changeAndInvalidate(*this, _state->settings().selectionAdornerBorderColor, c);
+    changeLook(*this, _state->settings().selectionAdornerBorderColor, c);
 }
 
 plat::Color OmbriGrid::selectionBackgroundColor() const { return _state->settings().selectionBackgroundColor; }
 
-void OmbriGrid::setSelectionBackgroundColor(plat::Color c) {
-    changeAndInvalidate(*this, _state->settings().selectionBackgroundColor, c);
-}
+void OmbriGrid::setSelectionBackgroundColor(plat::Color c) { changeLook(*this, _state->settings().selectionBackgroundColor, c); }
 
 plat::Color OmbriGrid::selectionTextColor() const { return _state->settings().selectionTextColor; }
 
-void OmbriGrid::setSelectionTextColor(plat::Color c) { changeAndInvalidate(*this, _state->settings().selectionTextColor, c); }
+void OmbriGrid::setSelectionTextColor(plat::Color c) { changeLook(*this, _state->settings().selectionTextColor, c); }
 
 const plat::Font& OmbriGrid::font() const { return _state->settings().font; }
 
@@ -154,7 +142,7 @@ bool OmbriGrid::verticalLinesVisible() const {
 
 double OmbriGrid::gridLinesWidth() const { return _state->settings().gridLinesWidth; }
 
-void OmbriGrid::setGridLinesWidth(double width) { changeAndInvalidate(*this, _state->settings().gridLinesWidth, width); }
+void OmbriGrid::setGridLinesWidth(double width) { changeLook(*this, _state->settings().gridLinesWidth, width); }
 
 const std::string& OmbriGrid::groupHeaderFormat() const { return _state->settings().groupHeaderFormat; }
 
@@ -164,7 +152,7 @@ void OmbriGrid::setGroupHeaderFormat(const std::string& format) {
 
 double OmbriGrid::treeIndent() const { return _state->settings().treeIndent; }
 
-void OmbriGrid::setTreeIndent(double indent) { changeAndInvalidate(*this, _state->settings().treeIndent, indent); }
+void OmbriGrid::setTreeIndent(double indent) { changeLook(*this, _state->settings().treeIndent, indent); }
 
 std::int64_t OmbriGrid::autoSizeMode() const { return _state->settings().autoSizeMode; }
 
@@ -192,7 +180,7 @@ void OmbriGrid::setAllowSorting(bool on) { _state->settings().allowSorting = on;
 
 bool OmbriGrid::showSort() const { return _state->settings().showSort; }
 
-void OmbriGrid::setShowSort(bool on) { changeAndInvalidate(*this, _state->settings().showSort, on); }
+void OmbriGrid::setShowSort(bool on) { changeLook(*this, _state->settings().showSort, on); }
 
 bool OmbriGrid::showGroups() const { return _state->settings().showGroups; }
 
@@ -206,8 +194,10 @@ void kivo::detail::changeFont(OmbriGrid& grid, plat::Font& field, const plat::Fo
     if (field == font) return;
     field = font;
     grid.updateDefaultSizes();
-    grid.invalidate();
+    repaintLook(grid);
 }
+
+void kivo::detail::repaintLook(OmbriGrid& grid) { GridInternals::repaint(grid); }
 
 void kivo::detail::changeFontName(OmbriGrid& grid, plat::Font& field, const std::string& name) {
     if (name.empty()) {

@@ -8,7 +8,6 @@
 #include "OmbriGrid/GridMergeManager.h"
 #include "OmbriGrid/GridPanel.h"
 #include "clipboard/GridClipboard.h"
-#include "datamap/DataMapIndex.h"
 #include "editing/EditSession.h"
 #include "events/DelegateRule.h"
 #include "events/GridEvents.h"
@@ -101,7 +100,8 @@ void GridState::headersChanged() {
             cellsStart = {w, h};
             break;
     }
-    owner.invalidate();
+    // Where the cells start is no data: the merged runs stay.
+    repaint(false);
 }
 
 void GridState::repaint(bool dataChanged) {
@@ -115,13 +115,10 @@ void GridState::emptyCaches(bool dataChanged) {
     const auto alive = keepAlive();
     for (const auto* panel : {&topLeftCells, &columnHeaders, &rowHeaders, &cells})
         if (*panel) (*panel)->resetCache(nullptr);
-    // The data may have changed in place, where nothing announced it: merged runs are found again, and
-    // the data maps look again for keys they missed. The grid's own repaints keep both, as they change
-    // no data.
-    if (dataChanged) {
-        if (mergeManager) mergeManager->dropCache();
-        DataMapIndex::dataChanged();
-    }
+    // The data may have changed in place, where nothing announced it: merged runs are found again. The
+    // grid's own repaints and its look changes keep them, as they change no data. Data maps follow their
+    // own lookup items, which this grid's data does not include.
+    if (dataChanged && mergeManager) mergeManager->dropCache();
     raiseNotice(eventTable->DroppedCaches, KivoEventArgs::empty(), [this](OmbriGridDelegate& d) { d.droppedCaches(self()); });
 }
 

@@ -32,6 +32,7 @@
 using kivo::detail::changeAndInvalidate;
 using kivo::detail::changeFont;
 using kivo::detail::changeFontName;
+using kivo::detail::changeLook;
 
 namespace {
 constexpr const char* DefaultGroupHeaderFormat = "{name}: {value} ({count} items)";
@@ -237,7 +238,7 @@ std::optional<plat::Color> OmbriGrid::backgroundColor() const {
 void OmbriGrid::setBackgroundColor(std::optional<plat::Color> color) {
     if (color == plat::View::backgroundColor()) return;
     plat::View::setBackgroundColor(color);
-    invalidate();
+    kivo::detail::repaintLook(*this);
 }
 
 std::optional<plat::Color> OmbriGrid::alternatingRowBackgroundColor() const {
@@ -246,7 +247,7 @@ std::optional<plat::Color> OmbriGrid::alternatingRowBackgroundColor() const {
 }
 
 void OmbriGrid::setAlternatingRowBackgroundColor(std::optional<plat::Color> color) {
-    changeAndInvalidate(*this, _state->settings().alternatingRowBackgroundColor, color);
+    changeLook(*this, _state->settings().alternatingRowBackgroundColor, color);
 }
 
 plat::Color OmbriGrid::scrollIndicatorColor() const { return _state->settings().scrollIndicatorColor; }
@@ -279,7 +280,7 @@ void OmbriGrid::setGridLinesVisibility(std::int64_t visibility) {
         plat::log("Grid: grid lines visibility " + std::to_string(visibility) + " refused: it must be 0 to 3");
         return;
     }
-    changeAndInvalidate(*this, _state->settings().gridLinesVisibility, static_cast<GridLinesVisibility>(visibility));
+    changeLook(*this, _state->settings().gridLinesVisibility, static_cast<GridLinesVisibility>(visibility));
 }
 
 void OmbriGrid::setHorizontalLinesVisible(bool visible) {

@@ -394,8 +394,10 @@ public:
     bool scrollIntoView(std::int32_t row, std::int32_t col);
 
     // ---- drawing pass and invalidation ----
-    // Drops the cell images and what was derived from the data (merged runs, data maps' misses), raises Invalidated,
-    // tells the delegate, asks for a drawing pass.
+    // Drops the cell images and what was derived from the data (merged runs), raises Invalidated, tells
+    // the delegate, asks for a drawing pass. Say so when the items changed in place; a data map's lookup
+    // items changed in place are said to its view instead (refresh). A look setter redraws alike but
+    // keeps the merged runs.
     void invalidate();
     // Empties the four panels' image caches and what was derived from the data, raises DroppedCaches,
     // tells the delegate.

@@ -49,6 +49,15 @@ void changeAndInvalidate(Grid& grid, T& field, const T& value) {
     field = value;
     grid.invalidate();
 }
+// A look setting (a colour, a font, the lines): the cells are drawn again, and what was derived from
+// the data (merged runs) stays.
+void repaintLook(OmbriGrid& grid);
+template <class T>
+void changeLook(OmbriGrid& grid, T& field, const T& value) {
+    if (field == value) return;
+    field = value;
+    repaintLook(grid);
+}
 void changeFont(OmbriGrid& grid, plat::Font& field, const plat::Font& font);
 void changeFontName(OmbriGrid& grid, plat::Font& field, const std::string& name);
 
