@@ -45,6 +45,18 @@ public:
 };
 plat::Value token(int n) { return plat::Value(std::make_shared<Token>(n)); }
 
+// A map entry whose shown text is worked out from a member: it changes when the member is written.
+class TitledEntry : public plat::Object {
+public:
+    PLAT_CLASS()
+    TitledEntry(long rank, std::string name) : rank(rank), name(std::move(name)) {}
+    long rank = 0;
+    std::string name;
+    std::string title() const { return name; }
+};
+PLAT_DEFINE_CLASS(TitledEntry, plat::Object, plat::property("rank", &TitledEntry::rank), plat::property("name", &TitledEntry::name),
+                  plat::property("title", &TitledEntry::title))
+
 // The lookup as a walk of the source in order: what the map must answer.
 std::int32_t walk(const KivoCollectionView& view, const plat::Value& value, const std::string& path) {
     if (value.isNil()) return -1;
@@ -268,17 +280,24 @@ plat::Value valueAtWalk(const KivoCollectionView& view, std::int32_t at, const s
 }
 
 TEST(DataMap, AKeyWrittenInPlaceIsFoundWhereAWalkFindsIt) {
-    // Entries {1 One} {2 Two} {3 Three} as dictionaries and as objects: a key given in place to an
-    // earlier entry wins over the entry found before, and a key taken away is missed.
+    // Entries {1 One} {2 Two} {3 Three}: a key given in place to an earlier entry wins over the entry
+    // found before, and a key taken away is missed. The texts are read where they are written, and through
+    // a property worked out from the one written.
     struct Case {
         const char* name;
         std::function<plat::Value(std::int64_t, const char*)> make;
         const char* keyPath;
         const char* textPath;
+        std::function<void(const plat::Value&, const char*)> writeText;
     };
     const Case cases[] = {
-        {"dictionaries", [](std::int64_t k, const char* t) { return entry(plat::Value(k), t); }, "k", "d"},
-        {"objects", [](std::int64_t k, const char* t) { return labelled(t, k); }, "rank", "label"},
+        {"dictionaries", [](std::int64_t k, const char* t) { return entry(plat::Value(k), t); }, "k", "d",
+         [](const plat::Value& e, const char* t) { plat::setValueForKey(e, "d", text(t)); }},
+        {"objects", [](std::int64_t k, const char* t) { return labelled(t, k); }, "rank", "label",
+         [](const plat::Value& e, const char* t) { plat::setValueForKey(e, "label", text(t)); }},
+        {"a property worked out from the one written",
+         [](std::int64_t k, const char* t) { return plat::Value(std::make_shared<TitledEntry>(static_cast<long>(k), t)); }, "rank",
+         "title", [](const plat::Value& e, const char* t) { plat::setValueForKey(e, "name", text(t)); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -293,9 +312,12 @@ TEST(DataMap, AKeyWrittenInPlaceIsFoundWhereAWalkFindsIt) {
         EXPECT_EQ(map.getDisplayValue(three).asString(), "Three") << "the key taken away again";
         EXPECT_TRUE(map.getDisplayValue(plat::Value(std::int64_t{1})).isNil()) << "a key no entry holds now";
         EXPECT_EQ(map.getKeyValue(text("One")).asInteger(), 7);
-        plat::setValueForKey((*items)[2], c.textPath, text("Drei"));
+        ASSERT_EQ(map.displayIndexOf(text("Drei")), -1);
+        c.writeText((*items)[2], "Drei");
         EXPECT_EQ(map.getKeyValue(text("Drei")).asInteger(), 3) << "a display value written in place";
         EXPECT_EQ(map.displayIndexOf(text("Three")), -1);
+        c.writeText((*items)[1], "Drei");
+        EXPECT_EQ(map.getKeyValue(text("Drei")).asInteger(), 2) << "an earlier entry given the same display value";
     }
 }
 
@@ -336,10 +358,12 @@ TEST(DataMap, AnswersAsAWalkOfItsItemsThroughGeneratedEdits) {
         auto scratch = std::make_shared<plat::Dictionary>();
         std::string step;
         bool flooded = false;
-        for (int n = 0; n < 300; ++n) {
+        bool filtered = false;
+        // One edit of the kind asked for.
+        auto edit = [&](std::size_t kind) {
             const auto& source = *view->sourceCollection();
             const std::size_t size = source.size();
-            switch (pick(12)) {
+            switch (kind) {
                 case 0:
                 case 1:
                 case 2: {
@@ -403,7 +427,8 @@ TEST(DataMap, AnswersAsAWalkOfItsItemsThroughGeneratedEdits) {
                     break;
             }
             if (view->sourceCollection()->size() > 24) view->removeAt(0);
-            SCOPED_TRACE("step " + std::to_string(n) + ": " + step);
+        };
+        auto check = [&] {
             for (GridDataMap* map : {&byDictionary, &byObject}) {
                 const std::string& k = map->selectedValuePath();
                 const std::string& d = map->displayMemberPath();
@@ -418,6 +443,34 @@ TEST(DataMap, AnswersAsAWalkOfItsItemsThroughGeneratedEdits) {
                     ASSERT_TRUE(same(map->getKeyValue(text(t)), valueAtWalk(*view, at, k))) << t;
                 }
             }
+        };
+        for (int n = 0; n < 300; ++n) {
+            const std::size_t kind = pick(14);
+            if (kind < 12) {
+                edit(kind);
+            } else if (kind == 12) {
+                // Rows that show no entry: edits of those entries through the view announce nothing.
+                filtered = !filtered;
+                step = filtered ? "filtered" : "unfiltered";
+                if (filtered)
+                    view->setFilter([](const plat::Value& v) { return KivoReflector::getValue(v, v.isObject() ? "label" : "d").asString() != "a"; });
+                else
+                    view->setFilter(nullptr);
+            } else {
+                // Edits inside a batch are announced when it ends; the maps answer within it all the same
+                // (a refresh waits for the batch's end, so nothing is set past the view here).
+                view->beginUpdate();
+                for (int e = 0; e < 3 && !testing::Test::HasFatalFailure(); ++e) {
+                    edit(pick(9));
+                    SCOPED_TRACE("step " + std::to_string(n) + ", inside a batch: " + step);
+                    check();
+                }
+                view->endUpdate();
+                step = "a batch of edits";
+            }
+            SCOPED_TRACE("step " + std::to_string(n) + ": " + step);
+            check();
+            if (testing::Test::HasFatalFailure()) return;
         }
     }
 }

@@ -12,6 +12,7 @@
 #include "KivoCore/KivoCollectionView.h"
 #include "Platform/foundation/log.h"
 #include "Platform/foundation/text_excerpt.h"
+#include "Platform/foundation/write_journal.h"
 #include "collection/CollectionViewSupport.h"
 #include "collection/EditSnapshot.h"
 #include "collection/GroupTree.h"
@@ -225,6 +226,7 @@ bool KivoCollectionView::appendItems(const plat::Array& added, const char* opera
     plat::Array& source = *_sourceCollection;
     size_t from = source.size();
     source.insert(source.end(), list->begin(), list->end());
+    plat::write_journal::noteListEdit(source);
     if (_visible->ownsBase())
         for (const auto& item : *list) _visible->insertOwned(visibleCount(), item);
     else
@@ -256,6 +258,7 @@ void KivoCollectionView::insertObject(const plat::Value& given, std::size_t inde
     commitGroups(groups, k, 0, 1);
     plat::Array& source = *_sourceCollection;
     source.insert(source.begin() + static_cast<std::ptrdiff_t>(index), inserted[0]);
+    plat::write_journal::noteListEdit(source);
     if (_visible->ownsBase())
         _visible->insertOwned(k, inserted[0]);
     else
@@ -283,6 +286,7 @@ void KivoCollectionView::replaceObjectAtIndex(std::size_t index, const plat::Val
     }
     if (k == plat::NotFound) {
         source[index] = inserted[0];
+        plat::write_journal::noteListEdit(source);
         return;
     }
     kivo::detail::GroupEdit groups;
@@ -290,6 +294,7 @@ void KivoCollectionView::replaceObjectAtIndex(std::size_t index, const plat::Val
     prepareBase();
     commitGroups(groups, k, 1, 1);
     (*_sourceCollection)[index] = inserted[0];
+    plat::write_journal::noteListEdit(*_sourceCollection);
     if (_visible->ownsBase())
         _visible->replaceOwned(k, inserted[0]);
     else
@@ -302,6 +307,7 @@ void KivoCollectionView::removeVisible(size_t k, size_t s, const char* operation
     plat::Array& source = *_sourceCollection;
     if (k == plat::NotFound) {  // filtered out: nothing visible changes
         source.erase(source.begin() + static_cast<std::ptrdiff_t>(s));
+        plat::write_journal::noteListEdit(source);
         if (_visible->base() == _sourceCollection) _visible->eraseShared(plat::NotFound, s);
         return;
     }
@@ -311,6 +317,7 @@ void KivoCollectionView::removeVisible(size_t k, size_t s, const char* operation
     prepareBase();
     commitGroups(groups, k, 1, 0);
     source.erase(source.begin() + static_cast<std::ptrdiff_t>(s));
+    plat::write_journal::noteListEdit(source);
     if (_visible->ownsBase())
         _visible->eraseOwned(k);
     else

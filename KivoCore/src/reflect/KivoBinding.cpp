@@ -34,7 +34,7 @@ void KivoBinding::setValue(const plat::Value& value, const plat::Value& target) 
     const std::string& key = _parts.back().key();
     if (auto* dyn = plat::DynamicObject::answering(owner, plat::DynamicObject::SetPropertyValue)) {
         dyn->setPropertyValue(key, value);
-        plat::write_journal::note(owner, key);
+        plat::write_journal::note(owner);
         return;
     }
     // A write must never bring the application down: a key the owner lacks, or a value it cannot take,

@@ -210,7 +210,7 @@ void DataMapIndex::followWrites() {
         _writesSeen = now;
         return;
     }
-    std::vector<plat::write_journal::Write> writes;
+    std::vector<const void*> writes;
     if (!plat::write_journal::since(_writesSeen, writes)) {
         // Too many to follow one by one: everything is read again.
         _writesSeen = now;
@@ -218,13 +218,17 @@ void DataMapIndex::followWrites() {
         return;
     }
     _writesSeen += writes.size();
-    std::vector<std::uint64_t> paths;
-    for (const auto& [path, values] : _byPath) paths.push_back(plat::write_journal::keyHash(path));
     std::vector<std::size_t> written;
-    for (const auto& write : writes) {
-        if (std::find(paths.begin(), paths.end(), write.key) == paths.end()) continue;
+    for (const void* target : writes) {
+        // The source edited where no announcement reached this map (an entry no row shows, a batch).
+        if (target == _source.get()) {
+            forgetAll();
+            return;
+        }
+        // Any write to an entry reads it again at every path, whatever the key: a property that is
+        // worked out from others changes with them.
         indexItems();
-        const auto first = _firstOfItem.find(write.target);
+        const auto first = _firstOfItem.find(target);
         if (first == _firstOfItem.end()) continue;
         for (std::int32_t i = first->second; i >= 0; i = _nextOfItem[static_cast<std::size_t>(i)])
             written.push_back(static_cast<std::size_t>(i));

@@ -6,10 +6,12 @@
 //
 // What is read is kept until something says it changed, so that a lookup, hit or miss, costs the key
 // looked for and not the map:
-// - the view announcing a change (an edit, a refresh, another source), or a source of another identity
-//   or length: every path is read again;
-// - an entry written through key-value access (the platform's write journal): that entry alone is read
-//   again and its values moved in the tables; a reader too far behind the journal reads everything.
+// - the view announcing a change (an edit, a refresh, another source), the view editing its source
+//   unannounced (an entry no row shows, an edit inside a batch; the platform's write journal), or a
+//   source of another identity or length: every path is read again;
+// - an entry written through key-value access (the journal), under any key: that entry alone is read
+//   again at every path and its values moved in the tables; a reader too far behind the journal reads
+//   everything.
 // A change made past both (a dictionary entry or a member assigned directly, an entry of the source
 // replaced behind the view's back) is seen once the view is refreshed. Until then, a found entry is still
 // read again, and one that no longer holds the value makes the path be read again whole.

@@ -125,14 +125,14 @@ void setValueForKey(const Value& target, std::string_view key, const Value& valu
             } else {
                 d.insert_or_assign(std::string(key), value);
             }
-            write_journal::note(target, key);
+            write_journal::note(target);
             return;
         }
         case Value::Kind::Object: {
             Object& o = *target.asObject();
             if (const Property* p = o.classInfo().findProperty(key)) {
                 p->set(o, value);
-                write_journal::note(target, key);
+                write_journal::note(target);
                 return;
             }
             break;

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <atomic>
-#include <functional>
 #include <mutex>
 
 namespace plat::write_journal {
@@ -11,7 +10,7 @@ namespace {
 
 struct Journal {
     std::mutex lock;
-    std::array<Write, Kept> ring{};
+    std::array<const void*, Kept> ring{};
     // Read without the lock by readers that only ask whether anything was written.
     std::atomic<std::uint64_t> count{0};
 };
@@ -21,23 +20,25 @@ Journal& journal() {
     return j;
 }
 
-}  // namespace
-
-std::uint64_t keyHash(std::string_view key) { return std::hash<std::string_view>{}(key); }
-
-std::uint64_t count() { return journal().count.load(std::memory_order_acquire); }
-
-void note(const Value& target, std::string_view key) {
-    const void* id = identity(target);
-    if (!id) return;
+void keep(const void* id) {
     Journal& j = journal();
     const std::lock_guard<std::mutex> held(j.lock);
     const std::uint64_t n = j.count.load(std::memory_order_relaxed);
-    j.ring[n % Kept] = Write{id, keyHash(key)};
+    j.ring[n % Kept] = id;
     j.count.store(n + 1, std::memory_order_release);
 }
 
-bool since(std::uint64_t from, std::vector<Write>& out) {
+}  // namespace
+
+std::uint64_t count() { return journal().count.load(std::memory_order_acquire); }
+
+void note(const Value& target) {
+    if (const void* id = identity(target)) keep(id);
+}
+
+void noteListEdit(const Array& list) { keep(&list); }
+
+bool since(std::uint64_t from, std::vector<const void*>& out) {
     Journal& j = journal();
     const std::lock_guard<std::mutex> held(j.lock);
     const std::uint64_t n = j.count.load(std::memory_order_relaxed);
