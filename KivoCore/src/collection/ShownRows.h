@@ -11,6 +11,7 @@
 // address cannot be told apart (a list handed out and still held keeps its items alive, which rules
 // that out for them).
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -57,27 +58,76 @@ struct CallocAllocator {
     friend bool operator==(const CallocAllocator&, const CallocAllocator&) { return true; }
 };
 
-// One word per row, kept in step with the rows; empty while no row was handed out.
+// One word per row, kept in step with the rows; empty while no row was handed out. A few rows handed
+// out one by one (a control reading the rows on screen after a refresh) are kept as pairs: a word for
+// every row of a long list is made only once many rows or the whole list were handed out.
 class ShownWords {
 public:
-    bool empty() const { return _words.empty(); }
-    Word at(size_t k) const { return k < _words.size() ? _words[k] : 0; }
-    // Sets row k's word, making room for `rows` rows first when none was set yet.
+    bool empty() const { return _words.empty() && _few.empty(); }
+    Word at(size_t k) const {
+        if (!_words.empty()) return k < _words.size() ? _words[k] : 0;
+        auto it = lowerBound(k);
+        return it != _few.end() && it->first == k ? it->second : 0;
+    }
+    // Sets row k's word, of `rows` rows.
     void set(size_t k, Word w, size_t rows) {
-        if (_words.empty()) _words.resize(rows);
+        if (_words.empty()) {
+            auto it = lowerBound(k);
+            if (it != _few.end() && it->first == k) {
+                it->second = w;
+                return;
+            }
+            if (_few.size() < FewRows) {
+                _few.insert(it, {k, w});
+                return;
+            }
+            spread(rows);
+        }
         if (k < _words.size()) _words[k] = w;
     }
+    // A row inserted at k, of `rowsBefore` rows before it.
     void insert(size_t k, Word w, size_t rowsBefore) {
-        if (_words.empty()) _words.resize(rowsBefore);
-        _words.insert(_words.begin() + static_cast<std::ptrdiff_t>(std::min(k, _words.size())), w);
+        if (_words.empty() && _few.size() >= FewRows) spread(rowsBefore);
+        if (!_words.empty()) {
+            _words.insert(_words.begin() + static_cast<std::ptrdiff_t>(std::min(k, _words.size())), w);
+            return;
+        }
+        auto it = lowerBound(k);
+        for (auto j = it; j != _few.end(); ++j) ++j->first;
+        _few.insert(it, {k, w});
     }
     void erase(size_t k) {
-        if (k < _words.size()) _words.erase(_words.begin() + static_cast<std::ptrdiff_t>(k));
+        if (!_words.empty()) {
+            if (k < _words.size()) _words.erase(_words.begin() + static_cast<std::ptrdiff_t>(k));
+            return;
+        }
+        auto it = lowerBound(k);
+        if (it != _few.end() && it->first == k) it = _few.erase(it);
+        for (; it != _few.end(); ++it) --it->first;
     }
-    void clear() { std::vector<Word, CallocAllocator<Word>>().swap(_words); }
+    void clear() {
+        std::vector<Word, CallocAllocator<Word>>().swap(_words);
+        _few.clear();
+    }
 
 private:
-    std::vector<Word, CallocAllocator<Word>> _words;
+    static constexpr size_t FewRows = 64;
+    using Pair = std::pair<size_t, Word>;
+    std::vector<Pair>::iterator lowerBound(size_t k) {
+        return std::lower_bound(_few.begin(), _few.end(), k, [](const Pair& p, size_t row) { return p.first < row; });
+    }
+    std::vector<Pair>::const_iterator lowerBound(size_t k) const {
+        return std::lower_bound(_few.begin(), _few.end(), k, [](const Pair& p, size_t row) { return p.first < row; });
+    }
+    void spread(size_t rows) {
+        _words.resize(std::max<size_t>(rows, 1));
+        for (const auto& [k, w] : _few)
+            if (k < _words.size()) _words[k] = w;
+        _few.clear();
+    }
+
+    std::vector<Word, CallocAllocator<Word>> _words;  // every row, once spread
+    std::vector<Pair> _few;                           // rows ascending, before that
 };
 
 // Finds an item of a list by its identity word; the index is built on the first look-up, so make
