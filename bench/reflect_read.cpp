@@ -1,6 +1,7 @@
 // Reading one property of a million model objects: through the reflector, through a binding, through
 // a prepared reader (numbers and strings), and as plain member loops (the baselines: the prepared
-// reads should stay within twice their loop).
+// reads should stay within twice their loop). Writing one through key-value access, which also notes
+// the write for the readers that keep what they read (data maps): KeyValueWrite.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -127,5 +128,15 @@ void PreparedReadValue(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(a.size()));
 }
 BENCHMARK(PreparedReadValue)->Unit(benchmark::kMillisecond);
+
+void KeyValueWrite(benchmark::State& state) {
+    const auto& all = items();
+    double n = 0;
+    for (auto _ : state) {
+        n += 1;
+        for (const auto& item : all) plat::setValueForKey(item, "expenses", plat::Value(n));
+    }
+}
+BENCHMARK(KeyValueWrite)->Unit(benchmark::kMillisecond);
 
 }  // namespace
