@@ -20,7 +20,9 @@ inline std::string jpegScanRefusal() { return "a JPEG of more than " + std::to_s
 // set, before the scan is decoded.
 struct JpegScanLimit {
     jpeg_progress_mgr base{};
-    bool exceeded = false;
+    // Set on the way to the longjmp and read after it: a local of the decoder's frame must be volatile
+    // for that read to see the write (an optimiser may otherwise keep the value it had at setjmp).
+    volatile bool exceeded = false;
 
     void watch(jpeg_decompress_struct& info) {
         base.progress_monitor = check;
