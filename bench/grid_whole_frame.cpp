@@ -174,7 +174,7 @@ struct Job {
         }
         // Row numbers in the row headers, drawn as an application would.
         grid->ombriGridFormatItem()->addHandler(
-            [this](const std::shared_ptr<KivoEventContainer>& e) {
+            [](const std::shared_ptr<KivoEventContainer>& e) {
                 const auto args = e->args<GridFormatItemEventArgs>();
                 if (args->panel()->cellType() != GridCellTypeRowHeader) return;
                 const plat::Rect rect = args->panel()->getCellRect(args->row(), args->col()).insetBy(4, 0);

@@ -155,7 +155,7 @@ TEST_F(Edit, EditorKinds) {
         const double dx = c.inset ? 4 : 0, dw = c.inset ? -6 : 0;
         EXPECT_EQ(e.frame(), plat::Rect(cellNow.x() + dx, cellNow.y() + 2, cellNow.width() + dw, cellNow.height() - 4));
         if (cellRect == cellNow) {
-            EXPECT_EQ(grid->scrollPosition(), plat::Point(0, 0));
+            EXPECT_EQ(grid->scrollPosition(), (plat::Point{0, 0}));
         }
         EXPECT_FALSE(e.isHidden());
         EXPECT_EQ(e.superview().get(), grid.get());

@@ -53,7 +53,7 @@ TEST_F(GridDefaults, SizesFollowTheSmallSystemFontAndTheRowHeaderFont) {
     EXPECT_EQ(grid->columns()->defaultSize(), 112);
     EXPECT_EQ(grid->rowHeaders()->width(), 35);
     EXPECT_EQ(grid->columnHeaders()->height(), 28);
-    EXPECT_EQ(grid->offset(), plat::Point(35, 28));
+    EXPECT_EQ(grid->offset(), (plat::Point{35, 28}));
 
     grid->setFont(plat::Font::system(20));
     EXPECT_EQ(grid->rows()->defaultSize(), 28) << "the cell font does not size the rows";
@@ -61,9 +61,9 @@ TEST_F(GridDefaults, SizesFollowTheSmallSystemFontAndTheRowHeaderFont) {
     EXPECT_EQ(grid->rows()->defaultSize(), 44);
     EXPECT_EQ(grid->columns()->defaultSize(), 176);
     EXPECT_EQ(grid->rowHeaders()->width(), 55);
-    EXPECT_EQ(grid->offset(), plat::Point(55, 28));
+    EXPECT_EQ(grid->offset(), (plat::Point{55, 28}));
     grid->setColumnHeaderFontSize(30);
-    EXPECT_EQ(grid->offset(), plat::Point(55, 64));
+    EXPECT_EQ(grid->offset(), (plat::Point{55, 64}));
 }
 
 TEST_F(GridDefaults, HeadersVisibilityPlacesTheCellsOriginAndRefusesOtherValues) {
@@ -87,7 +87,7 @@ TEST_F(GridDefaults, HeadersVisibilityPlacesTheCellsOriginAndRefusesOtherValues)
     grid->setRowHeaderVisible(false);
     EXPECT_EQ(grid->headersVisibility(), GridHeadersVisibilityColumn);
     grid->setColumnHeaderVisible(false);
-    EXPECT_EQ(grid->offset(), plat::Point(0, 0));
+    EXPECT_EQ(grid->offset(), (plat::Point{0, 0}));
 
     plat::testing::LogCapture log;
     grid->setGridLinesVisibility(7);
@@ -136,13 +136,13 @@ TEST_F(GridDefaults, ScrollPositionIsClampedToTheLargestOriginOfTheLastPass) {
     for (int i = 0; i < 5; ++i) grid->columns()->push(std::make_shared<GridColumn>());  // 560 points
     plat::RecordingContext rec;
     grid->drawRect(rec, grid->bounds());
-    EXPECT_EQ(Access::panMax(*grid), plat::Point(560 - 400 + 35, 560 - 300 + 28));
+    EXPECT_EQ(Access::panMax(*grid), (plat::Point{560 - 400 + 35, 560 - 300 + 28}));
     // With touch feedback a vertical over-scroll bounces back instead (the scrolling tests).
     grid->setTouchFeedback(false);
     grid->setScrollPosition({100, 5000});
-    EXPECT_EQ(grid->scrollPosition(), plat::Point(100, 288));
+    EXPECT_EQ(grid->scrollPosition(), (plat::Point{100, 288}));
     grid->setScrollPosition({-4, -4});
-    EXPECT_EQ(grid->scrollPosition(), plat::Point(0, 0));
+    EXPECT_EQ(grid->scrollPosition(), (plat::Point{0, 0}));
     // Content smaller than the view: the only origin is 0.
     grid->rows()->removeAllObjects();
     grid->drawRect(rec, grid->bounds());

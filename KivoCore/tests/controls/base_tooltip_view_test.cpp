@@ -150,7 +150,7 @@ TEST_F(TooltipTest, PlacementWorksOnTheScreenWhenTheSuperviewIsOffset) {
     window->display(rec);
     const auto* fill = rec.findFill(Color::darkGray());
     ASSERT_NE(fill, nullptr);
-    EXPECT_EQ(fill->path.points()[fill->path.points().size() - 2], Point(300, 300)) << "the tip is on the sender point";
+    EXPECT_EQ(fill->path.points()[fill->path.points().size() - 2], (Point{300, 300})) << "the tip is on the sender point";
 }
 
 TEST_F(TooltipTest, FadesInWhenShownAndRestartsOnInvalidate) {
@@ -253,14 +253,14 @@ TEST_F(TooltipTest, PropertiesThatDoAndDoNotRedraw) {
     // Empty and missing texts draw nothing; a missing one leaves the bounds as they were.
     t->setText(std::string());
     t->invalidate();
-    EXPECT_EQ(t->frame().size, Size(10, 25)) << "the padding around a 0 x 0 text, and the arrow";
+    EXPECT_EQ(t->frame().size, (Size{10, 25})) << "the padding around a 0 x 0 text, and the arrow";
     clock.advance(1);
     plat::RecordingContext rec;
     window->display(rec);
     EXPECT_TRUE(rec.ops().empty());
     t->setText(std::nullopt);
     t->invalidate();
-    EXPECT_EQ(t->frame().size, Size(10, 40)) << "the last bounds (10 x 25) taken as the body";
+    EXPECT_EQ(t->frame().size, (Size{10, 40})) << "the last bounds (10 x 25) taken as the body";
     rec.clear();
     window->display(rec);
     EXPECT_TRUE(rec.ops().empty());
@@ -275,7 +275,7 @@ TEST_F(TooltipTest, ShadowAndOpacityAtLayout) {
     t->setSenderPoint({200, 300});
     t->show();
     EXPECT_EQ(t->layer()->shadowOpacity(), 0.5);
-    EXPECT_EQ(t->layer()->shadowOffset(), Size(0, 2));
+    EXPECT_EQ(t->layer()->shadowOffset(), (Size{0, 2}));
     clock.advance(1);
     plat::RecordingContext rec;
     window->display(rec);

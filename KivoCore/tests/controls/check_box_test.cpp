@@ -89,13 +89,13 @@ TEST_F(CheckBoxTest, GeometryComesFromTheFrameOrTheIntrinsicSize) {
     EXPECT_EQ(b->layer()->cornerRadius(), 10);
     EXPECT_TRUE(b->layer()->masksToBounds());
     EXPECT_THAT(unionOfLines(*b), RectNear({15, 5, 10, 10})) << "a 10 x 10 box centred at (20, 10)";
-    EXPECT_EQ(b->centerPoint(), Point(20, 10));
+    EXPECT_EQ(b->centerPoint(), (Point{20, 10}));
     for (const auto* l : {b->lineLeft().get(), b->lineTop().get(), b->lineRight().get(), b->lineBottom().get()}) {
         EXPECT_EQ(l->lineWidth(), 2.0);
         EXPECT_EQ(l->lineCap(), plat::LineCap::Square);
         EXPECT_EQ(l->lineJoin(), plat::LineJoin::Round);
         EXPECT_EQ(*l->strokeColor(), b->tintColor());
-        EXPECT_EQ(l->anchorPoint(), Point(0, 0));
+        EXPECT_EQ(l->anchorPoint(), (Point{0, 0}));
     }
 
     b->setIntrinsicSize(8);
@@ -136,7 +136,7 @@ TEST_F(CheckBoxTest, PressAndLiftPlaysTheCheckSequenceAndSendsOneEvent) {
     auto circle = box->rippleAnimationQueue().front();
     EXPECT_EQ(box->layer()->sublayers().front(), circle) << "beneath the lines";
     EXPECT_TRUE(plat::nearlyEqual(*circle->fillColor(), box->checkmarkColor().withAlpha(0.3)));
-    EXPECT_EQ(box->tapPoint(), Point(10, 30));
+    EXPECT_EQ(box->tapPoint(), (Point{10, 30}));
     clock.advance(0.3);
     // The disc has grown to twice the smaller side around the touch; its model stays the 1 x 1 start.
     EXPECT_THAT(circle->presentationPath(plat::Clock::now()).bounds(), RectNear({-30, -10, 80, 80}));

@@ -62,7 +62,7 @@ TEST(Gestures, TapIsRecognisedOnLiftAndTakesTheTouchFromTheView) {
 
     Touches(window).tap({30, 40});
     EXPECT_EQ(log, std::vector<State>{State::Recognized});
-    EXPECT_EQ(where, Point(30, 40));
+    EXPECT_EQ(where, (Point{30, 40}));
     EXPECT_EQ(view->log, (std::vector<std::string>{"began", "cancelled"}));
     EXPECT_EQ(tap->state(), State::Possible) << "reset for the next gesture";
 
@@ -92,7 +92,7 @@ TEST(Gestures, DelegateThatDeclinesTouchesStillSeesTheirLocation) {
     view->addGestureRecognizer(tap);
     Touches(window).tap({60, 70});
     EXPECT_EQ(actions, 0);
-    EXPECT_EQ(delegate->seen, Point(60, 70));
+    EXPECT_EQ(delegate->seen, (Point{60, 70}));
     EXPECT_EQ(view->log, (std::vector<std::string>{"began", "ended"}));
 }
 
@@ -189,7 +189,7 @@ TEST(Gestures, PinchScalesByTheChangeOfDistance) {
     ASSERT_FALSE(scales.empty());
     EXPECT_EQ(last, State::Ended);
     EXPECT_NEAR(scales.back(), 2.0, 1e-9);
-    EXPECT_EQ(pinch->locationInView(nullptr), Point(150, 150));
+    EXPECT_EQ(pinch->locationInView(nullptr), (Point{150, 150}));
 }
 
 TEST(Gestures, FirstToBeginWinsUnlessTheDelegateAllowsBoth) {

@@ -123,7 +123,7 @@ TEST(ScrollView, PagingSnapsToTheNearestPageOrTheNextOneOnAFlick) {
         scroll->setPagingEnabled(true);
         Touches(window).drag({c.from, 100}, {c.to, 100}, c.duration, c.steps);
         clock.advance(1);
-        EXPECT_EQ(scroll->contentOffset(), Point(c.expected, 0)) << "drag " << c.from << " → " << c.to;
+        EXPECT_EQ(scroll->contentOffset(), (Point{c.expected, 0})) << "drag " << c.from << " → " << c.to;
         EXPECT_FALSE(scroll->isDecelerating());
     }
 }
@@ -152,10 +152,10 @@ TEST(ScrollView, PastTheEdgeTheContentResistsAndSpringsBack) {
 TEST(ScrollView, ProgrammaticScrollsMoveAtOnceOrAnimateOnTheClock) {
     ScrollFixture f;
     f.scroll->setContentOffset({0, 500});
-    EXPECT_EQ(f.scroll->bounds().origin, Point(0, 500)) << "the offset is the bounds' origin";
+    EXPECT_EQ(f.scroll->bounds().origin, (Point{0, 500})) << "the offset is the bounds' origin";
     EXPECT_EQ(f.delegate->scrolls, 1);
     f.scroll->setContentOffset({NAN, 10});
-    EXPECT_EQ(f.scroll->contentOffset(), Point(0, 500));
+    EXPECT_EQ(f.scroll->contentOffset(), (Point{0, 500}));
 
     f.scroll->setContentOffset({0, 1100}, true);
     EXPECT_EQ(f.scroll->contentOffset().y, 500) << "nothing moves before the clock does";
@@ -181,12 +181,12 @@ TEST(ScrollView, ProgrammaticScrollsMoveAtOnceOrAnimateOnTheClock) {
 TEST(ScrollView, ContentInsetWidensTheReachableOffsets) {
     ScrollFixture f;
     f.scroll->setContentInset({64, 0, 216, 0});
-    EXPECT_EQ(f.scroll->minimumContentOffset(), Point(0, -64));
-    EXPECT_EQ(f.scroll->maximumContentOffset(), Point(0, 4000 + 216 - 400));
+    EXPECT_EQ(f.scroll->minimumContentOffset(), (Point{0, -64}));
+    EXPECT_EQ(f.scroll->maximumContentOffset(), (Point{0, 4000 + 216 - 400}));
     f.scroll->setContentSize({320, 100});
-    EXPECT_EQ(f.scroll->maximumContentOffset(), Point(0, -64)) << "short content rests at the top inset";
+    EXPECT_EQ(f.scroll->maximumContentOffset(), (Point{0, -64})) << "short content rests at the top inset";
     f.scroll->setContentSize({-5, NAN});
-    EXPECT_EQ(f.scroll->contentSize(), Size(320, 100));
+    EXPECT_EQ(f.scroll->contentSize(), (Size{320, 100}));
 }
 
 TEST(ScrollView, IndicatorsShowWhereTheVisiblePartLiesWhileMovingAndFadeAfter) {
@@ -232,6 +232,6 @@ TEST(ScrollView, DisabledScrollingIgnoresDrags) {
     f.scroll->setScrollEnabled(false);
     Touches(f.window).drag({160, 300}, {160, 100});
     f.clock.advance(2);
-    EXPECT_EQ(f.scroll->contentOffset(), Point(0, 0));
+    EXPECT_EQ(f.scroll->contentOffset(), (Point{0, 0}));
     EXPECT_TRUE(f.delegate->log.empty());
 }

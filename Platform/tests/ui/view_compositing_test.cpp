@@ -46,7 +46,7 @@ TEST_F(ViewCompositing, ARotatedViewIsHitAndConvertedThroughItsTransform) {
     bar->setTransform(AffineTransform::rotation(Pi / 2));
 
     EXPECT_EQ(bar->bounds(), Rect(0, 0, 60, 20)) << "bounds and centre are kept";
-    EXPECT_EQ(bar->center(), Point(50, 50));
+    EXPECT_EQ(bar->center(), (Point{50, 50}));
     const Rect f = bar->frame();
     EXPECT_NEAR(f.x(), 40, 1e-9);
     EXPECT_NEAR(f.y(), 20, 1e-9);
@@ -94,12 +94,12 @@ TEST_F(ViewCompositing, TransformsAndBoundsOriginsShowInTheDrawing) {
     EXPECT_EQ(blue->bounds(), Rect(5, 57, 10, 10));
     EXPECT_EQ(window->hitTest({7, 62}, nullptr), content);
     EXPECT_EQ(window->hitTest({7, 58}, nullptr), window) << "scrolled out of the scroller's bounds";
-    EXPECT_EQ(content->convertPointToView({0, 0}, nullptr), Point(5, 57));
+    EXPECT_EQ(content->convertPointToView({0, 0}, nullptr), (Point{5, 57}));
 
     // Setting the frame of a transformed view places it as if untransformed.
     box->setFrame({0, 0, 10, 10});
-    EXPECT_EQ(box->bounds().size, Size(10, 10));
-    EXPECT_EQ(box->center(), Point(5, 5));
+    EXPECT_EQ(box->bounds().size, (Size{10, 10}));
+    EXPECT_EQ(box->center(), (Point{5, 5}));
     EXPECT_EQ(box->frame(), Rect(-5, 0, 20, 10));
 }
 

@@ -65,12 +65,12 @@ std::vector<const Layer*> subviewLayers(const View& v) {
 TEST(View, FrameBoundsAndCentreStayConsistent) {
     auto v = View::create({10, 20, 100, 50});
     EXPECT_EQ(v->bounds(), Rect(0, 0, 100, 50));
-    EXPECT_EQ(v->center(), Point(60, 45));
+    EXPECT_EQ(v->center(), (Point{60, 45}));
     v->setBounds({5, 5, 40, 10});  // keeps the centre
     EXPECT_EQ(v->frame(), Rect(40, 40, 40, 10));
     v->setCenter({0, 0});
     EXPECT_EQ(v->frame(), Rect(-20, -5, 40, 10));
-    EXPECT_EQ(v->bounds().origin, Point(5, 5));
+    EXPECT_EQ(v->bounds().origin, (Point{5, 5}));
 }
 
 TEST(View, SubviewOrderIsMirroredByTheLayerTree) {
@@ -130,13 +130,13 @@ TEST(View, ConvertsPointsThroughFramesAndBoundsOrigins) {
     a->addSubview(b);
     a->setBounds({5, 0, 200, 200});  // scrolled by 5: a's frame stays put, its content moves
     EXPECT_EQ(a->frame(), Rect(10, 20, 200, 200));
-    EXPECT_EQ(b->convertPointToView({1, 2}, nullptr), Point(36, 62));
-    EXPECT_EQ(b->convertPointFromView({36, 62}, nullptr), Point(1, 2));
-    EXPECT_EQ(b->convertPointToView({0, 0}, a.get()), Point(30, 40));
+    EXPECT_EQ(b->convertPointToView({1, 2}, nullptr), (Point{36, 62}));
+    EXPECT_EQ(b->convertPointFromView({36, 62}, nullptr), (Point{1, 2}));
+    EXPECT_EQ(b->convertPointToView({0, 0}, a.get()), (Point{30, 40}));
     auto sibling = View::create({100, 100, 10, 10});
     window->addSubview(sibling);
-    EXPECT_EQ(b->convertPointToView({0, 0}, sibling.get()), Point(-65, -40));
-    EXPECT_EQ(b->convertPointToScreen({0, 0}), Point(35, 60));
+    EXPECT_EQ(b->convertPointToView({0, 0}, sibling.get()), (Point{-65, -40}));
+    EXPECT_EQ(b->convertPointToScreen({0, 0}), (Point{35, 60}));
 }
 
 TEST(View, HitTestingFindsTheTopmostInteractiveVisibleView) {
