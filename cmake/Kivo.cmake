@@ -121,7 +121,7 @@ function(kivo_add_library target)
     set(check ${CMAKE_COMMAND} -DLIBRARY=$<TARGET_FILE:${target}> -DNM=${CMAKE_NM}
               -DHEADERS=${CMAKE_CURRENT_BINARY_DIR}/${target}_public_headers.txt
               -P ${PROJECT_SOURCE_DIR}/cmake/CheckExports.cmake)
-    if(KIVO_WERROR)
+    if(KIVO_WERROR AND NOT KIVO_SYNTAX_ONLY)
       add_custom_command(TARGET ${target} POST_BUILD COMMAND ${check} VERBATIM)
     endif()
     add_test(NAME ExportedSymbols.${target}ExportsNothingPrivate COMMAND ${check})
