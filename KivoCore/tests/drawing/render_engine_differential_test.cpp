@@ -7,6 +7,9 @@
 #include <functional>
 #include <memory>
 #include <numbers>
+#include <random>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "KivoCore/KivoRenderEngine.h"
@@ -112,4 +115,51 @@ TEST(RenderEngineDifferential, AnOutlineTurningBackLeavesNoSpike) {
                 break;
             }
     EXPECT_GE(highest, 12 - 2);
+}
+
+// A box the engine fills and frames in one call (a legend swatch, a data label's box, a bar's border,
+// the plot frame) is framed as the same rectangle stroked alone: a thin frame at fractional places
+// on whole pixels, with the same ink. The frame is blue and the fill red, so the blue channel is the
+// frame's ink alone.
+TEST(RenderEngineDifferential, ABoxFilledAndFramedIsFramedAsTheSameRectangleStrokedAlone) {
+    std::mt19937 rng(214);
+    const auto frac = [&](double from, double span) { return from + static_cast<double>(rng() % 1000) / 1000 * span; };
+    for (int i = 0; i < 40; ++i) {
+        const double x = frac(1, 10), y = frac(1, 8), w = frac(4, 30), h = frac(4, 20);
+        const double thickness = rng() % 2 == 0 ? 1 : 0.5, scale = 1 + static_cast<double>(rng() % 2), opacity = rng() % 3 == 0 ? 0.7 : 1;
+        const auto pan = static_cast<float>(frac(0, 3));
+        SCOPED_TRACE("case " + std::to_string(i) + ": " + std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(w) +
+                     " x " + std::to_string(h) + ", thickness " + std::to_string(thickness) + ", scale " + std::to_string(scale));
+        const auto pixels = static_cast<int>(Surface.width * scale), rows = static_cast<int>(Surface.height * scale);
+        plat::Image both(pixels, rows, scale), alone(pixels, rows, scale);
+        {
+            plat::CairoContext c(both);
+            plat::CurrentContextScope scope(c);
+            KivoRenderEngine e;
+            e.setFill(Color(1, 0, 0, 1));
+            e.setStroke(Color(0, 0, 1, 1));
+            e.setStrokeThickness(thickness);
+            e.setOpacity(opacity);
+            e.setPan(pan, pan);
+            e.drawRect(x, y, w, h);
+        }
+        {
+            plat::CairoContext c(alone);
+            c.translate(pan, pan);
+            c.setAlpha(opacity);
+            c.setStrokeColor(Color(0, 0, 1, 1));
+            c.setLineWidth(thickness);
+            c.strokeRect({x, y, w, h});
+        }
+        int differing = 0;
+        std::set<std::uint32_t> levels;
+        for (int py = 0; py < rows; ++py)
+            for (int px = 0; px < pixels; ++px) {
+                const std::uint32_t b = both.rawPixel(px, py) & 0xff, a = alone.rawPixel(px, py) & 0xff;
+                differing += b != a;
+                if (b != 0) levels.insert(b);
+            }
+        EXPECT_EQ(differing, 0) << "pixels whose frame ink differs from the rectangle stroked alone";
+        EXPECT_EQ(levels.size(), 1u) << "the frame's pixels are each as blue as the next";
+    }
 }

@@ -215,11 +215,32 @@ void CairoContext::clearTo(const Color& colour) {
 void CairoContext::deferOpaqueFills(Passkey<ImageContext>) { _impl->pixels.defersFills = true; }
 
 void CairoContext::onDrawPath(const Path& userPath, DrawingMode mode) {
+    const auto& s = state();
+    if (modeFills(mode) && modeStrokes(mode)) {
+        // A shape filled and framed in one call is framed as its stroke alone would be: a thin frame
+        // along the axes lands on whole pixels, keeping its ink. The fill stays where the path puts
+        // it: snapping moves a frame's side by at most half a pixel and always onto pixels that hold
+        // the path's edge, so the fill's edge lies under the frame, with no gap between them and
+        // none of the fill beyond the frame; and a fill under a frame that does not show (a clear
+        // colour) is the plain fill it always was.
+        const auto snapped = detail::snapThinStroke(userPath, s.ctm, s.lineWidth, _impl->pixels.image().scale());
+        if (snapped) {
+            const auto fill = modeFillRule(mode) == FillRule::EvenOdd ? DrawingMode::EvenOddFill : DrawingMode::Fill;
+            drawPathThroughCairo(userPath, s.ctm, fill, nullptr);
+            drawPathThroughCairo(userPath, s.ctm, DrawingMode::Stroke, &*snapped);
+            return;
+        }
+    }
+    drawPathThroughCairo(userPath, s.ctm, mode, nullptr);
+}
+
+void CairoContext::drawPathThroughCairo(const Path& userPath, const AffineTransform& ctm, DrawingMode mode,
+                                        const detail::SnappedStroke* knownSnap) {
     cairo_t* cr = _impl->cr;
     const auto& s = state();
     // A rectangle on whole pixels, filled or framed, is written straight into them.
     if (mode == DrawingMode::Fill || mode == DrawingMode::EvenOddFill) {
-        const auto rect = detail::deviceRectangle(userPath, s.ctm);
+        const auto rect = detail::deviceRectangle(userPath, ctm);
         if (rect && paintPixelBoxes(detail::filledPixels(*rect), effectiveFillColor())) return;
     }
     // Mitred corners of a right angle are square (a bevelled or rounded one leaves part pixels).
@@ -227,8 +248,8 @@ void CairoContext::onDrawPath(const Path& userPath, DrawingMode mode) {
     if (mode == DrawingMode::Stroke && squareCorners && s.dash.empty()) {
         // A thin frame is snapped as every stroke along the axes is: each corner, on a side across
         // each axis, moves to the nearest line centre both ways.
-        const auto rect = detail::deviceRectangle(userPath, s.ctm);
-        const auto thin = rect ? detail::thinStrokeWidth(s.ctm, s.lineWidth, _impl->pixels.image().scale()) : std::nullopt;
+        const auto rect = detail::deviceRectangle(userPath, ctm);
+        const auto thin = rect ? detail::thinStrokeWidth(ctm, s.lineWidth, _impl->pixels.image().scale()) : std::nullopt;
         if (thin) {
             const double width = thin->pixels;
             const double left = detail::snapCentre(rect->x(), width), top = detail::snapCentre(rect->y(), width);
@@ -238,9 +259,10 @@ void CairoContext::onDrawPath(const Path& userPath, DrawingMode mode) {
                 return;
         }
     }
-    const auto snapped = mode == DrawingMode::Stroke
-                             ? detail::snapThinStroke(userPath, s.ctm, s.lineWidth, _impl->pixels.image().scale())
-                             : std::nullopt;
+    std::optional<detail::SnappedStroke> ownSnap;
+    if (!knownSnap && mode == DrawingMode::Stroke)
+        ownSnap = detail::snapThinStroke(userPath, ctm, s.lineWidth, _impl->pixels.image().scale());
+    const detail::SnappedStroke* snapped = knownSnap ? knownSnap : ownSnap ? &*ownSnap : nullptr;
     // A snapped stroke spreads its ink over whole pixels: each is painted at the part the stroke covers.
     const Color strokeColour = withCoverage(effectiveStrokeColor(), snapped ? snapped->coverage : 1);
     _impl->pixels.settle();
@@ -259,7 +281,7 @@ void CairoContext::onDrawPath(const Path& userPath, DrawingMode mode) {
     const std::span<const double> dash = scaledDash.empty() ? std::span<const double>(s.dash) : scaledDash;
     const double dashPhase = scaledDash.empty() ? s.dashPhase : s.dashPhase * snapped->dashScale;
     // What Cairo strokes along: a snapped stroke's device path at its whole-pixel width, or the path as given.
-    const AffineTransform strokeCTM = snapped ? AffineTransform{} : s.ctm;
+    const AffineTransform strokeCTM = snapped ? AffineTransform{} : ctm;
     const double lineWidth = snapped ? snapped->deviceWidth : s.lineWidth;
 
     // A small shape drawn before at the same sub-pixel position over the same pixels is written from
@@ -306,7 +328,7 @@ void CairoContext::onDrawPath(const Path& userPath, DrawingMode mode) {
         _impl->emitDevice(memo->geometry());
     } else {
         _impl->syncClips(s.clips);
-        _impl->setMatrix(s.ctm);
+        _impl->setMatrix(ctm);
         _impl->emit(userPath);
     }
     if (modeFills(mode)) {
@@ -319,8 +341,8 @@ void CairoContext::onDrawPath(const Path& userPath, DrawingMode mode) {
     }
     if (stroke) {
         _impl->setSource(strokeColour);
-        // A stroke-only path of thin axis-parallel lines is drawn on whole device pixels; a filled
-        // shape's outline stays where its fill is. The pen follows the transform's linear part only.
+        // A path of thin axis-parallel lines is stroked on whole device pixels (a filled one reaches
+        // here only where it is not snapped). The pen follows the transform's linear part only.
         if (memo) {
             _impl->setMatrix({strokeCTM.a, strokeCTM.b, strokeCTM.c, strokeCTM.d, 0, 0});
         } else if (snapped) {

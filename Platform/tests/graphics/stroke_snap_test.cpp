@@ -4,11 +4,14 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <random>
+#include <string>
 #include <set>
 #include <vector>
 
 #include "Platform/graphics/cairo_context.h"
 #include "Platform/graphics/image.h"
+#include "Platform/graphics/recording_context.h"
 
 using namespace plat;
 
@@ -111,7 +114,7 @@ TEST(StrokeSnap, DashedThinLinesKeepTheirPatternOnWholePixels) {
     for (const auto& run : r.runs) EXPECT_EQ(run.second, 4);
 }
 
-// Slanted lines, thick lines and the outlines of filled shapes are drawn where they are.
+// Slanted lines and thick lines are drawn where they are.
 TEST(StrokeSnap, OtherStrokesAreLeftWhereTheyAre) {
     const auto drawn = [](const std::function<void(Context&)>& draw) {
         auto img = std::make_unique<Image>(SnapW, SnapH);
@@ -129,12 +132,6 @@ TEST(StrokeSnap, OtherStrokesAreLeftWhereTheyAre) {
         c.strokeLine({20.3, 0}, {20.3, 30});
     });
     EXPECT_TRUE(runsAlong(*thick, true, 12).partial);
-    const auto shape = drawn([](Context& c) {
-        Path p;
-        p.addRect({10.2, 10.2, 15, 8});
-        c.drawPath(p, DrawingMode::FillStroke);
-    });
-    EXPECT_TRUE(runsAlong(*shape, true, 14).partial);
 }
 
 // Moving a thin line onto whole pixels neither adds ink nor takes it away: a line narrower than its
@@ -180,4 +177,174 @@ TEST(StrokeSnap, SnappedLinesKeepTheirInkOnWholePixels) {
                 EXPECT_EQ(across.size(), static_cast<std::size_t>(k.pixels));
             }
         }
+}
+
+namespace {
+
+// A shape to fill and frame: its path, and whether a thin stroke of it lies along the axes.
+struct FramedShape {
+    std::string name;
+    Path path;
+    DrawingMode mode = DrawingMode::FillStroke;
+    bool closed = true;  // every edge of the fill framed
+};
+
+// Rectangles both ways round, an L, a U left open (a polygon whose fill closes it) and a frame in a
+// frame filled even-odd, at fractional places and sizes.
+FramedShape framedShape(std::mt19937& rng) {
+    const auto frac = [&](double from, double span) { return from + static_cast<double>(rng() % 1000) / 1000 * span; };
+    const double x0 = frac(2, 8), y0 = frac(2, 8), x1 = x0 + frac(6, 14), y1 = y0 + frac(6, 12);
+    const double xm = (x0 + x1) / 2 + 0.17, ym = (y0 + y1) / 2 - 0.31;
+    FramedShape shape;
+    switch (rng() % 5) {
+        case 0:
+            shape.name = "rectangle";
+            shape.path.addRect({x0, y0, x1 - x0, y1 - y0});
+            break;
+        case 1:
+            shape.name = "rectangle the other way round";
+            shape.path.moveTo({x0, y0});
+            shape.path.lineTo({x0, y1});
+            shape.path.lineTo({x1, y1});
+            shape.path.lineTo({x1, y0});
+            shape.path.close();
+            break;
+        case 2:
+            shape.name = "L";
+            shape.path.addLines(std::vector<Point>{{x0, y0}, {x1, y0}, {x1, ym}, {xm, ym}, {xm, y1}, {x0, y1}}.data(), 6);
+            shape.path.close();
+            break;
+        case 3:
+            shape.name = "open U";
+            shape.path.addLines(std::vector<Point>{{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}}.data(), 4);
+            shape.closed = false;
+            break;
+        default:
+            shape.name = "frame in a frame, even-odd";
+            shape.path.addRect({x0, y0, x1 - x0, y1 - y0});
+            shape.path.addRect({x0 + 2.3, y0 + 2.1, x1 - x0 - 4.6, y1 - y0 - 4.2});
+            shape.mode = DrawingMode::EvenOddFillStroke;
+            break;
+    }
+    return shape;
+}
+
+struct FrameLook {
+    std::string name;
+    std::function<void(Context&)> transform;
+    // How much the transform scales lengths, when it neither rotates nor skews nor stretches one
+    // axis more than the other (0 otherwise).
+    double scale = 1;
+};
+
+}  // namespace
+
+// A shape filled and framed in one call is framed as its stroke drawn alone is: a thin frame along
+// the axes on whole pixels with the same ink, anything else where it is. The stroke is blue and the
+// fill red with no blue in it, so the blue channel is the frame's ink alone. The fill meets the
+// frame: beside a snapped frame no pixel is partly filled (no gap, no edge of the fill outside it).
+TEST(StrokeSnap, AShapeFilledAndFramedInOneCallIsFramedAsItsStrokeAlone) {
+    const std::vector<FrameLook> looks = {
+        {"untransformed", [](Context&) {}},
+        {"translated", [](Context& c) { c.translate(0.37, 1.81); }},
+        {"scaled", [](Context& c) {
+             c.translate(1.2, 0.45);
+             c.scale(1.5, 1.5);
+         }, 1.5},
+        {"scaled down", [](Context& c) { c.scale(2.0 / 3, 2.0 / 3); }, 2.0 / 3},
+        {"mirrored", [](Context& c) {
+             c.translate(48.3, 0);
+             c.scale(-1, 1);
+         }},
+        {"stretched", [](Context& c) { c.scale(1.5, 1); }, 0},
+        {"rotated", [](Context& c) {
+             c.translate(4, 2);
+             c.rotate(0.2);
+         }, 0},
+    };
+    const double widths[] = {0.25, 0.5, 0.8, 1, 1.2, 2.5};
+    const double scales[] = {1, 2, 3};
+    constexpr double W = 50, H = 36;
+    std::mt19937 rng(61);
+    for (int i = 0; i < 160; ++i) {
+        const FramedShape shape = framedShape(rng);
+        const FrameLook& look = looks[rng() % looks.size()];
+        const double width = widths[rng() % std::size(widths)], scale = scales[rng() % std::size(scales)];
+        const bool dashed = rng() % 5 == 0, bevelled = rng() % 4 == 0;
+        const double alpha = rng() % 3 == 0 ? 0.6 : 1;
+        const Color stroke(0, 0, 1, rng() % 3 == 0 ? 0.5 : 1), fill(1, 0, 0, 1);
+        SCOPED_TRACE(::testing::Message() << "case " << i << ": " << shape.name << ", " << look.name << ", width " << width
+                                          << ", scale " << scale << (dashed ? ", dashed" : "") << (bevelled ? ", bevelled" : "")
+                                          << ", alpha " << alpha << ", stroke alpha " << stroke.a);
+        const auto style = [&](Context& c) {
+            look.transform(c);
+            c.setAlpha(alpha);
+            c.setFillColor(fill);
+            c.setStrokeColor(stroke);
+            c.setLineWidth(width);
+            if (bevelled) c.setLineJoin(LineJoin::Bevel);
+            const double dash[] = {2, 1};
+            if (dashed) c.setLineDash(0.5, dash);
+        };
+        const auto render = [&](DrawingMode mode, bool frameShows = true) {
+            Image img(static_cast<int>(W * scale), static_cast<int>(H * scale), scale);
+            CairoContext c(img);
+            style(c);
+            if (!frameShows) c.setStrokeColor(Color::clear());
+            c.drawPath(shape.path, mode);
+            return img;
+        };
+        const Image both = render(shape.mode), alone = render(DrawingMode::Stroke);
+        const int n = both.pixelWidth() * both.pixelHeight();
+        int differing = 0, partlyFilled = 0;
+        for (int k = 0; k < n; ++k) {
+            const int x = k % both.pixelWidth(), y = k / both.pixelWidth();
+            const std::uint32_t b = both.rawPixel(x, y), a = alone.rawPixel(x, y);
+            if ((b & 0xff) != (a & 0xff)) ++differing;
+            // Beside the frame's ink the fill is all there or not at all.
+            const std::uint32_t red = b >> 16 & 0xff, full = static_cast<std::uint32_t>(alpha * 255 + 0.5);
+            if (a == 0 && red != 0 && red != full) ++partlyFilled;
+        }
+        EXPECT_EQ(differing, 0) << "pixels whose frame ink differs from the stroke's alone";
+        // Under a frame that does not show, the fill is the plain fill.
+        const Image unframed = render(shape.mode, false);
+        const Image plain = render(shape.mode == DrawingMode::EvenOddFillStroke ? DrawingMode::EvenOddFill : DrawingMode::Fill);
+        int unlike = 0;
+        for (int k = 0; k < n; ++k) unlike += unframed.rawPixel(k % both.pixelWidth(), k / both.pixelWidth()) !=
+                                              plain.rawPixel(k % both.pixelWidth(), k / both.pixelWidth());
+        EXPECT_EQ(unlike, 0) << "pixels of a fill under a clear frame unlike the plain fill";
+        // Where a thin solid frame lies along the axes (a dashed one lets the fill's edge show between its dashes).
+        const bool thinAlongAxes = look.scale > 0 && width * look.scale <= 1.25 && !dashed && shape.closed;
+        if (thinAlongAxes) {
+            EXPECT_EQ(partlyFilled, 0) << "pixels beside the frame partly filled";
+        }
+
+        // The recording holds the same stroke for both.
+        RecordingContext recBoth(AffineTransform::scale(scale, scale)), recAlone(AffineTransform::scale(scale, scale));
+        for (auto* rec : {&recBoth, &recAlone}) style(*rec);
+        recBoth.drawPath(shape.path, shape.mode);
+        recAlone.drawPath(shape.path, DrawingMode::Stroke);
+        const auto strokesBoth = recBoth.ofKind(DrawOp::Kind::Stroke), strokesAlone = recAlone.ofKind(DrawOp::Kind::Stroke);
+        ASSERT_EQ(strokesBoth.size(), 1u);
+        ASSERT_EQ(strokesAlone.size(), 1u);
+        EXPECT_EQ(strokesBoth[0]->path, strokesAlone[0]->path);
+        EXPECT_EQ(strokesBoth[0]->lineWidth, strokesAlone[0]->lineWidth);
+        EXPECT_EQ(strokesBoth[0]->color, strokesAlone[0]->color);
+        EXPECT_EQ(strokesBoth[0]->dash, strokesAlone[0]->dash);
+    }
+}
+
+// The reproduction: a frame at fractional places filled and framed in one call is crisp.
+TEST(StrokeSnap, ABoxFilledAndFramedAtFractionalPlacesHasCrispEdges) {
+    Image img(SnapW, SnapH);
+    CairoContext c(img);
+    c.setFillColor(Color::white());
+    c.setStrokeColor(Color::black());
+    c.setLineWidth(1);
+    Path p;
+    p.addRect({5.3, 4.6, 27.4, 19.2});
+    c.drawPath(p, DrawingMode::FillStroke);
+    const Runs across = runsAlong(img, true, 15), down = runsAlong(img, false, 20);
+    EXPECT_FALSE(across.partial);
+    EXPECT_FALSE(down.partial);
 }

@@ -17,6 +17,7 @@ class Image;
 class ImageContext;
 namespace detail {
 struct PixelBoxes;
+struct SnappedStroke;
 class GlyphRuns;
 }  // namespace detail
 
@@ -82,6 +83,11 @@ private:
     PLAT_NO_EXPORT std::optional<std::array<int, 4>> copyablePixels(const Rect& userRect, double scale);
     // The device box of `userRect` when it lies on whole device pixels, `scale` of them a point each way.
     PLAT_NO_EXPORT std::optional<std::array<int, 4>> wholePixelBox(const Rect& userRect, double scale) const;
+
+    // Draws a path through `ctm` (the state's, or none for one already in device space) in `mode`,
+    // by the shortest road that gives Cairo's pixels; a stroke along `knownSnap` when it was snapped.
+    PLAT_NO_EXPORT void drawPathThroughCairo(const Path& userPath, const AffineTransform& ctm, DrawingMode mode,
+                                             const detail::SnappedStroke* knownSnap);
 
     // Paints whole-pixel boxes of a solid colour straight into the target when the clip allows it;
     // answers false (and nothing is painted) for Cairo to draw the shape.
