@@ -142,9 +142,11 @@ const SymbolStamper::Stamp* SymbolStamper::lookUp(const Look& look, int stepX, i
     {
         // The engine draws into the current context: the stamp's while it is made. Its user space is
         // the chart's, scaled as the device is, with the symbol's centre at its offset from the whole
-        // pixel.
-        plat::ImageContext image({double(side), double(side)}, 1);
+        // pixel. The stamp has the target's scale, so a thin border is snapped as it is there.
+        const double targetScale = _context->targetScale();
+        plat::ImageContext image({side / targetScale, side / targetScale}, targetScale);
         plat::Context& c = image.context();
+        c.scale(1 / targetScale, 1 / targetScale);
         c.translate(pad + double(stepX) / StampSteps, pad + double(stepY) / StampSteps);
         c.scale(_ctm.a, _ctm.d);
         if (look.marker == CircleMarker)

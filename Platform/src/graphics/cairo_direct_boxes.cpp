@@ -103,6 +103,8 @@ std::optional<std::array<int, 4>> CairoContext::copyablePixels(const Rect& userR
 
 bool CairoContext::onCanCopyPixels(const Rect& rect, double scale) { return copyablePixels(rect, scale).has_value(); }
 
+double CairoContext::onTargetScale() const { return _impl->pixels.image().scale(); }
+
 bool CairoContext::onLandsOnWholePixels(const Rect& rect, double scale) {
     return transparencyGroupDepth() == 0 && wholePixelBox(rect, scale).has_value();
 }

@@ -18,6 +18,7 @@ protected:
     void onDrawImage(const Image& image, const Rect& userRect) override;
     void onDrawText(const TextDraw& draw) override;
     void onClip(const ClipEntry&) override {}
+    double onTargetScale() const override { return _target.targetScale(); }
     void onBeginTransparencyGroup(double alpha) override;
     void onBeginTransparencyGroupMask() override;
     void onEndTransparencyGroup(double alpha, bool masked) override;

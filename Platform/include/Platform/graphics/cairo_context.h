@@ -55,6 +55,7 @@ protected:
     void onEndTransparencyGroup(double alpha, bool masked) override;
     bool onCanCopyPixels(const Rect& rect, double scale) override;
     bool onLandsOnWholePixels(const Rect& rect, double scale) override;
+    double onTargetScale() const override;
     std::shared_ptr<Image> onCopyOpaquePixels(const Rect& rect, double scale) override;
 
 private:

@@ -235,6 +235,10 @@ public:
     // is drawn there clipped to the rectangle is then what drawing it into an image of that scale and
     // drawing the image there shows, without the image.
     bool landsOnWholePixels(const Rect& rect, double scale);
+    // The device pixels a point of the target holds each way (an image's scale; 1 where there are no
+    // pixels). Shapes drawn elsewhere in device space to be laid on this target are drawn at it, so
+    // that what depends on it (thin strokes snapped to whole pixels) comes out as it does here.
+    double targetScale() const { return onTargetScale(); }
 
 protected:
     explicit Context(const AffineTransform& baseTransform = {});
@@ -277,6 +281,7 @@ protected:
         (void)scale;
         return nullptr;
     }
+    virtual double onTargetScale() const { return 1; }
     virtual bool onLandsOnWholePixels(const Rect& rect, double scale) {
         (void)rect;
         (void)scale;
