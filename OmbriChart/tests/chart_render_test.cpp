@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "OmbriChart/KivoChartAnnotation.h"
 #include "OmbriChart/KivoChartLineMarker.h"
 #include "OmbriChart/KivoSeries.h"
+#include "Platform/graphics/image.h"
 #include "Platform/graphics/recording_context.h"
 #include "Platform/testing/virtual_clock.h"
 #include "Platform/ui/window.h"
@@ -321,5 +324,64 @@ TEST_F(ChartRenderTest, AReleasedChartLeavesNothingAlive) {
     EXPECT_TRUE(weakAxis.expired());
     for (const auto& p : weakPlotters) {
         EXPECT_TRUE(p.expired());
+    }
+}
+
+namespace {
+
+// A chart on the virtual clock in a window of its own, framed by a border inside its edge.
+struct FramedChartPicture {
+    plat::testing::VirtualClock clock;
+    std::shared_ptr<plat::Window> window;
+    std::shared_ptr<OmbriChart> chart;
+
+    FramedChartPicture(const plat::Rect& frame, const plat::Color& windowColour, const plat::Color& border) {
+        window = plat::Window::create({0, 0, frame.maxX() + 12, frame.maxY() + 12});
+        window->setBackgroundColor(windowColour);
+        chart = OmbriChart::create(frame);
+        chart->setIsAnimated(false);
+        chart->setBackgroundColor(plat::Color::white());
+        chart->setBorderColor(border);
+        chart->setBorderWidth(1);
+        chart->legend()->setPosition(KivoAxisPositionNone);
+        window->addSubview(chart);
+    }
+};
+
+}  // namespace
+
+// The gallery's first area panel, a third of a page wide: its right edge at 262.667 points, device
+// x 525.333 at scale 2. The border lands on the two whole pixels inside that edge, and beside it the
+// window shows: no pale column of the chart's white reaching past the frame.
+TEST(ChartFramePixels, AThirdOfAPageWidePanelShowsNoBackgroundBesideItsBorder) {
+    const plat::Color page = plat::Color::rgb255(236, 239, 243), frame = plat::Color::rgb255(170, 177, 189);
+    FramedChartPicture picture({12, 12, (800.0 - 4 * 12) / 3, 60}, page, frame);
+    const auto image = picture.window->renderImage(2);
+    ASSERT_TRUE(image);
+    const int row = 2 * 40;
+    EXPECT_EQ(image->pixel(523, row), frame);
+    EXPECT_EQ(image->pixel(524, row), frame);
+    EXPECT_EQ(image->pixel(525, row), page);
+}
+
+// Charts at generated fractional places and sizes, scales 1 to 3: across the middle, both ways, no
+// pixel is the chart's white partly over the window's green without the border's blue over it.
+TEST(ChartFramePixels, AChartsBackgroundEndsWhereItsBorderLands) {
+    std::mt19937 rng(2663);
+    const auto frac = [&](double from, double span) { return from + static_cast<double>(rng() % 1000) / 1000 * span; };
+    for (int i = 0; i < 12; ++i) {
+        const plat::Rect frame{frac(4, 3), frac(4, 3), frac(80, 40), frac(50, 20)};
+        const double scale = 1 + static_cast<double>(rng() % 3);
+        SCOPED_TRACE(::testing::Message() << "case " << i << ": " << frame.x() << ", " << frame.y() << ", " << frame.width()
+                                          << " x " << frame.height() << ", scale " << scale);
+        FramedChartPicture picture(frame, plat::Color(0, 1, 0, 1), plat::Color(0, 0, 1, 1));
+        const auto image = picture.window->renderImage(scale);
+        ASSERT_TRUE(image);
+        const auto sliver = [](const plat::Color& c) { return c.g == 1 && c.r > 0 && c.r < 1; };
+        const int row = static_cast<int>(frame.midY() * scale), column = static_cast<int>(frame.midX() * scale);
+        int slivers = 0;
+        for (int x = 0; x < image->pixelWidth(); ++x) slivers += sliver(image->pixel(x, row));
+        for (int y = 0; y < image->pixelHeight(); ++y) slivers += sliver(image->pixel(column, y));
+        EXPECT_EQ(slivers, 0) << "pixels of background beside the border";
     }
 }

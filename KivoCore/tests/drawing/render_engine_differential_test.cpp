@@ -163,3 +163,29 @@ TEST(RenderEngineDifferential, ABoxFilledAndFramedIsFramedAsTheSameRectangleStro
         EXPECT_EQ(levels.size(), 1u) << "the frame's pixels are each as blue as the next";
     }
 }
+
+// The reproduction: the plot frame of the gallery's data-label page, a box filled and framed in one
+// call whose top edge lies at 48.625 points in a chart at (12, 12), drawn at scale 2. Its top was
+// spread over three pixel rows (grey 214, 200, 234); it lies on the two rows of its one point, in
+// the frame's own colour, with the fill right under it.
+TEST(RenderEngineDifferential, TheDataLabelPagesPlotFrameLiesOnWholePixelRows) {
+    const Color plotFill = Color::rgb255(246, 248, 252), plotEdge = Color::rgb255(200, 206, 216);
+    plat::Image image(600, 160, 2);
+    {
+        plat::CairoContext c(image);
+        c.clearTo(Color::white());
+        c.translate(12, 12);
+        plat::CurrentContextScope scope(c);
+        KivoRenderEngine e;
+        e.setFill(plotFill);
+        e.setStroke(plotEdge);
+        e.setStrokeThickness(1);
+        e.drawRect(14, 48.625, 242, 271.40625);
+    }
+    // Device rows 120 and 121 hold the edge (its centre at 121.25 goes to the pixel boundary 121).
+    const int column = 300;
+    EXPECT_EQ(image.pixel(column, 119), Color::white());
+    EXPECT_EQ(image.pixel(column, 120), plotEdge);
+    EXPECT_EQ(image.pixel(column, 121), plotEdge);
+    EXPECT_EQ(image.pixel(column, 122), plotFill);
+}

@@ -451,6 +451,8 @@ private:
 
     // The pieces of the drawing pass.
     KIVO_CHART_NO_EXPORT void drawFrame(IKivoRenderEngine& engine, KivoRect& content) const;
+    // The frame drawFrame draws inside the chart's edge, when it shows: the backgrounds end where it lands.
+    KIVO_CHART_NO_EXPORT double contentFrameWidth(const plat::Layer& layer) const override;
     KIVO_CHART_NO_EXPORT std::shared_ptr<KivoSize> placeLegend(const std::shared_ptr<IKivoRenderEngine>& engine,
                                                                KivoRect& content, KivoPoint& at);
     KIVO_CHART_NO_EXPORT bool renderSeriesByState();

@@ -12,6 +12,7 @@
 #include "OmbriChart/KivoChartLineMarker.h"
 #include "OmbriChart/KivoSeries.h"
 #include "OmbriChart/OmbriChart.h"
+#include "Platform/graphics/context.h"
 #include "chart/ChartState.h"
 
 namespace {
@@ -24,6 +25,26 @@ void tellDelegate(OmbriChart& chart, OmbriChartDelegate::Method method) {
     else
         delegate->rendered(nullptr);
 }
+
+// Fills drawn into the current context while it lives are lined from inside by a frame `width` wide,
+// drawn later on its own.
+class FillFrameScope {
+public:
+    explicit FillFrameScope(double width) : _context(plat::currentContext()) {
+        if (!_context) return;
+        _was = _context->state().fillFrameWidth;
+        _context->setFillFrameWidth(width);
+    }
+    ~FillFrameScope() {
+        if (_context) _context->setFillFrameWidth(_was);
+    }
+    FillFrameScope(const FillFrameScope&) = delete;
+    FillFrameScope& operator=(const FillFrameScope&) = delete;
+
+private:
+    plat::Context* _context;
+    double _was = 0;
+};
 
 // The rectangle's look for one drawRect, put back afterwards.
 class StateScope {
@@ -64,6 +85,7 @@ void OmbriChart::_render(const std::shared_ptr<IKivoRenderEngine>& engine) {
 
     {
         const StateScope state(*engine);
+        const FillFrameScope framed(contentFrameWidth(*layer()));
         engine->startGroup("chart");
         engine->setFill(backgroundColor());
         engine->setStroke(plat::Color::clear());
@@ -131,6 +153,11 @@ void OmbriChart::_render(const std::shared_ptr<IKivoRenderEngine>& engine) {
 }
 
 // ---- Frame and legend box ----
+
+double OmbriChart::contentFrameWidth(const plat::Layer&) const {
+    const double b = borderWidth();
+    return b > 0 && !borderColor().isClear() ? b : 0;
+}
 
 void OmbriChart::drawFrame(IKivoRenderEngine& engine, KivoRect& content) const {
     const double b = borderWidth();

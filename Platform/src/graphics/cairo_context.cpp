@@ -216,22 +216,32 @@ void CairoContext::deferOpaqueFills(Passkey<ImageContext>) { _impl->pixels.defer
 
 void CairoContext::onDrawPath(const Path& userPath, DrawingMode mode) {
     const auto& s = state();
-    if (modeFills(mode) && modeStrokes(mode)) {
-        // A shape filled and framed in one call is framed as its stroke alone would be: a thin frame
-        // along the axes lands on whole pixels, keeping its ink. The fill stays where the path puts
-        // it: snapping moves a frame's side by at most half a pixel and always onto pixels that hold
-        // the path's edge, so the fill's edge lies under the frame, with no gap between them and
-        // none of the fill beyond the frame; and a fill under a frame that does not show (a clear
-        // colour) is the plain fill it always was.
-        const auto snapped = detail::snapThinStroke(userPath, s.ctm, s.lineWidth, _impl->pixels.image().scale());
-        if (snapped) {
-            const auto fill = modeFillRule(mode) == FillRule::EvenOdd ? DrawingMode::EvenOddFill : DrawingMode::Fill;
-            drawPathThroughCairo(userPath, s.ctm, fill, nullptr);
-            drawPathThroughCairo(userPath, s.ctm, DrawingMode::Stroke, &*snapped);
-            return;
-        }
+    const double scale = _impl->pixels.image().scale();
+    // A shape filled and framed in one call is framed as its stroke alone would be: a thin frame
+    // along the axes lands on whole pixels, keeping its ink. The fill stays where the path puts it:
+    // snapping moves a frame's side by at most half a pixel and always onto pixels that hold the
+    // path's edge, so the fill's edge lies under the frame, with no gap between them and none of the
+    // fill beyond the frame; and a fill under a frame that does not show (a clear colour) is the
+    // plain fill it always was.
+    const auto snapped =
+        modeFills(mode) && modeStrokes(mode) ? detail::snapThinStroke(userPath, s.ctm, s.lineWidth, scale) : std::nullopt;
+    // A rectangle that a frame of its own drawn later lines from inside is filled out to where that
+    // frame lands: snapped inwards, the frame would leave a sliver of the fill outside it.
+    const auto meeting =
+        modeFills(mode) ? detail::fillMeetingSnappedFrame(userPath, s.ctm, s.fillFrameWidth, scale) : std::nullopt;
+    if (!snapped && !meeting) {
+        drawPathThroughCairo(userPath, s.ctm, mode, nullptr);
+        return;
     }
-    drawPathThroughCairo(userPath, s.ctm, mode, nullptr);
+    const auto fill = modeFillRule(mode) == FillRule::EvenOdd ? DrawingMode::EvenOddFill : DrawingMode::Fill;
+    if (meeting) {
+        Path device;
+        device.addRect(*meeting);
+        drawPathThroughCairo(device, AffineTransform{}, fill, nullptr);
+    } else {
+        drawPathThroughCairo(userPath, s.ctm, fill, nullptr);
+    }
+    if (modeStrokes(mode)) drawPathThroughCairo(userPath, s.ctm, DrawingMode::Stroke, snapped ? &*snapped : nullptr);
 }
 
 void CairoContext::drawPathThroughCairo(const Path& userPath, const AffineTransform& ctm, DrawingMode mode,

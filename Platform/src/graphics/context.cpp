@@ -190,6 +190,8 @@ void Context::setLineWidth(double width) {
     if (std::isfinite(width)) _stack.back().lineWidth = width;
 }
 
+void Context::setFillFrameWidth(double width) { _stack.back().fillFrameWidth = std::isfinite(width) && width > 0 ? width : 0; }
+
 void Context::setMiterLimit(double limit) {
     if (std::isfinite(limit)) _stack.back().miterLimit = limit;
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "graphics/pixel_boxes.h"
+
 namespace plat::detail {
 
 namespace {
@@ -100,6 +102,33 @@ std::optional<SnappedStroke> snapThinStroke(const Path& userPath, const AffineTr
             out.devicePath.close();
     }
     return out;
+}
+
+std::optional<Rect> fillMeetingSnappedFrame(const Path& userPath, const AffineTransform& ctm, double frameWidth,
+                                            double imageScale) {
+    if (!(frameWidth > 0) || !deviceRectangle(userPath, ctm)) return std::nullopt;
+    const auto thin = thinStrokeWidth(ctm, frameWidth, imageScale);
+    if (!thin) return std::nullopt;
+    // The frame as its caller draws it: the rectangle inset by half the frame's width, in user space.
+    const auto& pts = userPath.points();
+    const double left = std::min(pts[0].x, pts[2].x), right = std::max(pts[0].x, pts[2].x);
+    const double top = std::min(pts[0].y, pts[2].y), bottom = std::max(pts[0].y, pts[2].y);
+    const double half = frameWidth / 2;
+    if (!(right - left > frameWidth) || !(bottom - top > frameWidth)) return std::nullopt;
+    Path frame;
+    frame.addRect({left + half, top + half, right - left - frameWidth, bottom - top - frameWidth});
+    const auto line = deviceRectangle(frame, ctm);
+    if (!line) return std::nullopt;
+    // Each side's centre goes where the stroke's own snapping puts it, its outer edge half the whole
+    // width out. A centre a rounding error off a pixel boundary (the caller's sum and this one need
+    // not agree in the last bit) is taken on the inner side: the fill may then stop a pixel inside
+    // the frame's outer edge, still under the frame, but never shows beyond it.
+    const double whole = thin->pixels, edge = whole / 2;
+    constexpr double Nudge = 1e-7;
+    const double l = snapCentre(line->x() + Nudge, whole) - edge, r = snapCentre(line->maxX() - Nudge, whole) + edge;
+    const double t = snapCentre(line->y() + Nudge, whole) - edge, b = snapCentre(line->maxY() - Nudge, whole) + edge;
+    if (!(r > l) || !(b > t)) return std::nullopt;
+    return Rect{l, t, r - l, b - t};
 }
 
 }  // namespace plat::detail

@@ -48,4 +48,12 @@ double snapCentre(double v, double width);
 std::optional<SnappedStroke> snapThinStroke(const Path& userPath, const AffineTransform& ctm, double lineWidth,
                                             double imageScale);
 
+// The device rectangle a fill of `userPath` takes when a thin stroke `frameWidth` wide, drawn on its
+// own half its width in from the path's edges, frames it (a background under its border): out to
+// where that frame's outer edge lands once snapped, on whole pixels. nullopt where the path is no
+// rectangle along the device axes or such a frame is not snapped (not thin, or wider than the
+// rectangle): the fill is then drawn where it is.
+std::optional<Rect> fillMeetingSnappedFrame(const Path& userPath, const AffineTransform& ctm, double frameWidth,
+                                            double imageScale);
+
 }  // namespace plat::detail

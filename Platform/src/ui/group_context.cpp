@@ -34,6 +34,7 @@ void GroupContext::applyState() {
     _target.setLineJoin(s.lineJoin);
     _target.setMiterLimit(s.miterLimit);
     _target.setLineDash(s.dashPhase, std::span<const double>(s.dash.data(), s.dash.size()));
+    _target.setFillFrameWidth(s.fillFrameWidth);
 }
 
 void GroupContext::onDrawPath(const Path& userPath, DrawingMode mode) {

@@ -73,6 +73,16 @@ void clipToPixelsOf(Context& context, const Rect& extent) {
     context.clipToPath(pixels.transformed(ctm.inverted()));
 }
 
+// The width of a frame the layer's content draws along the inside of its edges (0 for none). The
+// layer's own border is drawn where it is (its path has corners, even of no radius), so the
+// background stays under it as it is.
+double insideFrameWidth(const Layer& layer) {
+    const auto& border = layer.borderColor();
+    if (layer.borderWidth() > 0 && border && !border->isClear()) return 0;
+    const LayerDelegate* delegate = layer.delegate();
+    return delegate ? delegate->contentFrameWidth(layer) : 0;
+}
+
 void renderLayer(const Layer& layer, Context& context, std::optional<Ticks> time, bool isRoot) {
     if (layer.isHidden()) return;
     const double opacity = time ? layer.presentationOpacity(*time) : layer.opacity();
@@ -139,10 +149,16 @@ void renderBody(const Layer& layer, const Rect& b, Context& context, std::option
     }
     if (background && !background->isClear() && !b.isEmpty()) {
         context.setFillColor(*background);
-        if (radius > 0)
+        if (radius > 0) {
             context.fillPath(roundedRectPath(b, radius));
-        else
+        } else {
+            // A frame the content draws lines the background from inside: where thin frames land on
+            // whole pixels, the background ends where the frame does.
+            const double was = context.state().fillFrameWidth;
+            context.setFillFrameWidth(insideFrameWidth(layer));
             context.fillRect(b);
+            context.setFillFrameWidth(was);
+        }
     }
 
     {

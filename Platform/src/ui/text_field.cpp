@@ -417,6 +417,11 @@ std::int64_t TextField::closestPositionToPoint(Point point) const {
 
 // ---- Drawing ----
 
+double TextField::contentFrameWidth(const Layer&) const {
+    // The line and bezel borders frame the bounds from inside, over the view's background.
+    return _borderStyle == TextBorderStyle::Line || _borderStyle == TextBorderStyle::Bezel ? LineBorderWidth : 0;
+}
+
 void TextField::drawRect(Context& context, const Rect&) {
     const Rect b = bounds();
     switch (_borderStyle) {

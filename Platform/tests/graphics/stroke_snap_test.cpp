@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
-#include <string>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "Platform/graphics/cairo_context.h"
@@ -237,6 +239,38 @@ struct FrameLook {
     double scale = 1;
 };
 
+// Line widths from hairlines to thick, the scales of the images, and their size in points.
+constexpr double FrameWidths[] = {0.25, 0.5, 0.8, 1, 1.2, 2.5};
+constexpr double FrameScales[] = {1, 2, 3};
+constexpr double CanvasWidth = 50, CanvasHeight = 36;
+
+// Transforms that keep the axes (moved, scaled both ways alike, mirrored) and some that do not.
+std::vector<FrameLook> frameLooks() {
+    return {
+        {"untransformed", [](Context&) {}},
+        {"translated", [](Context& c) { c.translate(0.37, 1.81); }},
+        {"scaled",
+         [](Context& c) {
+             c.translate(1.2, 0.45);
+             c.scale(1.5, 1.5);
+         },
+         1.5},
+        {"scaled down", [](Context& c) { c.scale(2.0 / 3, 2.0 / 3); }, 2.0 / 3},
+        {"mirrored",
+         [](Context& c) {
+             c.translate(48.3, 0);
+             c.scale(-1, 1);
+         }},
+        {"stretched", [](Context& c) { c.scale(1.5, 1); }, 0},
+        {"rotated",
+         [](Context& c) {
+             c.translate(4, 2);
+             c.rotate(0.2);
+         },
+         0},
+    };
+}
+
 }  // namespace
 
 // A shape filled and framed in one call is framed as its stroke drawn alone is: a thin frame along
@@ -244,38 +278,21 @@ struct FrameLook {
 // fill red with no blue in it, so the blue channel is the frame's ink alone. The fill meets the
 // frame: beside a snapped frame no pixel is partly filled (no gap, no edge of the fill outside it).
 TEST(StrokeSnap, AShapeFilledAndFramedInOneCallIsFramedAsItsStrokeAlone) {
-    const std::vector<FrameLook> looks = {
-        {"untransformed", [](Context&) {}},
-        {"translated", [](Context& c) { c.translate(0.37, 1.81); }},
-        {"scaled", [](Context& c) {
-             c.translate(1.2, 0.45);
-             c.scale(1.5, 1.5);
-         }, 1.5},
-        {"scaled down", [](Context& c) { c.scale(2.0 / 3, 2.0 / 3); }, 2.0 / 3},
-        {"mirrored", [](Context& c) {
-             c.translate(48.3, 0);
-             c.scale(-1, 1);
-         }},
-        {"stretched", [](Context& c) { c.scale(1.5, 1); }, 0},
-        {"rotated", [](Context& c) {
-             c.translate(4, 2);
-             c.rotate(0.2);
-         }, 0},
-    };
-    const double widths[] = {0.25, 0.5, 0.8, 1, 1.2, 2.5};
-    const double scales[] = {1, 2, 3};
-    constexpr double W = 50, H = 36;
+    const std::vector<FrameLook> looks = frameLooks();
     std::mt19937 rng(61);
     for (int i = 0; i < 160; ++i) {
         const FramedShape shape = framedShape(rng);
         const FrameLook& look = looks[rng() % looks.size()];
-        const double width = widths[rng() % std::size(widths)], scale = scales[rng() % std::size(scales)];
+        const double width = FrameWidths[rng() % std::size(FrameWidths)], scale = FrameScales[rng() % std::size(FrameScales)];
         const bool dashed = rng() % 5 == 0, bevelled = rng() % 4 == 0;
         const double alpha = rng() % 3 == 0 ? 0.6 : 1;
-        const Color stroke(0, 0, 1, rng() % 3 == 0 ? 0.5 : 1), fill(1, 0, 0, 1);
+        // A box the engine only frames (a chart's border) fills with a clear colour.
+        const bool unfilled = rng() % 4 == 0;
+        const Color stroke(0, 0, 1, rng() % 3 == 0 ? 0.5 : 1), fill = unfilled ? Color::clear() : Color(1, 0, 0, 1);
         SCOPED_TRACE(::testing::Message() << "case " << i << ": " << shape.name << ", " << look.name << ", width " << width
                                           << ", scale " << scale << (dashed ? ", dashed" : "") << (bevelled ? ", bevelled" : "")
-                                          << ", alpha " << alpha << ", stroke alpha " << stroke.a);
+                                          << ", alpha " << alpha << ", stroke alpha " << stroke.a
+                                          << (unfilled ? ", unfilled" : ""));
         const auto style = [&](Context& c) {
             look.transform(c);
             c.setAlpha(alpha);
@@ -287,7 +304,7 @@ TEST(StrokeSnap, AShapeFilledAndFramedInOneCallIsFramedAsItsStrokeAlone) {
             if (dashed) c.setLineDash(0.5, dash);
         };
         const auto render = [&](DrawingMode mode, bool frameShows = true) {
-            Image img(static_cast<int>(W * scale), static_cast<int>(H * scale), scale);
+            Image img(static_cast<int>(CanvasWidth * scale), static_cast<int>(CanvasHeight * scale), scale);
             CairoContext c(img);
             style(c);
             if (!frameShows) c.setStrokeColor(Color::clear());
@@ -306,6 +323,13 @@ TEST(StrokeSnap, AShapeFilledAndFramedInOneCallIsFramedAsItsStrokeAlone) {
             if (a == 0 && red != 0 && red != full) ++partlyFilled;
         }
         EXPECT_EQ(differing, 0) << "pixels whose frame ink differs from the stroke's alone";
+        if (unfilled) {
+            int unlikeAlone = 0;
+            for (int k = 0; k < n; ++k)
+                unlikeAlone += both.rawPixel(k % both.pixelWidth(), k / both.pixelWidth()) !=
+                               alone.rawPixel(k % both.pixelWidth(), k / both.pixelWidth());
+            EXPECT_EQ(unlikeAlone, 0) << "pixels of a box with a clear fill unlike its stroke alone";
+        }
         // Under a frame that does not show, the fill is the plain fill.
         const Image unframed = render(shape.mode, false);
         const Image plain = render(shape.mode == DrawingMode::EvenOddFillStroke ? DrawingMode::EvenOddFill : DrawingMode::Fill);
@@ -347,4 +371,136 @@ TEST(StrokeSnap, ABoxFilledAndFramedAtFractionalPlacesHasCrispEdges) {
     const Runs across = runsAlong(img, true, 15), down = runsAlong(img, false, 20);
     EXPECT_FALSE(across.partial);
     EXPECT_FALSE(down.partial);
+}
+
+namespace {
+
+// The raw pixel a colour (or a fill of one over another) paints.
+std::uint32_t paintedPixel(const Color& under, std::optional<Color> over = std::nullopt) {
+    Image img(1, 1);
+    CairoContext c(img);
+    c.clearTo(under);
+    if (over) {
+        c.setFillColor(*over);
+        c.fillRect({0, 0, 1, 1});
+    }
+    c.flush();
+    return img.rawPixel(0, 0);
+}
+
+// The pixels outside the frame's outer box that are not the background, and the pixels inside it,
+// away from the frame's ink, that are not wholly the fill.
+struct FillMeeting {
+    int beyond = 0, gaps = 0;
+};
+
+// The frame's pixels are found from the frame drawn alone: its outer box is the bounds of its ink.
+FillMeeting fillMeetingOf(const Image& framed, const Image& frameAlone, std::uint32_t background, std::uint32_t fill) {
+    int left = framed.pixelWidth(), top = framed.pixelHeight(), right = -1, bottom = -1;
+    for (int y = 0; y < framed.pixelHeight(); ++y)
+        for (int x = 0; x < framed.pixelWidth(); ++x)
+            if (frameAlone.rawPixel(x, y) >> 24) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    FillMeeting m;
+    for (int y = 0; y < framed.pixelHeight(); ++y)
+        for (int x = 0; x < framed.pixelWidth(); ++x) {
+            const bool inside = x >= left && x <= right && y >= top && y <= bottom;
+            const std::uint32_t p = framed.rawPixel(x, y);
+            if (!inside)
+                m.beyond += p != background;
+            else if (frameAlone.rawPixel(x, y) >> 24 == 0)
+                m.gaps += p != fill;
+        }
+    return m;
+}
+
+}  // namespace
+
+// Generated rectangles at fractional places and sizes, frames of thin widths, scales 1 to 3 and
+// transforms that keep the axes or not: the background filled with the frame's width said, then the frame
+// drawn on its own. Beyond the frame's ink (as the frame alone paints it) there is only the
+// background; within it, away from the ink, only the whole fill; the frame's ink (the blue channel:
+// the fill and the background hold none) is the frame's alone. Where a frame is not snapped (thick,
+// stretched, turned), the fill is the plain fill. The recording keeps the rectangle as given either way.
+TEST(FramedFill, AFillFramedFromInsideInACallOfItsOwnEndsWhereTheFrameLands) {
+    const std::vector<FrameLook> looks = frameLooks();
+    const Color background(0, 1, 0, 1), fill(1, 0, 0, 1);
+    std::mt19937 rng(2718);
+    const auto frac = [&](double from, double span) { return from + static_cast<double>(rng() % 1000) / 1000 * span; };
+    for (int i = 0; i < 150; ++i) {
+        const FrameLook& look = looks[rng() % looks.size()];
+        const double width = FrameWidths[rng() % std::size(FrameWidths)], scale = FrameScales[rng() % std::size(FrameScales)];
+        const Rect r{frac(2, 8), frac(2, 8), frac(6, 20), frac(6, 14)};
+        // The engine's boxes fill and frame in one call with a clear frame; a view's background is a plain fill.
+        const bool throughBox = rng() % 2 == 0;
+        const Color frame(0, 0, 1, rng() % 3 == 0 ? 0.5 : 1);
+        SCOPED_TRACE(::testing::Message() << "case " << i << ": " << look.name << ", " << r.x() << ", " << r.y() << ", "
+                                          << r.width() << " x " << r.height() << ", width " << width << ", scale " << scale
+                                          << (throughBox ? ", as a box" : ", as a fill") << ", frame alpha " << frame.a);
+        const auto fillRect = [&](Context& c, double frameWidth) {
+            look.transform(c);
+            c.setFillColor(fill);
+            c.setFillFrameWidth(frameWidth);
+            if (throughBox) {
+                c.setStrokeColor(Color::clear());
+                Path p;
+                p.addRect(r);
+                c.drawPath(p, DrawingMode::FillStroke);
+            } else {
+                c.fillRect(r);
+            }
+            c.setFillFrameWidth(0);
+        };
+        const auto drawFrame = [&](Context& c) {
+            c.setStrokeColor(frame);
+            c.setLineWidth(width);
+            c.strokeRect(r.insetBy(width / 2, width / 2));
+        };
+        const auto image = [&] {
+            return Image(static_cast<int>(CanvasWidth * scale), static_cast<int>(CanvasHeight * scale), scale);
+        };
+        Image framed = image(), frameAlone = image(), plain = image(), unsaid = image();
+        {
+            CairoContext c(framed);
+            c.clearTo(background);
+            fillRect(c, width);
+            drawFrame(c);
+        }
+        {
+            CairoContext c(frameAlone);
+            look.transform(c);
+            drawFrame(c);
+        }
+        for (auto [target, frameWidth] : {std::pair{&plain, 0.0}, std::pair{&unsaid, width}}) {
+            CairoContext c(*target);
+            c.clearTo(background);
+            fillRect(c, frameWidth);
+        }
+        const int n = framed.pixelWidth() * framed.pixelHeight();
+        const auto at = [&](const Image& img, int k) { return img.rawPixel(k % img.pixelWidth(), k / img.pixelWidth()); };
+        int inkDiffers = 0;
+        for (int k = 0; k < n; ++k) inkDiffers += (at(framed, k) & 0xff) != (at(frameAlone, k) & 0xff);
+        EXPECT_EQ(inkDiffers, 0) << "pixels whose frame ink differs from the frame drawn alone";
+
+        if (look.scale > 0 && width * look.scale <= 1.25) {
+            const FillMeeting m = fillMeetingOf(framed, frameAlone, paintedPixel(background), paintedPixel(background, fill));
+            EXPECT_EQ(m.beyond, 0) << "pixels of the fill beyond the frame";
+            EXPECT_EQ(m.gaps, 0) << "pixels inside the frame not wholly filled";
+        } else {
+            int unlike = 0;
+            for (int k = 0; k < n; ++k) unlike += at(unsaid, k) != at(plain, k);
+            EXPECT_EQ(unlike, 0) << "pixels of a fill under a frame that is not snapped unlike the plain fill";
+        }
+
+        RecordingContext said(AffineTransform::scale(scale, scale)), notSaid(AffineTransform::scale(scale, scale));
+        fillRect(said, width);
+        fillRect(notSaid, 0);
+        ASSERT_EQ(said.ops().size(), notSaid.ops().size());
+        for (std::size_t k = 0; k < said.ops().size(); ++k) {
+            EXPECT_EQ(said.ops()[k].path, notSaid.ops()[k].path);
+            EXPECT_EQ(said.ops()[k].color, notSaid.ops()[k].color);
+        }
+    }
 }

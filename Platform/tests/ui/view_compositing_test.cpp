@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <numbers>
+#include <random>
 
 #include "Platform/graphics/image.h"
 #include "Platform/graphics/recording_context.h"
@@ -10,6 +11,7 @@
 #include "Platform/testing/virtual_clock.h"
 #include "Platform/ui/shape_layer.h"
 #include "Platform/ui/shapes.h"
+#include "Platform/ui/text_field.h"
 #include "Platform/ui/window.h"
 
 using namespace plat;
@@ -192,4 +194,66 @@ TEST_F(ViewCompositing, AShapeLayerMaskRevealsWhatItsPathCovers) {
     reveal->setMask(other);
     other->setMask(pie->layer());
     EXPECT_EQ(other->mask(), nullptr);
+}
+
+namespace {
+
+// A view that frames its bounds from inside, as a chart draws its border.
+class InsideFramedView : public View {
+public:
+    static std::shared_ptr<InsideFramedView> create(const Rect& frame) {
+        return initialized(std::shared_ptr<InsideFramedView>(new InsideFramedView(frame)));
+    }
+    void drawRect(Context& context, const Rect&) override {
+        context.setStrokeColor(Color::blue());
+        context.setLineWidth(1);
+        context.strokeRect(bounds().insetBy(0.5, 0.5));
+    }
+
+protected:
+    explicit InsideFramedView(const Rect& frame) : View(frame) {}
+    double contentFrameWidth(const Layer&) const override { return 1; }
+};
+
+// A pixel of the background partly over the window's green with no frame over it: a pale sliver of
+// background beside the frame (the frame, blue or black, takes green away wherever it is).
+bool backgroundSliver(const Color& c) { return c.g == 1 && c.r > 0 && c.r < 1; }
+
+}  // namespace
+
+// A view whose content frames its bounds from inside, at fractional places (a chart panel a third of
+// a page wide): its background ends where the frame lands, so beside the frame no sliver of the
+// background shows over the window. A text field's line border frames its background alike.
+TEST(FramedFill, AViewsBackgroundEndsWhereTheFrameItsContentDrawsLands) {
+    std::mt19937 rng(525);
+    for (int i = 0; i < 24; ++i) {
+        const double scale = 1 + static_cast<double>(rng() % 3);
+        const Rect frame{4 + static_cast<double>(rng() % 1000) / 997, 3 + static_cast<double>(rng() % 1000) / 991,
+                         20 + static_cast<double>(rng() % 1000) / 331, 12 + static_cast<double>(rng() % 1000) / 503};
+        const bool textField = rng() % 3 == 0;
+        SCOPED_TRACE(::testing::Message() << "case " << i << ": " << (textField ? "text field" : "framed view") << " at "
+                                          << frame.x() << ", " << frame.y() << ", " << frame.width() << " x " << frame.height()
+                                          << ", scale " << scale);
+        auto win = Window::create({0, 0, 40, 24});
+        win->setBackgroundColor(Color(0, 1, 0, 1));
+        std::shared_ptr<View> view;
+        if (textField) {
+            auto field = TextField::create(frame);
+            field->setBorderStyle(TextBorderStyle::Line);
+            view = field;
+        } else {
+            view = InsideFramedView::create(frame);
+        }
+        view->setBackgroundColor(Color::white());
+        win->addSubview(view);
+        const auto image = win->renderImage(scale);
+        ASSERT_TRUE(image);
+        // Across the middle both ways: window, frame, background, frame, window.
+        const int row = static_cast<int>((frame.y() + frame.height() / 2) * scale);
+        const int column = static_cast<int>((frame.x() + frame.width() / 2) * scale);
+        int slivers = 0;
+        for (int x = 0; x < image->pixelWidth(); ++x) slivers += backgroundSliver(image->pixel(x, row));
+        for (int y = 0; y < image->pixelHeight(); ++y) slivers += backgroundSliver(image->pixel(column, y));
+        EXPECT_EQ(slivers, 0) << "pixels of background beside the frame";
+    }
 }

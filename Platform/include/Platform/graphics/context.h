@@ -114,6 +114,7 @@ struct PLAT_EXPORT GraphicsState {
     double miterLimit = 10;
     std::vector<double> dash;  // user-space lengths; empty is a solid line
     double dashPhase = 0;
+    double fillFrameWidth = 0;  // see Context::setFillFrameWidth
     ClipList clips;
 };
 
@@ -170,6 +171,13 @@ public:
     void setLineDash(double phase, std::initializer_list<double> lengths) {
         setLineDash(phase, std::span<const double>(lengths.begin(), lengths.size()));
     }
+    // Says that what is filled from here on is framed from inside, in a later call of its own, by a
+    // stroke `width` wide that runs half its width in from the edges (a background under a border).
+    // A backend that lays thin strokes along the axes on whole device pixels fills such a rectangle
+    // out to where that frame's outer edge lands, so no part of the fill shows beyond the frame and
+    // none of the frame is left without it. The recording keeps the rectangle as given. 0 (the
+    // default) for no frame; a negative or non-finite width counts as none.
+    void setFillFrameWidth(double width);
 
     // Colours with the context alpha applied: what a fill or stroke actually paints.
     Color effectiveFillColor() const;

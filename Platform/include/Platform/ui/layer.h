@@ -27,6 +27,12 @@ class Timer;
 class PLAT_EXPORT LayerDelegate {
 public:
     virtual void drawLayerContent(const Layer& layer, Context& context) = 0;
+    // The width of a thin frame the content draws along the inside of the layer's edges, in a stroke
+    // of its own (0 for none): the layer's background ends where that frame lands on whole pixels.
+    virtual double contentFrameWidth(const Layer& layer) const {
+        (void)layer;
+        return 0;
+    }
 
 protected:
     ~LayerDelegate() = default;

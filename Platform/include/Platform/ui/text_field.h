@@ -179,6 +179,7 @@ public:
 protected:
     explicit TextField(const Rect& frame);
     void firstResponderWasTaken() override;
+    double contentFrameWidth(const Layer& layer) const override;
 
 private:
     friend struct detail::TextFieldAccess;
