@@ -99,8 +99,11 @@ private:
             }
             if (c == '=') {
                 if (++attributes > _limits.maxAttributes) {
-                    refuse(pos, "<" + excerpt(element) + "> has more than " + std::to_string(_limits.maxAttributes) +
-                                    " attributes");
+                    // Built by appending: GCC 12 at -O2 takes "<" + a moved string for an overflow.
+                    std::string message = "<";
+                    message += excerpt(element);
+                    message += "> has more than " + std::to_string(_limits.maxAttributes) + " attributes";
+                    refuse(pos, message);
                     return std::nullopt;
                 }
                 if (nameStart != std::string_view::npos &&
