@@ -92,6 +92,15 @@ function(kivo_add_library target)
   if(KIVO_PCH)
     target_precompile_headers(${objects} PRIVATE ${KIVO_PCH_STANDARD_HEADERS} ${ARG_PRECOMPILE})
   endif()
+  if(KIVO_UNITY_LIBRARIES)
+    # Eight sources to a translation unit: the precompiled headers are loaded and the common templates
+    # instantiated once per batch, not once per source. Each source also compiles alone (the clang
+    # check in scripts/test compiles every source on its own).
+    set_target_properties(${objects} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    # A batched source looks like a header to GCC, which then warns about every class that holds a
+    # type of the source's anonymous namespace.
+    target_compile_options(${objects} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endif()
   set_target_properties(${target} PROPERTIES KIVO_PRECOMPILE "${ARG_PRECOMPILE}" KIVO_OBJECTS ${objects}
                                              KIVO_LINK "${ARG_LINK}")
   target_link_libraries(${target} PUBLIC ${ARG_LINK} PRIVATE ${ARG_PRIVATE_LINK})

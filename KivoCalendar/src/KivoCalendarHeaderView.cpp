@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "KivoCalendar/KivoCalendar.h"
+#include "KivoCalendar/KivoCalendarDecadeView.h"
 #include "KivoCalendar/KivoCalendarHeaderLoadingEventArgs.h"
 #include "KivoCalendar/KivoCalendarViewModeAnimation.h"
 #include "KivoCore/IKivoValueFormatter.h"
@@ -28,7 +29,6 @@
 
 namespace {
 
-constexpr std::int64_t YearsPerDecade = 10;
 constexpr std::int64_t MarkedForLayout = -1;
 constexpr double HalfOfModeChange = 0.5;
 // The zoom of a change between month and decade: out of almost nothing, in to full size.
@@ -224,8 +224,9 @@ std::string KivoCalendarHeaderView::_getDecadeViewHeader(KivoOptionalDate date, 
     if (!calendar || !date) return {};
     auto year = calendar->dateUtil()->getYearFromDate(date);
     if (!year) return {};
-    const std::int64_t first = (*year + YearsPerDecade * index) / YearsPerDecade * YearsPerDecade;
-    return std::to_string(first) + "-" + std::to_string(first + YearsPerDecade - 1);
+    const std::int64_t first = (*year + KivoCalendarDecadeView::YearsPerDecade * index) / KivoCalendarDecadeView::YearsPerDecade *
+                               KivoCalendarDecadeView::YearsPerDecade;
+    return std::to_string(first) + "-" + std::to_string(first + KivoCalendarDecadeView::YearsPerDecade - 1);
 }
 
 void KivoCalendarHeaderView::onHeaderLoading(const std::shared_ptr<KivoCalendarHeaderLoadingEventArgs>& args) {

@@ -19,7 +19,6 @@ namespace {
 using kivo::detail::offsetBy;
 
 constexpr std::int64_t PagesInRing = 3;
-constexpr std::int64_t YearsPerDecade = 10;
 
 bool isWeekend(std::int64_t weekday) { return weekday == 1 || weekday == 7; }
 
@@ -148,7 +147,7 @@ void KivoCalendar::_updateYearView(const std::shared_ptr<KivoCalendarYearView>& 
 
 void KivoCalendar::_updateDecadeView(const std::shared_ptr<KivoCalendarDecadeView>& view, std::int64_t index) {
     const auto alive = keepAlive();
-    view->setDecadeDate(_dateUtil->getDateByAddingYears(YearsPerDecade * index, _displayDate));
+    view->setDecadeDate(_dateUtil->getDateByAddingYears(KivoCalendarDecadeView::YearsPerDecade * index, _displayDate));
 }
 
 void KivoCalendar::_reloadMonthView() {

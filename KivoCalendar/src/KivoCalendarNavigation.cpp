@@ -24,12 +24,11 @@
 
 namespace {
 
-constexpr std::int64_t YearsPerDecade = 10;
 constexpr std::int64_t LastLeadingIndex = 7;
 constexpr std::int64_t December = 12;
 constexpr std::int64_t LastDayOfDecember = 31;
 
-std::int64_t sign(std::int64_t direction) { return direction > 0 ? 1 : -1; }
+std::int64_t stepSign(std::int64_t direction) { return direction > 0 ? 1 : -1; }
 
 }  // namespace
 
@@ -133,7 +132,7 @@ std::int64_t KivoCalendar::getDaySlotIndex(const std::shared_ptr<plat::View>& sl
 
 bool KivoCalendar::isAdjacentMonthOrYearDisabled(std::int64_t direction) const {
     const bool next = direction > 0;
-    const std::int64_t k = sign(direction);
+    const std::int64_t k = stepSign(direction);
     if (_viewMode == KivoCalendarViewModeYear || _viewMode == KivoCalendarViewModeDecade) {
         const KivoOptionalDate& pageDate =
             _viewMode == KivoCalendarViewModeYear ? _yearViewCurrent->yearDate() : _decadeViewCurrent->decadeDate();
@@ -142,8 +141,8 @@ bool KivoCalendar::isAdjacentMonthOrYearDisabled(std::int64_t direction) const {
         if (!year) return true;
         std::int64_t y = *year + k;
         if (_viewMode == KivoCalendarViewModeDecade) {
-            const std::int64_t decade = *year / YearsPerDecade * YearsPerDecade;
-            y = next ? decade + YearsPerDecade : decade - 1;
+            const std::int64_t decade = *year / KivoCalendarDecadeView::YearsPerDecade * KivoCalendarDecadeView::YearsPerDecade;
+            y = next ? decade + KivoCalendarDecadeView::YearsPerDecade : decade - 1;
         }
         return isDateDisabled(next ? _dateUtil->getDateWithYear(y, 1, 1)
                                    : _dateUtil->getDateWithYear(y, December, LastDayOfDecember));
@@ -162,7 +161,7 @@ bool KivoCalendar::isAdjacentMonthOrYearDisabled(std::int64_t direction) const {
 
 void KivoCalendar::selectAdjacentView(std::int64_t direction) {
     const auto alive = keepAlive();
-    moveAdjacent(sign(direction));
+    moveAdjacent(stepSign(direction));
 }
 
 void KivoCalendar::goForwardAsync() {
@@ -281,7 +280,8 @@ void KivoCalendar::animationFinished(std::int64_t direction) {
     } else if (_viewMode == KivoCalendarViewModeDecade) {
         kivo::detail::turnRing(_decadeViewCurrent, _decadeViewNext, _decadeViewPrev, step, static_cast<int>(direction));
         adoptDisplayDate(_decadeViewCurrent->decadeDate().value_or(
-            _dateUtil->getDateByAddingYears(YearsPerDecade * direction, _displayDate).value_or(_displayDate)));
+            _dateUtil->getDateByAddingYears(KivoCalendarDecadeView::YearsPerDecade * direction, _displayDate)
+                .value_or(_displayDate)));
         _headerView->setHeaderDate(_displayDate);
         _updateDecadeView(_decadeViewNext, 1);
         _updateDecadeView(_decadeViewPrev, -1);

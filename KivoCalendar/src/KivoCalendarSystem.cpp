@@ -8,7 +8,7 @@ namespace {
 // weekday names in the calendar's numbering, Sunday first.
 constexpr double FirstSundaySeconds = 3 * 86400.0;
 constexpr double SecondsPerDay = 86400.0;
-constexpr int DaysPerWeek = 7;
+constexpr int WeekdayCount = 7;
 
 // Stand-alone weekday patterns by width: narrow, abbreviated, wide.
 constexpr const char* WeekdayPatterns[] = {"ccccc", "ccc", "cccc"};
@@ -23,7 +23,7 @@ std::shared_ptr<KivoCalendarSystem> KivoCalendarSystem::current() {
 }
 
 void KivoCalendarSystem::setFirstWeekday(std::uint64_t weekday) {
-    if (weekday >= 1 && weekday <= DaysPerWeek) _firstWeekday = weekday;
+    if (weekday >= 1 && weekday <= WeekdayCount) _firstWeekday = weekday;
 }
 
 const std::vector<std::string>& KivoCalendarSystem::veryShortStandaloneWeekdaySymbols() const { return symbols(0); }
@@ -35,7 +35,7 @@ const std::vector<std::string>& KivoCalendarSystem::symbols(int width) const {
     if (names.empty()) {
         plat::DateFormatter formatter(_locale, plat::TimeZone::utc());
         formatter.setDateFormat(WeekdayPatterns[width]);
-        for (int day = 0; day < DaysPerWeek; ++day)
+        for (int day = 0; day < WeekdayCount; ++day)
             names.push_back(formatter.format(plat::Date(FirstSundaySeconds + day * SecondsPerDay)));
     }
     return names;

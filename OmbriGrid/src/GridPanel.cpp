@@ -48,7 +48,7 @@ void GridPanel::resetCache(const GridRowCol* item) {
 // ---- cell values ----
 
 namespace {
-bool isGroup(const GridRow* row) { return dynamic_cast<const GridGroupRow*>(row) != nullptr; }
+bool isGroupKind(const GridRow* row) { return dynamic_cast<const GridGroupRow*>(row) != nullptr; }
 }  // namespace
 
 std::string GridPanel::cellKey(std::int32_t row, std::int32_t col) { return std::to_string(row) + "-" + std::to_string(col); }
@@ -77,7 +77,7 @@ plat::Value GridPanel::getCellData(std::int32_t row, std::int32_t col, bool form
 
 plat::Value GridPanel::cellData(const GridRow& r, const GridColumn& c, std::int32_t row, std::int32_t col, bool formatted) const {
     plat::Value value;
-    const bool bound = c.binding() && !r.dataItem().isNil() && !isGroup(&r);
+    const bool bound = c.binding() && !r.dataItem().isNil() && !isGroupKind(&r);
     if (bound) value = c.getBoundValue(r.dataItem());
     if (!bound || value.isNil()) {
         auto unbound = [&] {
@@ -88,7 +88,7 @@ plat::Value GridPanel::cellData(const GridRow& r, const GridColumn& c, std::int3
         };
         switch (_cellType) {
             case GridCellTypeCell:
-                if (c.aggregate() != 0 && isGroup(&r)) {
+                if (c.aggregate() != 0 && isGroupKind(&r)) {
                     if (auto group = r.dataItem().as<KivoCollectionViewGroup>())
                         value = plat::Value(group->getAggregate(c.aggregate(), c.binding()));
                     else
@@ -135,7 +135,7 @@ bool GridPanel::storeCellData(const plat::Value& value, std::int32_t row, std::i
     auto g = grid();
     const auto binding = c->binding();
     if (binding && !binding->empty() && !r->dataItem().isNil()) {
-        if (isGroup(r.get())) {
+        if (isGroupKind(r.get())) {
             // Its data item is the group itself, which a cell must never write into.
             plat::log("GridPanel setCellData: row " + std::to_string(row) + " heads a group, refused");
             return false;

@@ -8,6 +8,7 @@
 #include "ChartCore/KivoChartTooltip.h"
 #include "ChartCore/KivoLegend.h"
 #include "Platform/graphics/context.h"
+#include "Platform/internal/numbers.h"
 #include "Platform/internal/scoped_flag.h"
 #include "support/Assign.h"
 
@@ -15,7 +16,7 @@ using kivo::detail::assign;
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+using plat::internal::NaN;
 
 // Puts the context's state back after the control's pass, also when the pass left saves open (a clip
 // it never cleared).

@@ -1,11 +1,12 @@
 #include "ChartCore/KivoHitAreas.h"
+#include "Platform/internal/numbers.h"
 
 #include <cmath>
 #include <limits>
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+using plat::internal::NaN;
 
 }  // namespace
 

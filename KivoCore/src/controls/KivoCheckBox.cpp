@@ -20,13 +20,12 @@ using plat::ShapeLayer;
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
 // Stage durations and stroke factors are single-precision constants.
 constexpr float StageDuration = 0.12f;
 constexpr float SpinBackDuration = 0.06f;
 constexpr float ShrinkDuration = 0.03f;
-constexpr double SpinAngle1 = Pi / 4;
-constexpr double SpinAngle2 = -5 * Pi / 4;
+constexpr double SpinAngle1 = std::numbers::pi / 4;
+constexpr double SpinAngle2 = -5 * std::numbers::pi / 4;
 constexpr double SpinRadiusDenominator = 4;
 constexpr double LineWidth = 2.0;
 constexpr int LinesPerBox = 4;
@@ -35,7 +34,7 @@ constexpr int LinesPerBox = 4;
 // L from the frame: a quarter of the shorter side.
 constexpr double FrameSideFactor = 0.25;
 // Box lines: the left and right sides stand, the top and bottom lie, each L from the middle.
-constexpr double StandingLine = Pi / 2;
+constexpr double StandingLine = std::numbers::pi / 2;
 constexpr double LyingLine = 0;
 // A diamond of radius r = L/d puts each of its lines k = r - L/(DiamondSpreadDivisor * d) off its
 // centre, which sits at DiamondCentre from the middle of the view (in points: it does not scale).

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
 constexpr double FullCircle = 2 * std::numbers::pi;
 // The band's own full-circle test uses this rounded value.
 constexpr double GaugeFullCircle = 6.28;
@@ -163,7 +162,7 @@ void KivoRenderEngine::drawRadialGauge(double x, double y, double /*startX*/, do
         ctx->drawPath(p, plat::DrawingMode::EvenOddFillStroke);
         return;
     }
-    double a = startAngle - Pi, b = endAngle - Pi;
+    double a = startAngle - std::numbers::pi, b = endAngle - std::numbers::pi;
     p.addArc({x, y}, radiusOut, a, b, plat::ArcDirection::IncreasingAngle);
     p.addArc({x, y}, radiusIn, b, a, plat::ArcDirection::DecreasingAngle);
     p.addArc({x, y}, radiusOut, a, a + 0.00001, plat::ArcDirection::IncreasingAngle);
@@ -184,7 +183,8 @@ std::shared_ptr<plat::Path> KivoRenderEngine::drawPieSegment(double cx, double c
         return path;
     }
     plat::Point start{cx - std::cos(startAngle) * radius, cy - std::sin(startAngle) * radius};
-    path->addArc({cx, cy}, radius, startAngle - Pi, startAngle + sweepAngle - Pi, plat::ArcDirection::IncreasingAngle);
+    path->addArc({cx, cy}, radius, startAngle - std::numbers::pi, startAngle + sweepAngle - std::numbers::pi,
+                 plat::ArcDirection::IncreasingAngle);
     path->lineTo({cx, cy});
     path->lineTo(start);
     _drawSegment(*path, selected);
@@ -206,7 +206,7 @@ std::shared_ptr<plat::Path> KivoRenderEngine::drawDonutSegment(double cx, double
                                                                double startAngle, double sweepAngle, bool selected) {
     auto path = std::make_shared<plat::Path>();
     plat::Point start{cx - std::cos(startAngle) * radius, cy - std::sin(startAngle) * radius};
-    double a = startAngle - Pi, b = startAngle + sweepAngle - Pi;
+    double a = startAngle - std::numbers::pi, b = startAngle + sweepAngle - std::numbers::pi;
     path->addArc({cx, cy}, radius, a, b, plat::ArcDirection::IncreasingAngle);
     path->addArc({cx, cy}, innerRadius, b, a, plat::ArcDirection::DecreasingAngle);
     path->lineTo(start);

@@ -11,7 +11,7 @@
 
 namespace {
 
-plat::ArrayPtr listOf(const plat::Value& item) { return std::make_shared<plat::Array>(plat::Array{item}); }
+plat::ArrayPtr singleList(const plat::Value& item) { return std::make_shared<plat::Array>(plat::Array{item}); }
 
 // Apart, so that beginUpdate itself stays a compare and an add.
 [[gnu::cold, gnu::noinline]] void logBatchLimit(std::int32_t open) {
@@ -55,7 +55,7 @@ std::size_t KivoObservableArray::indexOfObject(const plat::Value& item) const {
 void KivoObservableArray::addObject(const plat::Value& item) {
     auto start = static_cast<std::int64_t>(_storage.size());
     _storage.push_back(item);
-    if (!isUpdating()) raiseCollectionChanged(KivoNotifyCollectionChangedActionAdd, listOf(item), start, nullptr, -1);
+    if (!isUpdating()) raiseCollectionChanged(KivoNotifyCollectionChangedActionAdd, singleList(item), start, nullptr, -1);
 }
 
 void KivoObservableArray::addObjectsFromArray(const plat::Array& items) {
@@ -73,7 +73,8 @@ void KivoObservableArray::insertObject(const plat::Value& given, std::size_t ind
                                 std::to_string(_storage.size()) + "]");
     _storage.insert(_storage.begin() + static_cast<std::ptrdiff_t>(index), item);
     if (!isUpdating())
-        raiseCollectionChanged(KivoNotifyCollectionChangedActionAdd, listOf(item), static_cast<std::int64_t>(index), nullptr, -1);
+        raiseCollectionChanged(KivoNotifyCollectionChangedActionAdd, singleList(item), static_cast<std::int64_t>(index), nullptr,
+                               -1);
 }
 
 void KivoObservableArray::removeObjectAtIndex(std::size_t index) {
@@ -81,7 +82,7 @@ void KivoObservableArray::removeObjectAtIndex(std::size_t index) {
     plat::Value removed = std::move(_storage[index]);
     _storage.erase(_storage.begin() + static_cast<std::ptrdiff_t>(index));
     if (!isUpdating())
-        raiseCollectionChanged(KivoNotifyCollectionChangedActionRemove, nullptr, -1, listOf(removed),
+        raiseCollectionChanged(KivoNotifyCollectionChangedActionRemove, nullptr, -1, singleList(removed),
                                static_cast<std::int64_t>(index));
 }
 
@@ -103,7 +104,7 @@ void KivoObservableArray::removeObject(const plat::Value& given) {
     // Highest index first: each announced index is still right for a copy that applied the ones before.
     for (auto it = removed.rbegin(); it != removed.rend(); ++it) {
         if (isUpdating()) break;
-        raiseCollectionChanged(KivoNotifyCollectionChangedActionRemove, nullptr, -1, listOf(it->second),
+        raiseCollectionChanged(KivoNotifyCollectionChangedActionRemove, nullptr, -1, singleList(it->second),
                                static_cast<std::int64_t>(it->first));
     }
 }
@@ -112,7 +113,7 @@ void KivoObservableArray::replaceObjectAtIndex(std::size_t index, const plat::Va
     checkIndex(index, "replaceObjectAtIndex");
     plat::Value old = std::exchange(_storage[index], plat::Value(item));  // `item` may be that very entry
     if (!isUpdating())
-        raiseCollectionChanged(KivoNotifyCollectionChangedActionReplace, nullptr, -1, listOf(old),
+        raiseCollectionChanged(KivoNotifyCollectionChangedActionReplace, nullptr, -1, singleList(old),
                                static_cast<std::int64_t>(index));
 }
 

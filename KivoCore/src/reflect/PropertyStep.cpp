@@ -27,7 +27,7 @@ bool exactInDouble(const plat::Property& p) {
     }
 }
 
-constexpr double ExactLimit = 9007199254740992.0;  // 2^53
+constexpr double ExactIntegerLimit = 9007199254740992.0;  // 2^53
 
 bool exactNumber(const plat::Value& v, double& number) {
     switch (v.kind()) {
@@ -37,7 +37,7 @@ bool exactNumber(const plat::Value& v, double& number) {
             return true;
         case plat::Value::Kind::Integer: {
             const double d = static_cast<double>(v.asInteger());
-            if (d <= -ExactLimit || d >= ExactLimit) return false;
+            if (d <= -ExactIntegerLimit || d >= ExactIntegerLimit) return false;
             number = d;
             return true;
         }

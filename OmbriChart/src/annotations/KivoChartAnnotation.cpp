@@ -14,14 +14,15 @@
 #include "OmbriChart/KivoChartTextAnnotation.h"
 #include "OmbriChart/KivoSeries.h"
 #include "OmbriChart/OmbriChart.h"
+#include "Platform/internal/numbers.h"
 #include "annotations/AnnotationSupport.h"
 #include "axis/AxisInternals.h"
 #include "chart/ChartState.h"
 
 namespace {
 
-constexpr double SecondsPerDay = 86400;
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+using plat::internal::NaN;
+using plat::internal::SecondsPerDay;
 
 // A data X on the category axis: on a time axis, a number of days counted from the data minimum while
 // it lies inside the visible window, and an axis value (seconds) outside it.

@@ -7,13 +7,14 @@
 
 #include "KivoCore/IKivoRenderEngine.h"
 #include "OmbriChart/KivoAxis.h"
+#include "Platform/internal/numbers.h"
 
 namespace {
 
 // The share of the range beyond each end whose nice number the label measure samples.
 constexpr double SampleMargin = 0.1;
-constexpr double FullTurn = 360;
-constexpr double QuarterTurn = 90;
+using plat::internal::FullTurn;
+using plat::internal::QuarterTurn;
 
 // The extent of a tick beyond the band edge: its length less the share that reaches into the plot.
 double tickExtent(double width, double length, double overlap) { return width > 0 ? length * (1 - overlap) : 0.0; }

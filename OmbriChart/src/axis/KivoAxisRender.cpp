@@ -10,6 +10,7 @@
 #include "OmbriChart/KivoAxis.h"
 #include "OmbriChart/KivoLabelLoadingEventArgs.h"
 #include "OmbriChart/OmbriChart.h"
+#include "Platform/internal/numbers.h"
 
 namespace {
 
@@ -23,7 +24,9 @@ constexpr std::size_t MaxMinorSteps = 10000;
 // Titles of Y axes read upwards on the left, downwards on the right.
 constexpr double LeftTitleAngle = -90.0;
 constexpr double RightTitleAngle = 90.0;
-constexpr double HalfTurn = 180, QuarterTurn = 90, FullTurn = 360;
+using plat::internal::FullTurn;
+using plat::internal::HalfTurn;
+using plat::internal::QuarterTurn;
 
 // Alignment codes of the text methods.
 constexpr std::int64_t AlignStart = 0, AlignCenter = 1, AlignEnd = 2;

@@ -17,6 +17,7 @@
 #include "OmbriChart/KivoLinePlotter.h"
 #include "OmbriChart/KivoSeries.h"
 #include "OmbriChart/OmbriChart.h"
+#include "Platform/internal/numbers.h"
 #include "axis/AxisInternals.h"
 #include "chart/ChartState.h"
 #include "data/DataInfoInternals.h"
@@ -24,7 +25,7 @@
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+using plat::internal::NaN;
 
 // A value that reads as missing: the X axis shows a gap there.
 bool isGap(const plat::Value& v) { return v.isNil() || v.isNull(); }

@@ -8,11 +8,12 @@
 #include "OmbriChart/KivoChartHitTestInfo.h"
 #include "OmbriChart/KivoSeries.h"
 #include "OmbriChart/OmbriChart.h"
+#include "Platform/internal/numbers.h"
 #include "chart/ChartState.h"
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+using plat::internal::NaN;
 
 bool inRange(std::int64_t index, std::size_t size) { return index >= 0 && static_cast<std::size_t>(index) < size; }
 

@@ -26,7 +26,7 @@ bool reduce(std::span<const double> xs, std::span<const double> ys, const KivoRe
     return true;
 }
 
-bool present(double x, double y) { return KivoDataInfo::isValid(x) && KivoDataInfo::isValid(y); }
+bool bothValid(double x, double y) { return KivoDataInfo::isValid(x) && KivoDataInfo::isValid(y); }
 
 }  // namespace
 
@@ -41,7 +41,7 @@ void AreaOutline::setTop(std::span<const double> xs, std::span<const double> ys,
     _ownY.clear();
     std::size_t k = 0;
     if (!allValid)
-        while (k < n && present(xs[k], ys[k])) ++k;
+        while (k < n && bothValid(xs[k], ys[k])) ++k;
     _filtered = k < n && !allValid;
     if (!_filtered) {
         _topX = xs;
@@ -53,7 +53,7 @@ void AreaOutline::setTop(std::span<const double> xs, std::span<const double> ys,
     _ownY.reserve(n);
     _entries.reserve(n);
     for (std::size_t j = 0; j < n; ++j) {
-        if (!present(xs[j], ys[j])) continue;
+        if (!bothValid(xs[j], ys[j])) continue;
         _ownX.push_back(xs[j]);
         _ownY.push_back(ys[j]);
         _entries.push_back(j);
@@ -80,7 +80,7 @@ void AreaOutline::setBottom(std::vector<double> xs, std::vector<double> ys, cons
     ys.resize(n);
     std::size_t kept = 0;
     for (std::size_t j = 0; j < n; ++j) {
-        if (!present(xs[j], ys[j])) continue;
+        if (!bothValid(xs[j], ys[j])) continue;
         xs[kept] = xs[j];
         ys[kept] = ys[j];
         ++kept;

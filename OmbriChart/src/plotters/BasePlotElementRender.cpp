@@ -5,11 +5,12 @@
 
 #include "KivoCore/IKivoRenderEngine.h"
 #include "KivoCore/KivoRenderState.h"
+#include "plotters/SymbolStamp.h"
 
 namespace {
 
-constexpr std::int64_t CircleMarker = 0;
-constexpr std::int64_t SquareMarker = 1;
+using kivo::detail::CircleMarker;
+using kivo::detail::SquareMarker;
 
 bool isValid(double v) { return std::isfinite(v); }
 

@@ -11,6 +11,7 @@
 #include "KivoCore/KivoEasing.h"
 #include "OmbriChart/KivoAxis.h"
 #include "OmbriChart/OmbriChart.h"
+#include "Platform/internal/numbers.h"
 #include "chart/ChartState.h"
 #include "plotters/BarRectMath.h"
 
@@ -18,7 +19,7 @@ namespace kivo::detail {
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+using plat::internal::NaN;
 
 }  // namespace
 
@@ -93,7 +94,7 @@ double positionAt(const ColumnPtr& values, std::int64_t index) {
 
 namespace {
 
-double shareOf(double datay, std::int64_t stacking, double absSum) {
+double stackedShare(double datay, std::int64_t stacking, double absSum) {
     if (stacking != KivoPlotterStackingStacked100) return datay;
     return absSum != 0 && std::isfinite(absSum) ? datay / absSum : 0.0;
 }
@@ -102,7 +103,7 @@ double shareOf(double datay, std::int64_t stacking, double absSum) {
 
 StackedSegment pushOntoStack(double datax, double datay, std::int64_t stacking, double absSum,
                              IKivoPlotter::StackDictionary& stackPos, IKivoPlotter::StackDictionary& stackNeg) {
-    const double share = shareOf(datay, stacking, absSum);
+    const double share = stackedShare(datay, stacking, absSum);
     auto& stack = share > 0 ? stackPos : stackNeg;
     const double base = stack.valueOr(datax, 0);
     stack.add(datax, share);
@@ -118,7 +119,7 @@ void planStack(StackPlan& plan, std::vector<double> xs, std::vector<double> ys, 
     KivoNumberDictionary::Run positive, negative;
     std::vector<std::size_t> slot(n);
     for (std::size_t k = 0; k < n; ++k) {
-        const double share = shareOf(ys[k], stacking, absSums[k]);
+        const double share = stackedShare(ys[k], stacking, absSums[k]);
         plan.segments[k].share = share;
         auto& run = share > 0 ? positive : negative;
         slot[k] = run.size();

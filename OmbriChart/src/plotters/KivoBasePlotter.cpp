@@ -14,13 +14,14 @@
 #include "OmbriChart/KivoSeries.h"
 #include "OmbriChart/OmbriChart.h"
 #include "Platform/foundation/exception.h"
+#include "Platform/internal/numbers.h"
 
 namespace {
 
 constexpr const char* PlotSeriesSelector =
     "plotSeries:engine:axisX:axisY:index:realIndex:count:selectedIndex:chartType:stackPos:stackNeg:";
 constexpr const char* RedoSelectionSelector = "redoSelection:";
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+using plat::internal::NaN;
 
 }  // namespace
 

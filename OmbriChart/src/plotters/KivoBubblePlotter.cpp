@@ -16,12 +16,13 @@
 #include "OmbriChart/KivoSeries.h"
 #include "OmbriChart/OmbriChart.h"
 #include "OmbriChart/OmbriChartOptions.h"
+#include "Platform/internal/numbers.h"
 #include "plotters/LinePlotterSupport.h"
 #include "series/SeriesColumns.h"
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+using plat::internal::NaN;
 
 // Adds `y` (its share of `absSum` when `asShare`) to the running sum at `x` and answers the new sum. A
 // value that is not finite is answered as it is and stored nowhere: it would poison the sums of every

@@ -18,6 +18,7 @@
 #include "OmbriChart/KivoDataInfo.h"
 #include "OmbriChart/KivoSeries.h"
 #include "OmbriChart/OmbriChart.h"
+#include "Platform/internal/numbers.h"
 #include "chart/ChartState.h"
 #include "data/DataInfoInternals.h"
 #include "plotters/BubbleUpdatePhase.h"
@@ -33,7 +34,7 @@ using kivo::detail::squareMeetsPlot;
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+using plat::internal::NaN;
 // The thinnest border of a selected symbol.
 constexpr double MinSelectedBorderWidth = 2.0;
 

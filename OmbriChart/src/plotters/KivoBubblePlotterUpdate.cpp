@@ -22,7 +22,7 @@ double xAt(const kivo::detail::ColumnPtr& values, bool hasXs, std::int64_t index
 }
 
 // The series' values before the change, saved by the chart per series position.
-kivo::detail::ColumnPtr previousValues(const std::vector<kivo::detail::ColumnPtr>& saved, std::int32_t seriesIndex) {
+kivo::detail::ColumnPtr savedValues(const std::vector<kivo::detail::ColumnPtr>& saved, std::int32_t seriesIndex) {
     if (seriesIndex < 0 || static_cast<std::size_t>(seriesIndex) >= saved.size()) return nullptr;
     return saved[static_cast<std::size_t>(seriesIndex)];
 }
@@ -83,8 +83,8 @@ void KivoBubblePlotter::_getDataForCollectionViewRemoved(double& x, double& y, c
         y = sy;
         return;
     }
-    const auto prevXs = previousValues(kivo::detail::chartState(*owner).prevXValsArray, seriesIndex);
-    const auto prevYs = previousValues(kivo::detail::chartState(*owner).prevYValsArray, seriesIndex);
+    const auto prevXs = savedValues(kivo::detail::chartState(*owner).prevXValsArray, seriesIndex);
+    const auto prevYs = savedValues(kivo::detail::chartState(*owner).prevYValsArray, seriesIndex);
     double prevX = x, prevY = y;
     if (args->oldStartingIndex() <= dataIndex) {
         // A point after the removed one had the index after its own.
@@ -121,7 +121,7 @@ void KivoBubblePlotter::_getDataForCollectionViewReplaced(double& x, double& y, 
         return;
     }
     // Only the replaced point moves, and only along the values: from its old value's place.
-    double prevY = numberAt(previousValues(kivo::detail::chartState(*owner).prevYValsArray, seriesIndex), dataIndex);
+    double prevY = numberAt(savedValues(kivo::detail::chartState(*owner).prevYValsArray, seriesIndex), dataIndex);
     if (stacked) prevY = prevStacked(x, prevY, stacked100);
     const double py =
         axisY->convert(prevY, kivo::detail::chartState(*owner).prevAxisYMax, kivo::detail::chartState(*owner).prevAxisYMin);

@@ -19,6 +19,7 @@
 #include "OmbriChart/KivoSeries.h"
 #include "OmbriChart/OmbriChart.h"
 #include "OmbriChart/OmbriChartDataLabelRenderer.h"
+#include "Platform/internal/numbers.h"
 #include "chart/ChartState.h"
 #include "data/DataInfoInternals.h"
 #include "plotters/BarRectMath.h"
@@ -33,7 +34,7 @@ using kivo::detail::ColumnPtr;
 constexpr double MarkWidth = 0.7;
 constexpr double DefaultThickness = 1.5;
 // On a time axis the width is in days.
-constexpr double SecondsPerDay = 86400.0;
+using plat::internal::SecondsPerDay;
 
 double numberOf(const plat::Value& value) { return value.isNumber() ? value.asDouble() : NAN; }
 

@@ -42,7 +42,7 @@ namespace {
 
 using kivo::detail::deviceScaleAlong;
 
-std::int32_t positionOf(const OmbriChart& chart, const std::shared_ptr<KivoSeries>& series) {
+std::int32_t seriesPosition(const OmbriChart& chart, const std::shared_ptr<KivoSeries>& series) {
     return kivo::detail::seriesPosition(chart, series);
 }
 
@@ -123,7 +123,7 @@ bool placeAll(const double* xv, const double* yv, std::int64_t first, std::size_
 
 // Leaves point i out of the block's entries. Before any entry the entries simply start after it; later
 // the entries stop being consecutive and list their indices.
-void skipPoint(kivo::detail::LinePointBlock& block, std::int64_t i) {
+void skipLinePoint(kivo::detail::LinePointBlock& block, std::int64_t i) {
     if (block.size() == 0)
         block.firstIndex = i + 1;
     else
@@ -172,7 +172,7 @@ bool plainPoints(kivo::detail::LinePointBlock& block, const KivoAxis::LinearConv
         }
         const double y = ys.at(i);
         if (!KivoDataInfo::isValid(x) || !KivoDataInfo::isValid(y)) {
-            skipPoint(block, i);
+            skipLinePoint(block, i);
             continue;
         }
         const double sx = toX(rotated ? y : x), sy = toY(rotated ? x : y);
@@ -228,7 +228,7 @@ void KivoLinePlotter::plotSeries(const std::shared_ptr<KivoSeries>& series, cons
                                  StackDictionary& stackPos, StackDictionary& stackNeg) {
     const auto owner = chart();
     if (!owner || !series || !engine || !axisX || !axisY) return;
-    const std::int32_t seriesPos = positionOf(*owner, series);
+    const std::int32_t seriesPos = seriesPosition(*owner, series);
     if (index == 0) {
         stackNeg.clear();
         stackPos.clear();
@@ -388,7 +388,7 @@ void KivoLinePlotter::plotSeries(const std::shared_ptr<KivoSeries>& series, cons
         for (std::int64_t i = first; i <= end; ++i) {
             double x, y;
             if (!pointAt(i, x, y)) {
-                skipPoint(*block, i);
+                skipLinePoint(*block, i);
                 continue;
             }
 
@@ -590,7 +590,7 @@ void KivoLinePlotter::drawSymbol(const std::shared_ptr<IKivoRenderEngine>& engin
     // The host is told where the symbol lies: its square, centred on the point.
     auto square = KivoRect::create(x - symbolSize / 2, y - symbolSize / 2, symbolSize, symbolSize);
     if (!host || !host->handlePlotElementLoading(owner, engine, square, pointIndex, KivoPoint::create(x, y),
-                                                 series ? positionOf(*owner, series) : -1, renderer)) {
+                                                 series ? seriesPosition(*owner, series) : -1, renderer)) {
         renderer->execute();
         return;
     }

@@ -1,4 +1,5 @@
 #include "plotters/MissingValues.h"
+#include "Platform/internal/numbers.h"
 
 #include <cmath>
 
@@ -6,7 +7,7 @@ namespace kivo::detail {
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+using plat::internal::NaN;
 
 double finiteAt(const ValueColumn& values, std::size_t i) {
     const double d = values.values[i];

@@ -16,8 +16,6 @@ namespace kivo::detail {
 
 namespace {
 
-constexpr std::int64_t CircleMarker = 0;
-constexpr std::int64_t SquareMarker = 1;
 // Beyond this many device pixels from the origin a position is not rounded to steps (it could not be
 // held as a whole number): such a symbol is drawn directly.
 constexpr double MaxStampedPosition = 1e9;

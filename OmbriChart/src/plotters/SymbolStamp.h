@@ -27,6 +27,10 @@ class Image;
 
 namespace kivo::detail {
 
+// The series' symbol marker codes.
+inline constexpr std::int64_t CircleMarker = 0;
+inline constexpr std::int64_t SquareMarker = 1;
+
 // The density from which a series' symbols are stamped: symbols per device pixel of the plot area.
 constexpr double StampedSymbolsPerDevicePixel = 0.25;
 // Positions are rounded to this many steps per device pixel, each step a stamp of its own.

@@ -7,6 +7,7 @@
 #include "KivoCore/IKivoRenderEngine.h"
 #include "OmbriChart/KivoSeries.h"
 #include "OmbriChart/OmbriChart.h"
+#include "Platform/internal/numbers.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ constexpr double DotSize = LegendItemWidth / 2;
 constexpr double ThinLineWidth = 1.0;
 // A series listed but not drawn shows its symbol at this share of its opacity.
 constexpr double HiddenOpacityShare = 0.5;
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+using plat::internal::NaN;
 
 bool isSymbolType(std::int64_t t) {
     return t == OmbriChartTypeScatter || t == OmbriChartTypeLineSymbols || t == OmbriChartTypeSplineSymbols;

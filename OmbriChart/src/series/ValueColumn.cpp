@@ -7,13 +7,14 @@
 #include "KivoCore/KivoPropertyReader.h"
 #include "KivoCore/KivoReflector.h"
 #include "Platform/foundation/locale/locale.h"
+#include "Platform/internal/numbers.h"
 #include "series/DecimalText.h"
 
 namespace kivo::detail {
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+using plat::internal::NaN;
 
 // Reads the entries of one column: the member of each item (or the item itself) as a number.
 class EntryReader {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "KivoCore/KivoDataType.h"
 #include "OmbriGrid/GridColumn.h"
 #include "OmbriGrid/GridMergeManager.h"
 #include "OmbriGrid/GridPanel.h"
@@ -20,14 +21,12 @@
 
 namespace {
 
-constexpr std::int64_t TypeString = 2, TypeNumber = 3, TypeBoolean = 4;
-
 // A value of the grid's own copy as a text column takes it: the display text of a mapped key, True or
 // False for a Boolean; none when it goes in as it is.
 std::optional<plat::Value> asSourceShowsIt(const plat::Value& value, const GridColumn& source, const GridColumn& target) {
-    if (target.dataType() != TypeString) return std::nullopt;
+    if (target.dataType() != KivoDataTypeString) return std::nullopt;
     if (source.dataMap()) return source.getFormattedValue(value);
-    if (source.dataType() == TypeBoolean) return plat::Value(value.asBool() ? "True" : "False");
+    if (source.dataType() == KivoDataTypeBoolean) return plat::Value(value.asBool() ? "True" : "False");
     return std::nullopt;
 }
 
@@ -321,7 +320,7 @@ void GridClipboard::finishPaste(PasteRun& run) {
         const auto column = _grid.columns()->column(source.column);
         if (!column || column->isReadOnly() || view.readOnly) continue;
         const std::int64_t type = column->dataType();
-        const plat::Value empty = type == TypeNumber || type == TypeBoolean ? plat::Value(0) : plat::Value();
+        const plat::Value empty = type == KivoDataTypeNumber || type == KivoDataTypeBoolean ? plat::Value(0) : plat::Value();
         if (_grid.cells()->storeCellData(empty, r, source.column)) ++run.stored;
     }
     // One line for the whole paste, however many cells it left alone.

@@ -4,6 +4,7 @@
 //
 // Sections: questions; opening an edit; the editor's value; closing an edit.
 
+#include "KivoCore/KivoDataType.h"
 #include "OmbriGrid/GridCellFactory.h"
 #include "OmbriGrid/GridColumn.h"
 #include "OmbriGrid/GridDataMap.h"
@@ -29,8 +30,6 @@
 namespace kivo::detail {
 
 namespace {
-
-enum : std::int64_t { TypeNone = 0, TypeObject = 1, TypeString = 2, TypeNumber = 3, TypeBoolean = 4, TypeDate = 5 };
 
 bool within(std::int32_t index, std::size_t count) { return index >= 0 && static_cast<std::size_t>(index) < count; }
 
@@ -91,7 +90,7 @@ bool EditSession::start(std::int32_t row, std::int32_t col) {
         return false;
     }
     const auto column = _grid.columns()->column(col);
-    if (_grid.isReadOnly() || !column || column->isReadOnly() || column->dataType() == TypeNone) return false;
+    if (_grid.isReadOnly() || !column || column->isReadOnly() || column->dataType() == KivoDataTypeNone) return false;
     const auto rowObject = _grid.rows()->row(row);
     if (rowObject->isReadOnly()) return false;
 
@@ -119,7 +118,7 @@ bool EditSession::start(std::int32_t row, std::int32_t col) {
     holdEditedItem();
 
     plat::Rect rect = _grid.getCellRectForRow(row, col);
-    if (column->dataType() == TypeBoolean && !column->dataMap()) {
+    if (column->dataType() == KivoDataTypeBoolean && !column->dataMap()) {
         _grid.setNeedsDisplay();
     } else {
         rect = bringIntoView(row, col);
@@ -143,7 +142,7 @@ bool EditSession::start(std::int32_t row, std::int32_t col) {
         startText = field ? field->text() : std::string();
         rect = {rect.x(), rect.y() + 2, rect.width(), rect.height() - 4};
     } else {
-        if (column->dataType() == TypeBoolean && !column->dataMap()) {
+        if (column->dataType() == KivoDataTypeBoolean && !column->dataMap()) {
             activeEditor = editor;
             toggles = true;
             activeEditorValue = plat::Value(!_grid.getCellDataForRow(row, col, false).asBool());
@@ -222,7 +221,7 @@ void EditSession::abandonStart() {
 
 std::string EditSession::editorTextForCell(std::int32_t row, std::int32_t col) const {
     const auto column = _grid.columns()->column(col);
-    if (column && column->dataType() == TypeNumber && !column->dataMap())
+    if (column && column->dataType() == KivoDataTypeNumber && !column->dataMap())
         return numberEditText(_grid.getCellDataForRow(row, col, false));
     return asText(_grid.getCellDataForRow(row, col, true));
 }
@@ -231,9 +230,11 @@ bool EditSession::prepareEditor(std::int32_t row, std::int32_t col, plat::Rect r
     const auto column = _grid.columns()->column(col);
     const std::int64_t type = column->dataType();
     const bool mapped = column->dataMap() != nullptr;
-    if (!mapped && type != TypeString && type != TypeObject && type != TypeNumber && type != TypeDate) return false;
-    const bool number = !mapped && type == TypeNumber;
-    const bool date = !mapped && type == TypeDate;
+    if (!mapped && type != KivoDataTypeString && type != KivoDataTypeObject && type != KivoDataTypeNumber &&
+        type != KivoDataTypeDate)
+        return false;
+    const bool number = !mapped && type == KivoDataTypeNumber;
+    const bool date = !mapped && type == KivoDataTypeDate;
 
     const std::string text = editorTextForCell(row, col);
     editor->setText(text);
@@ -367,7 +368,7 @@ void EditSession::commit() {
     }
     if (activeEditorValue.isNil()) return;
     const auto edited = columns.column(col);
-    const std::int64_t type = edited ? edited->dataType() : TypeNone;
+    const std::int64_t type = edited ? edited->dataType() : KivoDataTypeNone;
     for (std::int32_t r = target->topRow(); r <= target->bottomRow(); ++r)
         for (std::int32_t c = target->leftCol(); c <= target->rightCol(); ++c) {
             const auto column = columns.column(c);

@@ -1,5 +1,6 @@
 #include "editing/EditorValues.h"
 
+#include "KivoCore/KivoDataType.h"
 #include "OmbriGrid/GridColumn.h"
 #include "OmbriGrid/GridDataMap.h"
 #include "Platform/foundation/locale/date_formatter.h"
@@ -10,8 +11,6 @@
 namespace kivo::detail {
 
 namespace {
-
-enum : std::int64_t { TypeObject = 1, TypeString = 2, TypeNumber = 3, TypeBoolean = 4, TypeDate = 5 };
 
 plat::NumberFormatter editNumbers() {
     plat::NumberFormatter f(plat::NumberFormatter::Style::Decimal, plat::Locale::current());
@@ -46,21 +45,21 @@ ReadBack readEditorText(const GridColumn& column, const std::string& text, const
         return {key, {}};
     }
     switch (column.dataType()) {
-        case TypeString:
-        case TypeObject:
+        case KivoDataTypeString:
+        case KivoDataTypeObject:
             return {plat::Value(text), {}};
-        case TypeNumber: {
+        case KivoDataTypeNumber: {
             plat::NumberFormatter reader(plat::NumberFormatter::Style::Decimal, plat::Locale::current());
             if (auto n = readNumberText(reader, text)) return {plat::Value(*n), {}};
             return fail("does not read as a number");
         }
-        case TypeDate: {
+        case KivoDataTypeDate: {
             const auto form = shownDateForm(column);
             const auto date = readDateText(form, text, current.isDate() ? std::optional(current.asDate()) : std::nullopt);
             if (date) return {plat::Value(*date), {}};
             return fail("does not read as a date in the form shown");
         }
-        case TypeBoolean:
+        case KivoDataTypeBoolean:
             return fail("is not typed into a Boolean column, which toggles");
         default:
             return fail("has no conversion to the column's data type");

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
-
 }  // namespace
 
 std::shared_ptr<OmbriPieControl> OmbriPieControl::create(const std::shared_ptr<OmbriPie>& pie, const plat::Rect& frame) {
@@ -80,17 +78,17 @@ double OmbriPieControl::appliedRotation() const {
 
 double OmbriPieControl::shortestTurn(double angle) {
     if (!std::isfinite(angle)) return 0;
-    double a = std::fmod(angle + Pi, 2 * Pi);
-    if (a < 0) a += 2 * Pi;
-    return a - Pi;
+    double a = std::fmod(angle + std::numbers::pi, 2 * std::numbers::pi);
+    if (a < 0) a += 2 * std::numbers::pi;
+    return a - std::numbers::pi;
 }
 
 // ---- Sweep rule ----
 
 double OmbriPieControl::sweep(double value, double sum) {
     const double v = std::abs(value);
-    if (std::abs(v - sum) < FullTurnTolerance) return 2 * Pi;
-    return v * 2 * Pi / sum;
+    if (std::abs(v - sum) < FullTurnTolerance) return 2 * std::numbers::pi;
+    return v * 2 * std::numbers::pi / sum;
 }
 
 const std::vector<std::string>& OmbriPieControl::drawnLabels() const {

@@ -10,6 +10,7 @@
 #include "OmbriPie/OmbriPie.h"
 #include "OmbriPie/OmbriPieSegment.h"
 #include "Platform/foundation/number_text.h"
+#include "Platform/internal/numbers.h"
 #include "Platform/ui/gestures.h"
 #include "data/PieData.h"
 #include "motion/PieTimers.h"
@@ -17,8 +18,7 @@
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
-constexpr double DegreesPerHalfTurn = 180;
+using plat::internal::DegreesPerHalfTurn;
 constexpr double AdjustGridStep = 5;  // points between the probes of adjustFinalPoint
 
 // A label and its value: the default tooltip's text.
@@ -207,9 +207,9 @@ void OmbriPie::setSelectedItemPosition(std::int64_t position) {
 }
 
 void OmbriPie::setPieControlAngles() {
-    const auto mids =
-        kivo::detail::pieMidAngles(_pieControl->values(), _pieControl->sum(), _pieControl->startAngle() * Pi / DegreesPerHalfTurn,
-                                   _pieControl->reversed(), &OmbriPieControl::sweep);
+    const auto mids = kivo::detail::pieMidAngles(_pieControl->values(), _pieControl->sum(),
+                                                 _pieControl->startAngle() * std::numbers::pi / DegreesPerHalfTurn,
+                                                 _pieControl->reversed(), &OmbriPieControl::sweep);
     auto& angles = _pieControl->angles();
     angles.insert(angles.end(), mids.begin(), mids.end());
 }
@@ -330,7 +330,7 @@ void OmbriPie::rotatePieControl(plat::Point point) {
     if (mid != 0 && _selectedItemPosition != 0) {
         const plat::Point s = getCorrespondTooltipPoint();
         _selectAnimationSenderPoint = s;
-        const double t = _angle * Pi / DegreesPerHalfTurn - mid - _rotationAngle;
+        const double t = _angle * std::numbers::pi / DegreesPerHalfTurn - mid - _rotationAngle;
         kivo::detail::laterOnMain(self, [t, s, dp](OmbriPie& pie) {
             if (pie.isAnimated() && pie._selectAnimation && pie._selectAnimation->isValid()) {
                 if (std::abs(OmbriPieControl::shortestTurn(t)) > MinimumAnimatedTurn) {

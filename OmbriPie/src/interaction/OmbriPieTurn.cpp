@@ -7,12 +7,12 @@
 #include "ChartCore/KivoChartTooltip.h"
 #include "KivoCore/KivoEasing.h"
 #include "OmbriPie/OmbriPie.h"
+#include "Platform/internal/numbers.h"
 #include "motion/PieTimers.h"
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
-constexpr double DegreesPerHalfTurn = 180;
+using plat::internal::DegreesPerHalfTurn;
 
 }  // namespace
 
@@ -28,7 +28,7 @@ void OmbriPie::turnToSelectedPosition() {
     double turn = 0;
     if (mid != 0 && _selectedItemPosition != 0) {
         _pieControl->getPieAngle();
-        turn = _angle * Pi / DegreesPerHalfTurn - mid - _pieControl->rotationAngle();
+        turn = _angle * std::numbers::pi / DegreesPerHalfTurn - mid - _pieControl->rotationAngle();
     }
     if (isAnimated()) {
         // A turn within a degree is not animated.

@@ -7,6 +7,7 @@
 #include "KivoCore/KivoEasing.h"
 #include "OmbriPie/OmbriPie.h"
 #include "OmbriPie/OmbriPieControl.h"
+#include "Platform/internal/numbers.h"
 #include "look/PieLook.h"
 #include "motion/PieLoadMotion.h"
 
@@ -16,8 +17,7 @@ using kivo::detail::startPieMove;
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
-constexpr double DegreesPerHalfTurn = 180;
+using plat::internal::DegreesPerHalfTurn;
 
 }  // namespace
 
@@ -38,7 +38,7 @@ void OmbriPieControl::_startLoadAnimation() {
     const auto p = pie();
     if (!p) return;
     load.startAngle = _look->startRadians();
-    load.sweepAngle = 2 * Pi;
+    load.sweepAngle = 2 * std::numbers::pi;
 
     const plat::Rect b = bounds();
     load.cover = plat::ShapeLayer::create();
@@ -47,8 +47,9 @@ void OmbriPieControl::_startLoadAnimation() {
     load.cover->setPosition({b.x() + b.width() / 2, b.y() + b.height() / 2});
     layer()->addSublayer(load.cover);
     const double cx = b.x() + load.radius, cy = b.y() + load.radius;
-    load.cover->setPath(load.mode == KivoLoadAnimationModePoint ? _getPiePath(cx, cy, load.radius, load.startAngle, 2 * Pi)
-                                                                : _getPiePath(cx, cy, 0));
+    load.cover->setPath(load.mode == KivoLoadAnimationModePoint
+                            ? _getPiePath(cx, cy, load.radius, load.startAngle, 2 * std::numbers::pi)
+                            : _getPiePath(cx, cy, 0));
     std::optional<plat::Color> cover;
     if (const auto& own = p->backgroundColor(); own && own->a != 0)
         cover = own;
@@ -79,15 +80,15 @@ void OmbriPieControl::_loadAnimationTimerTask(double t, double d, bool last) {
     const double cx = b.x() + load.radius, cy = b.y() + load.radius;
     const auto& easing = load.setting->easing();
     if (load.mode == KivoLoadAnimationModePoint) {
-        const double a0 = p->startAngle() * Pi / DegreesPerHalfTurn;
-        const double e = KivoEasingUtil::ease(easing, load.time, a0, 2 * Pi, d);
+        const double a0 = p->startAngle() * std::numbers::pi / DegreesPerHalfTurn;
+        const double e = KivoEasingUtil::ease(easing, load.time, a0, 2 * std::numbers::pi, d);
         load.startAngle = e;
-        load.sweepAngle = 2 * Pi - e + a0;
+        load.sweepAngle = 2 * std::numbers::pi - e + a0;
         // The sector path covers what a slice from its start over its sweep leaves open: given the
         // part revealed so far (a0 to e), it covers the rest, e on to a0 a turn later. (Given the
         // cover's own sector it would cover the revealed part and bare the rest.)
         const double revealed = e - a0;
-        load.cover->setPath(_getPiePath(cx, cy, load.radius, a0, revealed > 0 ? revealed : 2 * Pi));
+        load.cover->setPath(_getPiePath(cx, cy, load.radius, a0, revealed > 0 ? revealed : 2 * std::numbers::pi));
     } else {
         const double q = KivoEasingUtil::ease(easing, load.time, 0, load.radius, d);
         load.cover->setPath(_getPiePath(cx, cy, q));

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
 const char* const SliceGroup = "pieData";
 
 // `p` moved by `d` along the pie angle `a`.
@@ -25,7 +24,7 @@ plat::Point along(plat::Point p, double d, double a) { return {p.x - d * std::co
 
 // Whether a slice takes the common push: its own entry's sign when it has one, else the push's.
 bool isPushed(const std::vector<double>* offsets, std::int64_t i, double offset, double sweep) {
-    if (sweep >= 2 * Pi) return false;
+    if (sweep >= 2 * std::numbers::pi) return false;
     if (offsets && i >= 0 && static_cast<std::size_t>(i) < offsets->size()) return (*offsets)[static_cast<std::size_t>(i)] > 0;
     return offset > 0;
 }

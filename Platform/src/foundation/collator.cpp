@@ -30,7 +30,7 @@ namespace {
 
 using detail::toICU;
 
-bool isAscii(std::string_view s) {
+bool allAscii(std::string_view s) {
     for (unsigned char c : s)
         if (c >= 0x80) return false;
     return true;
@@ -129,7 +129,7 @@ void buildAsciiTable(Collator::Impl& impl, const icu::Collator& coll, Collator::
     impl.asciiFastPath = true;
 }
 
-std::shared_ptr<const Collator::Impl> makeImpl(const Locale& locale, Collator::Strength strength) {
+std::shared_ptr<const Collator::Impl> makeCollatorImpl(const Locale& locale, Collator::Strength strength) {
     UErrorCode status = U_ZERO_ERROR;
     // The locale's data name, not the identifier asked for: ICU remembers every name it loads
     // collation data for, and the data names are bounded while identifiers are not.
@@ -185,7 +185,7 @@ Collator::Collator(const Locale& locale, Strength strength) : _locale(locale), _
         _impl = it->second->second;
         return;
     }
-    _impl = makeImpl(locale, strength);
+    _impl = makeCollatorImpl(locale, strength);
     c.recent.emplace_front(key, _impl);
     c.byKey.emplace(std::move(key), c.recent.begin());
     if (c.recent.size() > detail::MaxCachedCollators) {
@@ -195,7 +195,7 @@ Collator::Collator(const Locale& locale, Strength strength) : _locale(locale), _
 }
 
 int Collator::compare(std::string_view a, std::string_view b) const {
-    if (_impl->asciiFastPath && isAscii(a) && isAscii(b)) return compareAsciiByRank(_impl->asciiRank, a, b);
+    if (_impl->asciiFastPath && allAscii(a) && allAscii(b)) return compareAsciiByRank(_impl->asciiRank, a, b);
     // ICU compares texts of up to 2^31 - 1 bytes: longer ones compare by that start, then by length.
     static constexpr std::size_t Longest = INT32_MAX;
     const auto piece = [](std::string_view s) {
@@ -211,7 +211,7 @@ bool Collator::hasAsciiFastPath() const { return _impl->asciiFastPath; }
 
 std::vector<std::string> Collator::sortKeys(std::span<const std::string_view> strings) const {
     std::vector<std::string> keys(strings.size());
-    bool ascii = _impl->asciiFastPath && std::all_of(strings.begin(), strings.end(), isAscii);
+    bool ascii = _impl->asciiFastPath && std::all_of(strings.begin(), strings.end(), allAscii);
     if (ascii) {
         const auto& rank = _impl->asciiRank;
         for (size_t i = 0; i < strings.size(); ++i) {

@@ -26,7 +26,7 @@ std::string written(double value, std::chars_format format, int precision) {
     return text;
 }
 
-bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool isCSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // A number's exponent as written after its mark, held far from overflowing.
 long long exponentOf(std::string_view text) {
@@ -70,7 +70,7 @@ std::string formatDoubleFixed(double value, int decimals) {
 }
 
 std::optional<double> parseDouble(std::string_view text) {
-    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isCSpace(text.front())) text.remove_prefix(1);
     const bool negative = !text.empty() && text.front() == '-';
     if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
     auto format = std::chars_format::general;

@@ -8,35 +8,35 @@ namespace plat {
 
 namespace {
 
-struct Registry {
+struct CacheRegistry {
     std::mutex mutex;
     std::uint64_t next = 1;
     std::map<std::uint64_t, std::function<void()>> drops;
     std::vector<std::function<void()>> stateResets;
 };
 
-Registry& registry() {
-    static Registry* r = new Registry;  // never destroyed: caches unregister during static teardown
+CacheRegistry& cacheRegistry() {
+    static CacheRegistry* r = new CacheRegistry;  // never destroyed: caches unregister during static teardown
     return *r;
 }
 
 }  // namespace
 
 ProcessCacheEntry::ProcessCacheEntry(std::function<void()> drop) {
-    auto& r = registry();
+    auto& r = cacheRegistry();
     std::lock_guard lock(r.mutex);
     _id = r.next++;
     r.drops.emplace(_id, std::move(drop));
 }
 
 ProcessCacheEntry::~ProcessCacheEntry() {
-    auto& r = registry();
+    auto& r = cacheRegistry();
     std::lock_guard lock(r.mutex);
     r.drops.erase(_id);
 }
 
 void addProcessStateReset(std::function<void()> reset) {
-    auto& r = registry();
+    auto& r = cacheRegistry();
     std::lock_guard lock(r.mutex);
     r.stateResets.push_back(std::move(reset));
 }
@@ -44,7 +44,7 @@ void addProcessStateReset(std::function<void()> reset) {
 void runProcessStateResets() {
     std::vector<std::function<void()>> resets;
     {
-        auto& r = registry();
+        auto& r = cacheRegistry();
         std::lock_guard lock(r.mutex);
         resets = r.stateResets;
     }
@@ -53,7 +53,7 @@ void runProcessStateResets() {
 }
 
 void resetProcessCaches() {
-    auto& r = registry();
+    auto& r = cacheRegistry();
     std::lock_guard lock(r.mutex);
     for (auto& [id, drop] : r.drops) drop();
 }

@@ -6,7 +6,7 @@ namespace plat {
 
 namespace {
 
-constexpr char32_t Replacement = 0xFFFD;
+constexpr char32_t ReplacementChar = 0xFFFD;
 
 // Decodes one character at `i`, advancing `i` past it; a bad sequence takes one byte.
 char32_t decode(std::string_view s, std::size_t& i) {
@@ -25,23 +25,23 @@ char32_t decode(std::string_view s, std::size_t& i) {
         extra = 3, cp = b0 & 0x07, min = 0x10000;
     } else {
         ++i;
-        return Replacement;
+        return ReplacementChar;
     }
     if (i + static_cast<std::size_t>(extra) >= s.size()) {
         ++i;
-        return Replacement;
+        return ReplacementChar;
     }
     for (int k = 1; k <= extra; ++k) {
         const auto b = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
         if ((b & 0xC0) != 0x80) {
             ++i;
-            return Replacement;
+            return ReplacementChar;
         }
         cp = (cp << 6) | (b & 0x3F);
     }
     if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
         ++i;
-        return Replacement;
+        return ReplacementChar;
     }
     i += static_cast<std::size_t>(extra) + 1;
     return cp;
@@ -93,7 +93,7 @@ std::string toUtf8(std::u16string_view utf16) {
             cp = 0x10000 + ((cp - 0xD800) << 10) + (utf16[i + 1] - 0xDC00);
             ++i;
         } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-            cp = Replacement;
+            cp = ReplacementChar;
         }
         appendUtf8(out, cp);
     }

@@ -15,7 +15,7 @@ namespace {
 // room for the container around them.
 constexpr std::int64_t ContainerAllowance = std::int64_t{1} << 20;
 
-URLRequest limited(URLRequest request, std::int64_t maxPixels) {
+URLRequest withPixelLimit(URLRequest request, std::int64_t maxPixels) {
     const std::int64_t maxBytes = std::clamp<std::int64_t>(maxPixels, 0, Image::MaxPixelCount) * 8 + ContainerAllowance;
     if (request.maxBytes <= 0 || request.maxBytes > maxBytes) request.maxBytes = maxBytes;
     return request;
@@ -54,7 +54,7 @@ struct ImageLoad {
 bool ImageLoader::isImageMimeType(const std::string& mimeType) { return mimeType.rfind("image/", 0) == 0; }
 
 ImageLoader::Result ImageLoader::load(const URLRequest& request, double scale, std::int64_t maxPixels) {
-    URLResult loaded = URLLoader::load(limited(request, maxPixels));
+    URLResult loaded = URLLoader::load(withPixelLimit(request, maxPixels));
     if (loaded.error) return {nullptr, loaded.error};
     const URLResponse response = loaded.response.value_or(URLResponse{});
     if (!isImageMimeType(response.mimeType)) return {nullptr, notAnImage(response)};
@@ -100,7 +100,7 @@ std::shared_ptr<URLTask> ImageLoader::start(const URLRequest& request, std::func
     };
     handlers.onFail = [load](const URLError& error) { load->complete({nullptr, load->refusal ? *load->refusal : error}); };
 
-    auto task = URLLoader::start(limited(request, maxPixels), std::move(handlers));
+    auto task = URLLoader::start(withPixelLimit(request, maxPixels), std::move(handlers));
     load->task = task;
     return task;
 }

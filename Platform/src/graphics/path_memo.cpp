@@ -19,7 +19,7 @@ constexpr double AntialiasMargin = 2;
 std::uint64_t word(double v) { return std::bit_cast<std::uint64_t>(v); }
 std::uint64_t word(int v) { return static_cast<std::uint64_t>(static_cast<std::int64_t>(v)); }
 
-std::uint64_t hashOf(std::span<const std::uint64_t> words) {
+std::uint64_t hashOfWords(std::span<const std::uint64_t> words) {
     std::uint64_t h = 0x243F6A8885A308D3ull;
     for (std::uint64_t w : words) {
         h ^= w * 0x9E3779B97F4A7C15ull;
@@ -137,7 +137,7 @@ bool PathMemo::prepare(const MemoStyle& style, const std::array<int, 4>& area, c
         _key.insert(_key.end(), {word(static_cast<int>(clip->rule)), word(underRects ? 1 : 0)});
         if (!deviceGeometry(clip->devicePath, AffineTransform{}, _clipGeometry) || !appendGeometry(_clipGeometry)) return false;
     }
-    _keyHash = hashOf(_key);
+    _keyHash = hashOfWords(_key);
     return true;
 }
 

@@ -15,7 +15,7 @@ namespace plat {
 namespace {
 
 // One colour channel of a premultiplied pixel back at full strength.
-std::uint8_t unpremultiplied(std::uint32_t value, std::uint32_t alpha) {
+std::uint8_t unpremultipliedChannel(std::uint32_t value, std::uint32_t alpha) {
     if (alpha == 255) return static_cast<std::uint8_t>(value);
     if (alpha == 0) return 0;
     return static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (value * 255 + alpha / 2) / alpha));
@@ -32,9 +32,9 @@ std::vector<std::uint8_t> Image::encodePNG() const {
     std::uint8_t* out = rows.data();
     for (const std::uint32_t p : _pixels) {
         const std::uint32_t a = p >> 24;
-        *out++ = unpremultiplied((p >> 16) & 0xff, a);
-        *out++ = unpremultiplied((p >> 8) & 0xff, a);
-        *out++ = unpremultiplied(p & 0xff, a);
+        *out++ = unpremultipliedChannel((p >> 16) & 0xff, a);
+        *out++ = unpremultipliedChannel((p >> 8) & 0xff, a);
+        *out++ = unpremultipliedChannel(p & 0xff, a);
         if (!opaque) *out++ = static_cast<std::uint8_t>(a);
     }
     png_image image;

@@ -22,8 +22,6 @@ namespace {
 
 // A runaway chain of tasks that keep posting more stops runUntilIdle here instead of hanging it.
 constexpr int MaxIdleTurns = 100000;
-// Real waits of the main thread are taken in slices of at most this; it simply looks again.
-constexpr Ticks MaxRealWait = std::chrono::hours(1);
 
 // What fires at a moment: a timer or a display link's next frame.
 struct Source {
@@ -329,7 +327,7 @@ bool RunLoop::runTo(Ticks end, const std::function<bool()>* predicate) {
             }
             if (now >= end) break;
             const Ticks wakeAt = std::min(end, nextEventLocked());
-            sched.mainWake.wait_for(lock, std::min(wakeAt - now, MaxRealWait));
+            sched.mainWake.wait_for(lock, std::min(wakeAt - now, detail::MaxRealWait));
         }
     }
     return predicate ? (*predicate)() : true;

@@ -20,9 +20,6 @@ namespace {
 // Real-time bounds that only a misbehaving program reaches; they keep a test from hanging for ever.
 constexpr std::chrono::seconds SettleSafeguard{30};
 constexpr std::chrono::seconds DeadlockGrace{5};
-// Real waits are taken in slices of at most this, so a far deadline cannot overflow the standard
-// library's time arithmetic; a waiter simply looks again.
-constexpr Ticks MaxRealWait = std::chrono::hours(1);
 
 thread_local bool t_isWorker = false;
 // The session of the block that this pool worker is running (0: a block of the system clock).

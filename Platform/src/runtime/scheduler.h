@@ -18,6 +18,10 @@
 
 namespace plat::detail {
 
+// Real waits are taken in slices of at most this, so a far deadline cannot overflow the standard
+// library's time arithmetic; a waiter simply looks again.
+inline constexpr Ticks MaxRealWait = std::chrono::hours(1);
+
 // One blocked thread: a background sleep or a semaphore wait. Lives on the waiting thread's stack.
 struct Waiter {
     Ticks deadline = Never;  // on the clock

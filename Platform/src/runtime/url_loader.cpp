@@ -29,7 +29,7 @@ void ensureCurl() {
     std::call_once(flag, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-std::string lower(std::string s) {
+std::string lowerAscii(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
@@ -41,7 +41,7 @@ std::string schemeOf(const std::string& url) {
     const std::string scheme = url.substr(0, end);
     const bool valid = std::all_of(scheme.begin(), scheme.end(),
                                    [](unsigned char c) { return std::isalnum(c) || c == '+' || c == '-' || c == '.'; });
-    return valid ? lower(scheme) : std::string();
+    return valid ? lowerAscii(scheme) : std::string();
 }
 
 // "Text/HTML; charset=UTF-8" → "text/html".
@@ -52,7 +52,7 @@ std::string bareMimeType(const char* header) {
     const auto first = type.find_first_not_of(" \t");
     if (first == std::string::npos) return {};
     const auto last = type.find_last_not_of(" \t");
-    return lower(type.substr(first, last - first + 1));
+    return lowerAscii(type.substr(first, last - first + 1));
 }
 
 // One transfer's callbacks, called on the thread that runs it. Either answering false stops it.
@@ -342,7 +342,7 @@ std::string URLLoader::mimeTypeForPath(const std::string& path) {
     name = name.substr(name.find_last_of('/') == std::string::npos ? 0 : name.find_last_of('/') + 1);
     const auto dot = name.find_last_of('.');
     if (dot == std::string::npos) return {};
-    const std::string extension = lower(name.substr(dot + 1));
+    const std::string extension = lowerAscii(name.substr(dot + 1));
     for (const auto& [ext, type] : types) {
         if (extension == ext) return type;
     }

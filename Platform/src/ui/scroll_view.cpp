@@ -23,7 +23,7 @@ constexpr double IndicatorFadeDuration = 0.2;
 // An overscrolled indicator shrinks by the overscroll, down to this.
 constexpr double IndicatorSquashedLength = 7;
 
-bool finite(Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+bool finitePoint(Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
 // How far past an edge the content shows when the finger is `distance` past it, in a view `extent` long.
 double rubberBand(double distance, double extent) {
@@ -112,13 +112,13 @@ void ScrollView::setBounds(const Rect& bounds) {
 }
 
 void ScrollView::setContentOffset(Point offset) {
-    if (!finite(offset)) return;
+    if (!finitePoint(offset)) return;
     stopMotion();
     setBounds({offset, bounds().size});
 }
 
 void ScrollView::setContentOffset(Point offset, bool animated) {
-    if (!animated || !finite(offset)) {
+    if (!animated || !finitePoint(offset)) {
         setContentOffset(offset);
         return;
     }
@@ -279,7 +279,7 @@ void ScrollView::endDrag(Point velocity) {
     }
     if (auto d = delegate()) {
         d->scrollViewWillEndDragging(*this, velocity, target);
-        if (!finite(target)) target = clampedOffset(offset);
+        if (!finitePoint(target)) target = clampedOffset(offset);
     }
     const bool overscrolled = clampedOffset(offset) != offset;
     const bool moves = target != offset;

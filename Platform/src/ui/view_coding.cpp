@@ -12,14 +12,14 @@
 namespace plat {
 namespace {
 
-struct Registry {
+struct ClassRegistry {
     std::mutex mutex;
     std::map<std::string, CodedViewRegistry::Factory, std::less<>> factories{
         {"View", [](const Coder& coder) -> std::shared_ptr<View> { return View::create(coder); }}};
 };
 
-Registry& registry() {
-    static Registry r;
+ClassRegistry& classRegistry() {
+    static ClassRegistry r;
     return r;
 }
 
@@ -66,19 +66,19 @@ std::string unregistered(const std::string& name) {
 
 void CodedViewRegistry::registerClass(const std::string& name, Factory factory) {
     if (name.empty() || !factory) return;
-    auto& r = registry();
+    auto& r = classRegistry();
     std::lock_guard lock(r.mutex);
     r.factories[name] = std::move(factory);
 }
 
 bool CodedViewRegistry::isRegistered(const std::string& name) {
-    auto& r = registry();
+    auto& r = classRegistry();
     std::lock_guard lock(r.mutex);
     return r.factories.count(name) != 0;
 }
 
 std::vector<std::string> CodedViewRegistry::registeredNames() {
-    auto& r = registry();
+    auto& r = classRegistry();
     std::lock_guard lock(r.mutex);
     std::vector<std::string> names;
     for (const auto& entry : r.factories) names.push_back(entry.first);
@@ -90,7 +90,7 @@ std::shared_ptr<View> CodedViewRegistry::makeView(const Coder& coder) {
     if (!name) coder.fail("class", "a view needs the name of its class");
     Factory factory;
     {
-        auto& r = registry();
+        auto& r = classRegistry();
         std::lock_guard lock(r.mutex);
         const auto it = r.factories.find(*name);
         if (it != r.factories.end()) factory = it->second;

@@ -13,7 +13,7 @@ namespace {
 
 using State = GestureRecognizerState;
 
-bool isActive(State s) { return s == State::Began || s == State::Changed; }
+bool isUnderway(State s) { return s == State::Began || s == State::Changed; }
 bool isTerminal(State s) { return s == State::Ended || s == State::Cancelled || s == State::Failed; }
 
 void callPhase(Responder& r, TouchPhase phase, const TouchSet& touches, const Event& event) {
@@ -247,7 +247,7 @@ bool Window::recognizerWillChangeState(Passkey<GestureRecognizer>, GestureRecogn
         }
     }
     for (const auto& other : _arena) {
-        if (other.get() != &r && isActive(other->state()) && !simultaneous(r, *other)) {
+        if (other.get() != &r && isUnderway(other->state()) && !simultaneous(r, *other)) {
             next = State::Failed;
             return true;
         }

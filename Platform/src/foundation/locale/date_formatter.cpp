@@ -72,7 +72,7 @@ struct KeyEqual {
 };
 
 // Null when the settings format nothing (both styles None, no pattern).
-std::unique_ptr<icu::DateFormat> build(const Key& k, const Locale& locale, const TimeZone& zone) {
+std::unique_ptr<icu::DateFormat> buildFormat(const Key& k, const Locale& locale, const TimeZone& zone) {
     std::unique_ptr<icu::DateFormat> f;
     if (!k.pattern.empty()) {
         UErrorCode status = U_ZERO_ERROR;
@@ -118,7 +118,7 @@ struct Entry {
 };
 
 // ICU date formatters keep a mutable calendar, so each thread has its own set (and its own texts).
-struct Cache {
+struct DateFormatCache {
     static constexpr size_t Capacity = 64;
     std::unordered_map<Key, Entry, KeyHash, KeyEqual> map;
     std::uint64_t asks = 0;
@@ -126,7 +126,7 @@ struct Cache {
 
 Entry& entryFor(DateFormatter::Style ds, DateFormatter::Style ts, const std::string& pattern, const Locale& locale,
                 const TimeZone& zone) {
-    thread_local Cache cache;
+    thread_local DateFormatCache cache;
     const KeyView view(ds, ts, pattern, &locale.impl(), &zone.impl());
     if (auto it = cache.map.find(view); it != cache.map.end()) {
         it->second.lastUse = ++cache.asks;
@@ -134,12 +134,12 @@ Entry& entryFor(DateFormatter::Style ds, DateFormatter::Style ts, const std::str
     }
     // Full: the settings asked for least recently give way (a look at each, beside the building of an
     // ICU formatter), not every settings' formatter and texts.
-    if (cache.map.size() >= Cache::Capacity)
+    if (cache.map.size() >= DateFormatCache::Capacity)
         cache.map.erase(std::min_element(cache.map.begin(), cache.map.end(), [](const auto& a, const auto& b) {
             return a.second.lastUse < b.second.lastUse;
         }));
     Key key{ds, ts, pattern, view.locale, view.zone};
-    auto built = build(key, locale, zone);
+    auto built = buildFormat(key, locale, zone);
     Entry& entry = cache.map.try_emplace(std::move(key)).first->second;
     entry.format = std::move(built);
     entry.locale = locale;

@@ -159,13 +159,13 @@ std::unique_ptr<icu::NumberFormat> buildReader(const NumberFormatter::Settings& 
     return f;
 }
 
-bool isSpace(UChar32 c) { return u_hasBinaryProperty(c, UCHAR_WHITE_SPACE); }
+bool isWhiteSpace(UChar32 c) { return u_hasBinaryProperty(c, UCHAR_WHITE_SPACE); }
 
 // Without the white space at either end (no-break spaces included).
 icu::UnicodeString trimmed(const icu::UnicodeString& text) {
     int32_t start = 0, end = text.length();
-    while (start < end && isSpace(text.char32At(start))) start = text.moveIndex32(start, 1);
-    while (end > start && isSpace(text.char32At(text.moveIndex32(end, -1)))) end = text.moveIndex32(end, -1);
+    while (start < end && isWhiteSpace(text.char32At(start))) start = text.moveIndex32(start, 1);
+    while (end > start && isWhiteSpace(text.char32At(text.moveIndex32(end, -1)))) end = text.moveIndex32(end, -1);
     return icu::UnicodeString(text, start, end - start);
 }
 

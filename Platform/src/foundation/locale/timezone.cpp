@@ -10,18 +10,18 @@
 namespace plat {
 namespace {
 
-struct Registry {
+struct ZoneRegistry {
     std::mutex mutex;
     std::unordered_map<std::string, std::shared_ptr<const TimeZone::Impl>> byName;
     std::shared_ptr<const TimeZone::Impl> current;
 };
 
-Registry& registry() {
-    static Registry* r = new Registry;  // never destroyed: zones may be used during static teardown
+ZoneRegistry& zoneRegistry() {
+    static ZoneRegistry* r = new ZoneRegistry;  // never destroyed: zones may be used during static teardown
     return *r;
 }
 
-std::shared_ptr<const TimeZone::Impl> internZone(Registry& r, std::unique_ptr<icu::TimeZone> zone) {
+std::shared_ptr<const TimeZone::Impl> internZone(ZoneRegistry& r, std::unique_ptr<icu::TimeZone> zone) {
     // Caller holds r.mutex.
     icu::UnicodeString id;
     zone->getID(id);
@@ -36,7 +36,7 @@ std::shared_ptr<const TimeZone::Impl> internZone(Registry& r, std::unique_ptr<ic
     return slot;
 }
 
-std::shared_ptr<const TimeZone::Impl> utcImpl(Registry& r) {
+std::shared_ptr<const TimeZone::Impl> utcImpl(ZoneRegistry& r) {
     return internZone(r, std::unique_ptr<icu::TimeZone>(icu::TimeZone::getGMT()->clone()));
 }
 
@@ -45,13 +45,13 @@ std::shared_ptr<const TimeZone::Impl> utcImpl(Registry& r) {
 TimeZone::TimeZone() : TimeZone(utc()) {}
 
 TimeZone TimeZone::utc() {
-    auto& r = registry();
+    auto& r = zoneRegistry();
     std::lock_guard lock(r.mutex);
     return TimeZone(utcImpl(r));
 }
 
 std::optional<TimeZone> TimeZone::named(std::string_view identifier) {
-    auto& r = registry();
+    auto& r = zoneRegistry();
     std::lock_guard lock(r.mutex);
     if (auto it = r.byName.find(std::string(identifier)); it != r.byName.end()) return TimeZone(it->second);
     std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(detail::toICU(identifier)));
@@ -62,7 +62,7 @@ std::optional<TimeZone> TimeZone::named(std::string_view identifier) {
 }
 
 TimeZone TimeZone::current() {
-    auto& r = registry();
+    auto& r = zoneRegistry();
     std::lock_guard lock(r.mutex);
     if (!r.current) {
         std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createDefault());
@@ -72,7 +72,7 @@ TimeZone TimeZone::current() {
 }
 
 void TimeZone::setCurrent(const TimeZone& zone) {
-    auto& r = registry();
+    auto& r = zoneRegistry();
     {
         std::lock_guard lock(r.mutex);
         if (r.current == zone._impl) return;
