@@ -44,28 +44,25 @@ inline std::vector<jpeg_scan_info> everyProgressiveScan(int components) {
     return scans;
 }
 
-// A progressive JPEG of `width` × `height` pixels (a gradient, grey or colour) of the first `scans`
-// of everyProgressiveScan(); empty when libjpeg refuses. libjpeg's errors longjmp back here, past
-// frames that hold only trivially destructible locals.
-inline std::vector<std::uint8_t> makeProgressiveJpeg(int width, int height, int components, std::size_t scans) {
+namespace detail {
+
+// The steps of the makers below that libjpeg or libpng may longjmp out of. GCC never inlines a function
+// that calls setjmp, so every C++ object (the rows, the scan script, the output) is made by the caller
+// and outlives the jump; here there are only plain locals and calls into the C libraries.
+inline bool compressProgressiveJpeg(int width, int height, int components, std::vector<jpeg_scan_info>& script,
+                                    std::vector<JSAMPLE>& row, unsigned char*& buffer, unsigned long& size) {
     struct Errors {
         jpeg_error_mgr base;
         std::jmp_buf jump;
     };
-    std::vector<jpeg_scan_info> script = everyProgressiveScan(components);
-    if (scans < script.size()) script.resize(scans);
-    std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * components);
     jpeg_compress_struct info{};
     Errors errors{};
     info.err = jpeg_std_error(&errors.base);
     errors.base.error_exit = [](j_common_ptr common) { std::longjmp(reinterpret_cast<Errors*>(common->err)->jump, 1); };
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
     jpeg_create_compress(&info);
     if (setjmp(errors.jump)) {
         jpeg_destroy_compress(&info);
-        std::free(buffer);
-        return {};
+        return false;
     }
     jpeg_mem_dest(&info, &buffer, &size);
     info.image_width = static_cast<JDIMENSION>(width);
@@ -87,7 +84,35 @@ inline std::vector<std::uint8_t> makeProgressiveJpeg(int width, int height, int 
     }
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
-    std::vector<std::uint8_t> bytes(buffer, buffer + size);
+    return true;
+}
+
+inline bool writeOneBitPng(png_structp png, png_infop info, std::uint32_t width, std::uint32_t height, bool interlaced,
+                           const std::vector<png_byte>& dark, const std::vector<png_byte>& dotted) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_IHDR(png, info, width, height, 1, PNG_COLOR_TYPE_GRAY, interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    const int passes = png_set_interlace_handling(png);
+    for (int pass = 0; pass < passes; ++pass)
+        for (std::uint32_t y = 0; y < height; ++y) png_write_row(png, y % 64 == 0 ? dotted.data() : dark.data());
+    png_write_end(png, info);
+    return true;
+}
+
+}  // namespace detail
+
+// A progressive JPEG of `width` × `height` pixels (a gradient, grey or colour) of the first `scans`
+// of everyProgressiveScan(); empty when libjpeg refuses.
+inline std::vector<std::uint8_t> makeProgressiveJpeg(int width, int height, int components, std::size_t scans) {
+    std::vector<jpeg_scan_info> script = everyProgressiveScan(components);
+    if (scans < script.size()) script.resize(scans);
+    std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * components);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    std::vector<std::uint8_t> bytes;
+    if (detail::compressProgressiveJpeg(width, height, components, script, row, buffer, size))
+        bytes.assign(buffer, buffer + size);
     std::free(buffer);
     return bytes;
 }
@@ -109,20 +134,11 @@ inline std::vector<std::uint8_t> makeOneBitPng(std::uint32_t width, std::uint32_
             out->insert(out->end(), data, data + n);
         },
         nullptr);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return {};
-    }
-    png_set_IHDR(png, info, width, height, 1, PNG_COLOR_TYPE_GRAY, interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    const int passes = png_set_interlace_handling(png);
     std::vector<png_byte> dark((width + 7) / 8, 0), dotted = dark;
     for (std::uint32_t x = 0; x < width; x += 64) dotted[x / 8] |= static_cast<png_byte>(0x80 >> (x % 8));
-    for (int pass = 0; pass < passes; ++pass)
-        for (std::uint32_t y = 0; y < height; ++y) png_write_row(png, y % 64 == 0 ? dotted.data() : dark.data());
-    png_write_end(png, info);
+    const bool written = detail::writeOneBitPng(png, info, width, height, interlaced, dark, dotted);
     png_destroy_write_struct(&png, &info);
+    if (!written) bytes.clear();
     return bytes;
 }
 
