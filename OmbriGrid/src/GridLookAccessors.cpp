@@ -6,6 +6,7 @@
 
 #include "OmbriGrid/OmbriGrid.h"
 #include "Platform/foundation/log.h"
+#include "Platform/foundation/text_excerpt.h"
 
 using kivo::detail::changeAndInvalidate;
 using kivo::detail::changeFont;
@@ -201,7 +202,7 @@ void kivo::detail::repaintLook(OmbriGrid& grid) { GridInternals::repaint(grid); 
 
 void kivo::detail::changeFontName(OmbriGrid& grid, plat::Font& field, const std::string& name) {
     if (name.empty()) {
-        plat::log("Grid: an empty font name refused; the font stays " + field.family);
+        plat::log("Grid: an empty font name refused; the font stays " + plat::quotedExcerpt(field.family));
         return;
     }
     changeFont(grid, field, plat::Font::named(name, field.size));

@@ -31,6 +31,6 @@ public:
     // Copies every listed property of `source` onto `target` (the collection view's edit snapshots).
     static void shallowCopyTo(const plat::Value& target, const plat::Value& source);
 
-    // The log line of a missing key.
+    // The log line of a missing key, the key shown as an excerpt (no control character reaches the log).
     static std::string missingKeyMessage(const std::string& key);
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Platform/foundation/reflect.h"
+#include "Platform/foundation/text_excerpt.h"
 
 namespace kivo::detail {
 
@@ -27,7 +28,7 @@ std::string describeException(const std::exception_ptr& failure) {
     try {
         std::rethrow_exception(failure);
     } catch (const std::exception& e) {
-        return e.what();
+        return plat::excerpt(e.what(), 2 * plat::QuotedCharacters);
     } catch (...) {
         return "an exception of an unknown type";
     }

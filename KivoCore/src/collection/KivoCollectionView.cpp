@@ -14,6 +14,7 @@
 #include "KivoCore/KivoGroupDescription.h"
 #include "Platform/foundation/locale/locale.h"
 #include "Platform/foundation/log.h"
+#include "Platform/foundation/text_excerpt.h"
 #include "collection/CollectionViewSupport.h"
 #include "collection/EditSnapshot.h"
 #include "collection/GroupTree.h"
@@ -260,7 +261,7 @@ void KivoCollectionView::refresh(bool announce) {
             failed(": the source list changed during the refresh");
             return;
         } catch (const std::exception& e) {
-            failed(std::string(": ") + e.what());
+            failed(": " + plat::excerpt(e.what(), 2 * plat::QuotedCharacters));
             return;
         } catch (...) {
             failed(" with an exception of an unknown type");

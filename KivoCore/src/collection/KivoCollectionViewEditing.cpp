@@ -187,7 +187,7 @@ void KivoCollectionView::editItem(const plat::Value& item) {
     // Only a visible item can be edited: moving to an absent one would merely clear the current item.
     size_t index = findRow(item, false);
     if (index == plat::NotFound) {
-        plat::log("KivoCollectionView editItem: " + item.description() + " is not in the view, no edit begun");
+        plat::log("KivoCollectionView editItem: " + plat::excerpt(item.description()) + " is not in the view, no edit begun");
         return;
     }
     if (!moveCurrentToPosition(static_cast<std::int32_t>(index))) return;

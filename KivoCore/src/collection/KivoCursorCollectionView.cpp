@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "Platform/foundation/log.h"
+#include "Platform/foundation/text_excerpt.h"
 #include "Platform/runtime/dispatch.h"
 
 void KivoCursorCollectionView::loadMoreItems(const plat::Value& argument, std::function<void()> completion) {
@@ -15,7 +16,8 @@ void KivoCursorCollectionView::loadMoreItems(const plat::Value& argument, std::f
                         try {
                             items = self->itemGetter(argument);
                         } catch (const std::exception& e) {
-                            plat::log(std::string("KivoCursorCollectionView itemGetter failed: ") + e.what());
+                            plat::log("KivoCursorCollectionView itemGetter failed: " +
+                                      plat::excerpt(e.what(), 2 * plat::QuotedCharacters));
                         } catch (...) {
                             plat::log("KivoCursorCollectionView itemGetter failed with an exception of an unknown type");
                         }

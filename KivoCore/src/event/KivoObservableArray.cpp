@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Platform/foundation/log.h"
+#include "Platform/foundation/text_excerpt.h"
 
 namespace {
 
@@ -151,7 +152,8 @@ void KivoObservableArray::deferUpdate(const std::function<void()>& block) {
         try {
             endUpdate();
         } catch (const std::exception& e) {
-            plat::log(std::string("KivoObservableArray deferUpdate: a collection-change handler threw: ") + e.what());
+            plat::log("KivoObservableArray deferUpdate: a collection-change handler threw: " +
+                      plat::excerpt(e.what(), 2 * plat::QuotedCharacters));
         } catch (...) {
             plat::log("KivoObservableArray deferUpdate: a collection-change handler threw");
         }

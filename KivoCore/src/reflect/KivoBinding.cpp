@@ -3,6 +3,7 @@
 #include "KivoCore/KivoReflector.h"
 #include "Platform/foundation/log.h"
 #include "Platform/foundation/reflect.h"
+#include "Platform/foundation/text_excerpt.h"
 #include "Platform/foundation/write_journal.h"
 #include "reflect/PropertyStep.h"
 
@@ -44,7 +45,7 @@ void KivoBinding::setValue(const plat::Value& value, const plat::Value& target) 
     } catch (const plat::UndefinedKeyException&) {
         plat::log(KivoReflector::missingKeyMessage(key));
     } catch (const plat::Exception& e) {
-        plat::log(std::string("Exception:") + e.what());
+        plat::log("Exception:" + plat::excerpt(e.what(), 2 * plat::QuotedCharacters));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "KivoCore/KivoBinding.h"
 #include "Platform/foundation/log.h"
 #include "Platform/foundation/reflect.h"
+#include "Platform/foundation/text_excerpt.h"
 #include "reflect/PropertyStep.h"
 
 namespace {
@@ -35,7 +36,9 @@ KivoPropertyInfoList descriptorsOf(plat::DynamicObject& dyn) {
 
 }  // namespace
 
-std::string KivoReflector::missingKeyMessage(const std::string& key) { return "Exception:the key " + key + " is not available!"; }
+std::string KivoReflector::missingKeyMessage(const std::string& key) {
+    return "Exception:the key " + plat::excerpt(key) + " is not available!";
+}
 
 plat::Value KivoReflector::getValue(const plat::Value& object, const std::string& key) {
     // A getter that reads through the reflector in turn gets a step of its own: the remembered ones

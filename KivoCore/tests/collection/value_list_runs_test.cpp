@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr std::size_t B = kivo::ValueList::BlockCapacity;
+constexpr std::size_t BlockSize = kivo::ValueList::BlockCapacity;
 
 plat::Array counting(std::size_t n, std::int64_t from) {
     plat::Array a;
@@ -40,11 +40,11 @@ plat::Array counting(std::size_t n, std::int64_t from) {
 
 TEST(ValueListRuns, AssignedRunsReadWithoutMakingValues) {
     kivo::ValueList list{plat::Value("old")};
-    list.assignCounting(10 * B + 3, 100);
+    list.assignCounting(10 * BlockSize + 3, 100);
     EXPECT_EQ(list.heldValueCount(), 0u);
-    EXPECT_TRUE(agrees(list, counting(10 * B + 3, 100)));
-    EXPECT_EQ(list.countingAt(7 * B + 5), std::optional<std::int64_t>(100 + 7 * B + 5));
-    EXPECT_EQ(list.countingAt(10 * B + 3), std::nullopt);  // out of range
+    EXPECT_TRUE(agrees(list, counting(10 * BlockSize + 3, 100)));
+    EXPECT_EQ(list.countingAt(7 * BlockSize + 5), std::optional<std::int64_t>(100 + 7 * BlockSize + 5));
+    EXPECT_EQ(list.countingAt(10 * BlockSize + 3), std::nullopt);  // out of range
     // Copies, comparisons and conversions leave the runs as they are.
     const kivo::ValueList copy = list;
     EXPECT_TRUE(copy == list);
@@ -53,9 +53,9 @@ TEST(ValueListRuns, AssignedRunsReadWithoutMakingValues) {
 
     // A const read by reference makes that one block's values, nothing else.
     const kivo::ValueList& reader = list;
-    EXPECT_EQ(reader[3 * B + 1].asInteger(), static_cast<std::int64_t>(100 + 3 * B + 1));
-    EXPECT_EQ(list.heldValueCount(), B);
-    EXPECT_EQ(list.countingAt(3 * B + 1), std::nullopt);
+    EXPECT_EQ(reader[3 * BlockSize + 1].asInteger(), static_cast<std::int64_t>(100 + 3 * BlockSize + 1));
+    EXPECT_EQ(list.heldValueCount(), BlockSize);
+    EXPECT_EQ(list.countingAt(3 * BlockSize + 1), std::nullopt);
     EXPECT_EQ(copy.heldValueCount(), 0u);
 
     // An insertion and a removal near the front make their block only: the values passed along to
@@ -63,8 +63,8 @@ TEST(ValueListRuns, AssignedRunsReadWithoutMakingValues) {
     list.insert(list.begin() + 5, plat::Value("x"));
     list.erase(list.begin() + 9);
     list.erase(list.begin() + 2);
-    EXPECT_EQ(list.heldValueCount(), 2 * B);
-    plat::Array expected = counting(10 * B + 3, 100);
+    EXPECT_EQ(list.heldValueCount(), 2 * BlockSize);
+    plat::Array expected = counting(10 * BlockSize + 3, 100);
     expected.insert(expected.begin() + 5, plat::Value("x"));
     expected.erase(expected.begin() + 9);
     expected.erase(expected.begin() + 2);
@@ -79,7 +79,7 @@ TEST(ValueListRuns, AssignedRunsReadWithoutMakingValues) {
 }
 
 TEST(ValueListRuns, ValuesPassedAlongContinueARunOnlyWhenTheyFollowIt) {
-    const auto b = static_cast<std::int64_t>(B);
+    const auto b = static_cast<std::int64_t>(BlockSize);
     struct Case {
         const char* name;
         bool erase;  // an erasure at the front passes values back, an insertion passes them on
@@ -100,10 +100,10 @@ TEST(ValueListRuns, ValuesPassedAlongContinueARunOnlyWhenTheyFollowIt) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         kivo::ValueList list;
-        list.assignCounting(3 * B);
-        plat::Array expected = counting(3 * B, 0);
+        list.assignCounting(3 * BlockSize);
+        plat::Array expected = counting(3 * BlockSize, 0);
         // The entry that reaches the run in block 1: the last of block 0, or the first of block 2.
-        const std::size_t at = c.erase ? 2 * B : B - 1;
+        const std::size_t at = c.erase ? 2 * BlockSize : BlockSize - 1;
         list[at] = c.passed;
         expected[at] = c.passed;
         if (c.erase) {
@@ -114,7 +114,7 @@ TEST(ValueListRuns, ValuesPassedAlongContinueARunOnlyWhenTheyFollowIt) {
             expected.insert(expected.begin(), plat::Value("front"));
         }
         EXPECT_TRUE(agrees(list, expected));
-        EXPECT_EQ(list.countingAt(B + B / 2).has_value(), c.runKept);
+        EXPECT_EQ(list.countingAt(BlockSize + BlockSize / 2).has_value(), c.runKept);
     }
 }
 
@@ -129,10 +129,10 @@ TEST(ValueListRuns, RangesAtTheEndsOfTheIntegers) {
         agrees(top, {plat::Value(INT64_MAX - 2), plat::Value(INT64_MAX - 1), plat::Value(INT64_MAX), plat::Value(INT64_MIN)}));
 
     kivo::ValueList bottom;
-    bottom.assignCounting(B + 2, INT64_MIN);
+    bottom.assignCounting(BlockSize + 2, INT64_MIN);
     bottom.insert(bottom.begin() + 1, plat::Value(INT64_MAX));
     bottom.erase(bottom.begin());
-    plat::Array expected = counting(B + 2, INT64_MIN);
+    plat::Array expected = counting(BlockSize + 2, INT64_MIN);
     expected.insert(expected.begin() + 1, plat::Value(INT64_MAX));
     expected.erase(expected.begin());
     EXPECT_TRUE(agrees(bottom, expected));
@@ -166,7 +166,7 @@ TEST(ValueListRuns, FollowAVectorThroughRandomEdits) {
             const std::size_t op = step == 0 ? 0 : below(12);
             switch (op) {
                 case 0: {  // start again from runs, at times a short one
-                    const std::size_t k = below(4) == 0 ? below(12) : B + below(6 * B);
+                    const std::size_t k = below(4) == 0 ? below(12) : BlockSize + below(6 * BlockSize);
                     const auto first = static_cast<std::int64_t>(below(1000));
                     list.assignCounting(k, first);
                     expected = counting(k, first);
@@ -202,7 +202,9 @@ TEST(ValueListRuns, FollowAVectorThroughRandomEdits) {
                 case 7: {  // erase one or a range
                     if (n == 0) break;
                     const std::size_t at = std::min(position(n), n - 1);
-                    const std::size_t k = std::min(n - at, op == 6 ? std::size_t{1} : below(4) == 0 ? below(2 * B) : below(8));
+                    const std::size_t k = std::min(n - at, op == 6         ? std::size_t{1}
+                                                           : below(4) == 0 ? below(2 * BlockSize)
+                                                                           : below(8));
                     list.erase(list.begin() + static_cast<std::ptrdiff_t>(at),
                                list.begin() + static_cast<std::ptrdiff_t>(at + k));
                     expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(at),
@@ -220,10 +222,10 @@ TEST(ValueListRuns, FollowAVectorThroughRandomEdits) {
                     break;
                 }
                 case 9: {  // resize either way, reserve or let go of spare room
-                    const std::size_t k = position(n + B);
+                    const std::size_t k = position(n + BlockSize);
                     list.resize(k);
                     expected.resize(k);
-                    if (below(2)) list.reserve(below(2 * B));
+                    if (below(2)) list.reserve(below(2 * BlockSize));
                     if (below(4) == 0) list.shrink_to_fit();
                     break;
                 }

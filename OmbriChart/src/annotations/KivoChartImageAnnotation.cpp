@@ -9,6 +9,7 @@
 #include "KivoCore/IKivoRenderEngine.h"
 #include "OmbriChart/OmbriChart.h"
 #include "Platform/foundation/log.h"
+#include "Platform/foundation/text_excerpt.h"
 #include "Platform/graphics/image.h"
 #include "Platform/graphics/incremental_image_source.h"
 #include "Platform/runtime/url_loader.h"
@@ -165,7 +166,8 @@ void KivoChartImageAnnotation::didFailWithError(std::uint64_t generation, const 
 }
 
 void KivoChartImageAnnotation::failLoad(const std::string& reason) {
-    plat::log("Connection " + _urlString.value_or("") + " error, error info: " + reason);
+    plat::log("Connection " + plat::excerpt(_urlString.value_or(""), 2 * plat::QuotedCharacters) +
+              " error, error info: " + reason);
     endLoad();
     _loadFailed = true;
     if (_sourceFromLoad) {

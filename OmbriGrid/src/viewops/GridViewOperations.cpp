@@ -11,6 +11,7 @@
 #include "OmbriGrid/GridRowColCollection.h"
 #include "OmbriGrid/OmbriGrid.h"
 #include "Platform/foundation/log.h"
+#include "Platform/foundation/text_excerpt.h"
 #include "Platform/runtime/dispatch.h"
 
 namespace {
@@ -33,7 +34,7 @@ void OmbriGrid::removeFromGroup(const std::string& name, std::int32_t index) {
         // The group's list is taken before the view changes under it.
         const plat::ArrayPtr items = group->items();
         if (!items || !inRange(index, items->size())) {
-            plat::log("Grid: no item " + std::to_string(index) + " in group \"" + name + "\" of " +
+            plat::log("Grid: no item " + std::to_string(index) + " in group " + plat::quotedExcerpt(name) + " of " +
                       std::to_string(items ? items->size() : 0) + " items; nothing removed");
             return;
         }
