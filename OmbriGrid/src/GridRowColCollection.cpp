@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "GridNumbers.h"
 #include "KivoCore/KivoCollectionView.h"
 #include "OmbriGrid/GridColumn.h"
 #include "OmbriGrid/GridMergeManager.h"
@@ -18,11 +19,7 @@ namespace {
 // Items added one by one past a full binding before the rows are bound again in full.
 constexpr std::uint64_t MaxAddedBeyondBinding = 4096;
 
-std::int32_t saturate(std::int64_t v) {
-    if (v > INT32_MAX) return INT32_MAX;
-    if (v < INT32_MIN) return INT32_MIN;
-    return static_cast<std::int32_t>(v);
-}
+using kivo::detail::saturate;
 }  // namespace
 
 GridRowColCollection::GridRowColCollection(const std::shared_ptr<OmbriGrid>& grid, std::int32_t defaultSize)

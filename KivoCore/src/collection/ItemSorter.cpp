@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "Platform/foundation/collator.h"
+#include "Platform/internal/numbers.h"
 #include "collection/ItemKeyReader.h"
 
 namespace kivo::detail {
@@ -36,7 +37,7 @@ struct Column {
     bool ascending = true;
 };
 
-constexpr double ExactLimit = 9007199254740992.0;  // 2^53
+using plat::internal::ExactIntegerLimit;
 
 Cell numberCell(double v) { return {std::bit_cast<std::uint64_t>(v), 0, CellKind::Number, 0}; }
 
@@ -49,7 +50,7 @@ Cell cellOf(const plat::Value& v, std::vector<plat::Value>& strings) {
             return numberCell(v.asDouble());
         case plat::Value::Kind::Integer: {
             std::int64_t i = v.asInteger();
-            if (static_cast<double>(i) > -ExactLimit && static_cast<double>(i) < ExactLimit)
+            if (static_cast<double>(i) > -ExactIntegerLimit && static_cast<double>(i) < ExactIntegerLimit)
                 return numberCell(static_cast<double>(i));
             return {static_cast<std::uint64_t>(i), 0, CellKind::BigInteger, 0};
         }

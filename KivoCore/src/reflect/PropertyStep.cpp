@@ -2,6 +2,7 @@
 
 #include "KivoCore/KivoReflector.h"
 #include "Platform/foundation/log.h"
+#include "Platform/internal/numbers.h"
 
 namespace kivo::detail {
 
@@ -27,7 +28,7 @@ bool exactInDouble(const plat::Property& p) {
     }
 }
 
-constexpr double ExactIntegerLimit = 9007199254740992.0;  // 2^53
+using plat::internal::ExactIntegerLimit;
 
 bool exactNumber(const plat::Value& v, double& number) {
     switch (v.kind()) {

@@ -36,14 +36,6 @@ using kivo::detail::xAt;
 
 namespace {
 
-// Leaves point i out of the block's entries (see the line plotter's loop).
-void skipPoint(kivo::detail::LinePointBlock& block, std::int64_t i) {
-    if (block.size() == 0)
-        block.firstIndex = i + 1;
-    else
-        block.listIndices();
-}
-
 // The Y of each closing point eased up from `bottom` as the load animation raises the area.
 void easeUp(std::vector<double>& ys, double bottom, const KivoEasePtr& easing, double t, double d) {
     if (!easing) return;
@@ -159,7 +151,7 @@ void KivoAreaPlotter::plotSeries(const std::shared_ptr<KivoSeries>& series, cons
         double y = numberAt(ys, i);
         if (filled && !KivoDataInfo::isValid(y)) y = filled->at(i);
         if (!KivoDataInfo::isValid(x) || !KivoDataInfo::isValid(y)) {
-            skipPoint(*block, i);
+            block->skip(i);
             continue;
         }
         double value = y;

@@ -22,6 +22,7 @@
 #include "chart/ChartState.h"
 #include "data/DataInfoInternals.h"
 #include "plotters/BubbleUpdatePhase.h"
+#include "plotters/LineFamilyMotion.h"
 #include "plotters/LinePlotterSupport.h"
 #include "plotters/LinePointArea.h"
 #include "plotters/MissingValues.h"
@@ -37,12 +38,6 @@ namespace {
 using plat::internal::NaN;
 // The thinnest border of a selected symbol.
 constexpr double MinSelectedBorderWidth = 2.0;
-
-std::int32_t positionOf(const OmbriChart& chart, const std::shared_ptr<KivoSeries>& series) {
-    const auto& list = chart.series();
-    const std::size_t found = list && series ? list->indexOfObject(plat::Value(series)) : 0;
-    return list && series && found < list->count() ? static_cast<std::int32_t>(found) : -1;
-}
 
 // The category label of point i, else `fallback`.
 plat::Value labelOr(const OmbriChart& chart, std::int64_t i, const std::string& fallback) {
@@ -66,7 +61,7 @@ void KivoBubblePlotter::plotSeries(const std::shared_ptr<KivoSeries>& series, co
     _chartType = chartType;
     const auto owner = chart();
     if (!owner || !series || !engine || !axisX || !axisY) return;
-    const std::int32_t seriesPos = positionOf(*owner, series);
+    const std::int32_t seriesPos = kivo::detail::seriesPosition(*owner, series);
     if (index == 0) {
         stackNeg.clear();
         stackPos.clear();
@@ -455,7 +450,7 @@ void KivoBubblePlotter::redoSelection(const std::shared_ptr<IKivoRenderEngine>& 
             engine->setBorderDashes(owner->selectedDashes());
             const double size = _symbolSize;
             const std::int32_t path = getPlotElementPath();
-            const std::int32_t selPos = positionOf(*owner, sel);
+            const std::int32_t selPos = kivo::detail::seriesPosition(*owner, sel);
             const auto look = kivo::detail::seriesSymbolLook(*owner, *sel, selPos, true);
             const double width = std::max(owner->selectedBorderWidth(), MinSelectedBorderWidth);
             const bool labelled =

@@ -35,16 +35,13 @@
 
 using kivo::detail::numberAt;
 using kivo::detail::reuseFor;
+using kivo::detail::seriesPosition;
 using kivo::detail::xAt;
 using kivo::detail::xText;
 
 namespace {
 
 using kivo::detail::deviceScaleAlong;
-
-std::int32_t seriesPosition(const OmbriChart& chart, const std::shared_ptr<KivoSeries>& series) {
-    return kivo::detail::seriesPosition(chart, series);
-}
 
 // An axis' linear conversion as one multiply-add: base + fraction × (±length) is the same number as
 // base ± fraction × length, so the positions equal the axis' own.
@@ -121,15 +118,6 @@ bool placeAll(const double* xv, const double* yv, std::int64_t first, std::size_
     return xv ? placeAll<true>(xv, yv, first, n, along, across, put) : placeAll<false>(xv, yv, first, n, along, across, put);
 }
 
-// Leaves point i out of the block's entries. Before any entry the entries simply start after it; later
-// the entries stop being consecutive and list their indices.
-void skipLinePoint(kivo::detail::LinePointBlock& block, std::int64_t i) {
-    if (block.size() == 0)
-        block.firstIndex = i + 1;
-    else
-        block.listIndices();
-}
-
 // The point loop of a pass that neither stacks nor moves: the points from `first` to `end` that have
 // values, placed by the axes' linear conversions, into the block. False when a placed position is
 // missing. Every point present (the usual case) goes through one straight loop over the columns.
@@ -172,7 +160,7 @@ bool plainPoints(kivo::detail::LinePointBlock& block, const KivoAxis::LinearConv
         }
         const double y = ys.at(i);
         if (!KivoDataInfo::isValid(x) || !KivoDataInfo::isValid(y)) {
-            skipLinePoint(block, i);
+            block.skip(i);
             continue;
         }
         const double sx = toX(rotated ? y : x), sy = toY(rotated ? x : y);
@@ -388,7 +376,7 @@ void KivoLinePlotter::plotSeries(const std::shared_ptr<KivoSeries>& series, cons
         for (std::int64_t i = first; i <= end; ++i) {
             double x, y;
             if (!pointAt(i, x, y)) {
-                skipLinePoint(*block, i);
+                block->skip(i);
                 continue;
             }
 

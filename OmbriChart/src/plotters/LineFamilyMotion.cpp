@@ -48,8 +48,8 @@ double moveToward(double start, double target, double distance) { return KivoLin
 
 std::int32_t seriesPosition(const OmbriChart& chart, const std::shared_ptr<KivoSeries>& series) {
     const auto& list = chart.series();
-    const std::size_t found = list ? list->indexOfObject(plat::Value(series)) : 0;
-    return list && found < list->count() ? static_cast<std::int32_t>(found) : -1;
+    const std::size_t found = list && series ? list->indexOfObject(plat::Value(series)) : 0;
+    return list && series && found < list->count() ? static_cast<std::int32_t>(found) : -1;
 }
 
 std::shared_ptr<KivoRect> limitsToAxisOrigins(const KivoDataInfo* info, const OmbriChart* owner, bool rotated) {

@@ -181,6 +181,14 @@ struct LinePointBlock {
         for (std::size_t k = 0; k < n; ++k)
             indices.push_back(static_cast<std::int32_t>(firstIndex + static_cast<std::int64_t>(k)));
     }
+    // Leaves data point i out of the entries. Before any entry the entries simply start after it;
+    // later the entries stop being consecutive and list their indices.
+    void skip(std::int64_t i) {
+        if (size() == 0)
+            firstIndex = i + 1;
+        else
+            listIndices();
+    }
 
 private:
     mutable std::vector<LinePointArea> _areas;

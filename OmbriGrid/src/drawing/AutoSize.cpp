@@ -9,6 +9,7 @@
 #include <string>
 #include "GridState.h"
 
+#include "GridNumbers.h"
 #include "OmbriGrid/GridColumn.h"
 #include "OmbriGrid/GridPanel.h"
 #include "OmbriGrid/GridRowColCollection.h"
@@ -31,7 +32,7 @@ constexpr std::size_t MeasuredCharacters = 1024;
 
 std::string measured(const std::string& text) { return std::string(kivo::detail::utf8Head(text, MeasuredCharacters)); }
 
-std::int32_t clampToInt32(std::int64_t v) { return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); }
+using kivo::detail::saturate;
 
 std::int32_t wholeNumber(double v) {
     if (!(v > 0)) return 0;
@@ -108,7 +109,7 @@ void OmbriGrid::autoSizeRowInternal(std::int32_t row, bool header, std::int32_t 
         m = std::max(m, static_cast<float>(t + RowLine + RowPadding));
         m = std::max(m, static_cast<float>(static_cast<std::int64_t>(_state->rows->defaultSize()) - extra));
     }
-    r->setHeight(clampToInt32(static_cast<std::int64_t>(wholeNumber(m)) + extra));
+    r->setHeight(saturate(static_cast<std::int64_t>(wholeNumber(m)) + extra));
     if (panel == _state->columnHeaders) _state->headersChanged();
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "GridNumbers.h"
 #include "OmbriGrid/GridCellFactory.h"
 #include "OmbriGrid/GridPanel.h"
 #include "OmbriGrid/GridRowColCollection.h"
@@ -20,7 +21,7 @@ constexpr double IndicatorRadius = 15.0;
 constexpr double IndicatorMinLength = 15.0;
 constexpr double IndicatorMargin = 8.0;
 
-double finiteOrZero(double v) { return std::isfinite(v) ? v : 0.0; }
+using kivo::detail::finiteOr0;
 
 plat::Path roundedRect(const plat::Rect& r, double radius) {
     // The corners cannot be rounder than half the bar's short side.
@@ -202,7 +203,7 @@ void GridPanel::drawScrollIndicators() {
     if (L0 >= 0 && std::isfinite(L0)) {
         const double L = std::max(IndicatorMinLength, L0);
         if (T - 3.0 >= L) {
-            const double ratio = finiteOrZero(oX / (width() - (B.width() - rw)));
+            const double ratio = finiteOr0(oX / (width() - (B.width() - rw)));
             const double x = (T - L) * ratio + offsetX() + f.x + IndicatorMargin;
             c.fillPath(roundedRect({x, B.height() - IndicatorMargin, L, IndicatorThickness}, IndicatorRadius));
         }
@@ -214,7 +215,7 @@ void GridPanel::drawScrollIndicators() {
     const double top = offsetY() + f.y + IndicatorMargin;
     double d = height() - (B.height() - ch);
     if (d == 0) d = 100.0;
-    const double ratio = finiteOrZero(oY / d);
+    const double ratio = finiteOr0(oY / d);
     const double L = std::max(IndicatorMinLength, V0);
     double p = (TV - L) * ratio + top;
     double n = std::min(TV, L);

@@ -4,6 +4,7 @@
 //
 // Sections: questions; opening an edit; the editor's value; closing an edit.
 
+#include "GridNumbers.h"
 #include "KivoCore/KivoDataType.h"
 #include "OmbriGrid/GridCellFactory.h"
 #include "OmbriGrid/GridColumn.h"
@@ -31,7 +32,7 @@ namespace kivo::detail {
 
 namespace {
 
-bool within(std::int32_t index, std::size_t count) { return index >= 0 && static_cast<std::size_t>(index) < count; }
+using kivo::detail::within;
 
 // Built by appending: GCC 12 at -O2 warns falsely (-Wstringop-overflow) about `"literal" + std::string&&`.
 std::string cellName(std::int32_t row, std::int32_t col) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "GridNumbers.h"
 #include "KivoCore/KivoAnimationDriver.h"
 #include "KivoCore/KivoEasing.h"
 #include "KivoCore/internal/OwnedClocks.h"
@@ -51,9 +52,6 @@ constexpr double FadePerSecond = 1.0;
 constexpr double FadeSeconds = 0.5;
 // A pan step sets this: a fade waiting or running stops at its first frame.
 constexpr std::int32_t FadeStopped = 1'000'000;
-
-// Touch points come from the host: one that is not a finite number moves nothing.
-double finiteOr0(double v) { return std::isfinite(v) ? v : 0.0; }
 
 bool below(double a, double b, double share) { return std::fabs(a) / std::fabs(b) < share; }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include "GridState.h"
 
+#include "GridNumbers.h"
 #include "KivoCore/KivoCollectionView.h"
 #include "OmbriGrid/GridHitTestInfo.h"
 #include "OmbriGrid/GridMergeManager.h"
@@ -32,7 +33,7 @@ std::string describe(const GridCellRange& r) {
     return s;
 }
 
-bool indexWithin(std::int32_t index, std::size_t count) { return index >= 0 && static_cast<std::size_t>(index) < count; }
+using kivo::detail::within;
 
 // The last index of a collection of `count` items, -1 when empty, held to 32 bits.
 std::int32_t lastIndex(std::size_t count) {
@@ -43,9 +44,7 @@ std::int32_t lastIndex(std::size_t count) {
 bool GridState::selectionFits(const GridCellRange& r, const char* request) const {
     if (isEmptyRange(r)) return true;
     const std::size_t rowCount = rows->count(), cols = columns->count();
-    if (indexWithin(r.row(), rowCount) && indexWithin(r.row2(), rowCount) && indexWithin(r.col(), cols) &&
-        indexWithin(r.col2(), cols))
-        return true;
+    if (within(r.row(), rowCount) && within(r.row2(), rowCount) && within(r.col(), cols) && within(r.col2(), cols)) return true;
     plat::log(std::string("Grid: ") + request + " " + describe(r) + " refused: the grid has " + std::to_string(rowCount) +
               " rows and " + std::to_string(cols) + " columns");
     return false;
@@ -154,7 +153,7 @@ void OmbriGrid::onSelectionChanged(const std::shared_ptr<GridCellRangeEventArgs>
 
 GridSelectedState OmbriGrid::getSelectedStateForRow(std::int32_t row, std::int32_t col) const {
     if (_state->selectionMode == GridSelectionModeNone || !_state->selection) return GridSelectedStateNone;
-    if (!indexWithin(row, _state->rows->count()) || !indexWithin(col, _state->columns->count())) return GridSelectedStateNone;
+    if (!within(row, _state->rows->count()) || !within(col, _state->columns->count())) return GridSelectedStateNone;
     if (row == _state->selection->row() && col == _state->selection->col()) return GridSelectedStateCursor;
     return _state->selection->containsRow(row) && _state->selection->containsColumn(col) ? GridSelectedStateSelected
                                                                                          : GridSelectedStateNone;
@@ -176,7 +175,7 @@ std::shared_ptr<GridCellRange> OmbriGrid::mergedSingleSelection() const {
 // ---- the current item ----
 
 std::int32_t GridState::rowItemIndex(std::int32_t row) const {
-    if (!indexWithin(row, rows->count()) || cells->isGroupRow(row)) return -1;
+    if (!within(row, rows->count()) || cells->isGroupRow(row)) return -1;
     // A flat binding makes one row per item of the view, in its order.
     if (rows->mirrorsView({})) return row;
     if (static_cast<std::size_t>(row) < rowItemPositions.size()) return rowItemPositions[static_cast<std::size_t>(row)];

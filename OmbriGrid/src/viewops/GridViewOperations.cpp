@@ -5,6 +5,7 @@
 #include <string>
 #include "GridState.h"
 
+#include "GridNumbers.h"
 #include "KivoCore/KivoCollectionView.h"
 #include "KivoCore/KivoCollectionViewGroup.h"
 #include "OmbriGrid/GridPanel.h"
@@ -15,7 +16,7 @@
 #include "Platform/runtime/dispatch.h"
 
 namespace {
-bool inRange(std::int32_t index, std::size_t count) { return index >= 0 && static_cast<std::size_t>(index) < count; }
+using kivo::detail::within;
 
 // Of two origins, the one nearer the current; the second wins a tie.
 double nearer(double first, double second, double current) {
@@ -33,7 +34,7 @@ void OmbriGrid::removeFromGroup(const std::string& name, std::int32_t index) {
         if (!group || group->name() != name) continue;
         // The group's list is taken before the view changes under it.
         const plat::ArrayPtr items = group->items();
-        if (!items || !inRange(index, items->size())) {
+        if (!items || !within(index, items->size())) {
             plat::log("Grid: no item " + std::to_string(index) + " in group " + plat::quotedExcerpt(name) + " of " +
                       std::to_string(items ? items->size() : 0) + " items; nothing removed");
             return;
@@ -68,7 +69,7 @@ void OmbriGrid::collapseGroupsToLevel(std::int32_t level) {
 // ---- cell questions ----
 
 plat::Rect OmbriGrid::getCellRectForRow(std::int32_t row, std::int32_t col) const {
-    if (!_state->cells || !inRange(row, _state->rows->count()) || !inRange(col, _state->columns->count())) return {};
+    if (!_state->cells || !within(row, _state->rows->count()) || !within(col, _state->columns->count())) return {};
     return _state->cells->getCellRect(row, col);
 }
 
@@ -78,13 +79,13 @@ plat::Value OmbriGrid::getCellDataForRow(std::int32_t row, std::int32_t col, boo
 }
 
 bool OmbriGrid::isRowInView(std::int32_t row, std::int32_t col) const {
-    if (!inRange(row, _state->rows->count()) || !inRange(col, _state->columns->count())) return false;
+    if (!within(row, _state->rows->count()) || !within(col, _state->columns->count())) return false;
     const plat::Rect r = getCellRectForRow(row, col);
     return r.y() >= _state->cellsStart.y && r.y() <= _state->clientRect.size.height - _state->rows->renderSizeAt(row);
 }
 
 bool OmbriGrid::isColumnInView(std::int32_t col, std::int32_t row) const {
-    if (!inRange(row, _state->rows->count()) || !inRange(col, _state->columns->count())) return false;
+    if (!within(row, _state->rows->count()) || !within(col, _state->columns->count())) return false;
     const plat::Rect r = getCellRectForRow(row, col);
     return r.x() >= _state->cellsStart.x && r.x() <= _state->clientRect.size.width - _state->columns->renderSizeAt(col);
 }
@@ -92,7 +93,7 @@ bool OmbriGrid::isColumnInView(std::int32_t col, std::int32_t row) const {
 // ---- scrolling into view ----
 
 void OmbriGrid::scrollRowIntoView(std::int32_t row) {
-    if (!inRange(row, _state->rows->count()) || _state->columns->count() == 0) return;
+    if (!within(row, _state->rows->count()) || _state->columns->count() == 0) return;
     const auto alive = keepAlive();
     double y = _state->originY();
     if (!(_state->cells->isRowBottomVisible(row) && _state->cells->isRowTopVisible(row))) {
@@ -102,12 +103,12 @@ void OmbriGrid::scrollRowIntoView(std::int32_t row) {
         const double top = r.y() + _state->originY() - _state->cells->frozenPoint().y - _state->cellsStart.y;
         y = nearer(bottom, top, _state->originY());
     }
-    // Even a row in view has the origin brought back inRange the content.
+    // Even a row in view has the origin brought back within the content.
     setScrollPosition({_state->originX(), y});
 }
 
 void OmbriGrid::scrollColumnIntoView(std::int32_t col) {
-    if (!inRange(col, _state->columns->count()) || _state->rows->count() == 0) return;
+    if (!within(col, _state->columns->count()) || _state->rows->count() == 0) return;
     const auto alive = keepAlive();
     double x = _state->originX();
     if (!(_state->cells->isColRightVisible(col) && _state->cells->isColLeftVisible(col))) {
@@ -120,7 +121,7 @@ void OmbriGrid::scrollColumnIntoView(std::int32_t col) {
 }
 
 bool OmbriGrid::scrollIntoView(std::int32_t row, std::int32_t col) {
-    if (!inRange(row, _state->rows->count()) || !inRange(col, _state->columns->count())) return false;
+    if (!within(row, _state->rows->count()) || !within(col, _state->columns->count())) return false;
     if (_state->isEverDrawnFlag) {
         scrollRowIntoView(row);
         scrollColumnIntoView(col);

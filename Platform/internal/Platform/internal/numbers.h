@@ -11,6 +11,8 @@ inline constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 inline constexpr double DegreesPerHalfTurn = 180;
 // Turns, for angles set in degrees.
 inline constexpr double QuarterTurn = 90, HalfTurn = 180, FullTurn = 360;
+// Every integer of at most this magnitude is exact as a double (2^53).
+inline constexpr double ExactIntegerLimit = 9007199254740992.0;
 // Dates held as seconds.
 inline constexpr double SecondsPerDay = 86400;
 
