@@ -89,14 +89,14 @@ struct DateDetector::Impl {
         // What each reading parses into, cleared first: one per form, rather than a copy per reading.
         std::unique_ptr<icu::Calendar> calendar;
         bool iso = false;
-        // For a twin that reads days and months without their leading zero: what its readings must show.
-        std::optional<detail::LooseDatePattern> loose;
-        detail::PatternLead lead;
+        // What its readings must show (a twin's runs of digits, the years' digits).
+        detail::DateReading checks;
     };
     std::mutex mutex;  // ICU formats and calendars change as they read
     std::vector<Form> forms;
-    // The twins, tried only where no form above finds a date anywhere in the text: a text that has a
-    // date written with leading zeros keeps reading as that date.
+    // The leniencies (days and months without leading zeros, no era), tried only where no form above
+    // finds a date anywhere in the text: a text that has a date written as the form writes it keeps
+    // reading as that date.
     std::vector<Form> looseForms;
 
     void add(const icu::UnicodeString& pattern, const icu::Locale& locale, const TimeZone& zone, bool iso = false) {
@@ -108,19 +108,17 @@ struct DateDetector::Impl {
         }
         f->setLenient(false);
         f->setTimeZone(*zone.impl().icu);
-        if (!iso) {
-            if (auto twin = detail::looseTwin(*f)) {
-                const detail::PatternLead lead = detail::leadOf(twin->pattern.pattern());
-                looseForms.push_back(made(std::move(twin->format), false, std::move(twin->pattern), lead));
-            }
+        for (detail::DateReading& reading : detail::readingsOf(*f)) {
+            if (iso && reading.twin) continue;
+            const bool twin = reading.twin;
+            (twin ? looseForms : forms).push_back(made(std::move(reading), iso));
         }
-        forms.push_back(made(std::move(f), iso, std::nullopt, detail::leadOf(pattern)));
     }
 
-    static Form made(std::unique_ptr<icu::DateFormat> format, bool iso, std::optional<detail::LooseDatePattern> loose,
-                     detail::PatternLead lead) {
-        std::unique_ptr<icu::Calendar> calendar(format->getCalendar()->clone());
-        return Form{std::move(format), std::move(calendar), iso, std::move(loose), lead};
+    static Form made(detail::DateReading reading, bool iso) {
+        std::unique_ptr<icu::Calendar> calendar(reading.format->getCalendar()->clone());
+        std::unique_ptr<icu::DateFormat> format = std::move(reading.format);
+        return Form{std::move(format), std::move(calendar), iso, std::move(reading)};
     }
 
     // How a search goes: the detector's own reads a bounded stretch from each start and asks ICU only
@@ -147,14 +145,14 @@ std::optional<DetectedDate> DateDetector::Impl::find(const icu::UnicodeString& u
         const icu::UnicodeString window(false, u.getBuffer() + i, std::min(search.longest, length - i));
         std::optional<DetectedDate> best;
         for (auto& form : candidates) {
-            if (search.quick && !mayStartWith(form.lead, window)) continue;
+            if (search.quick && !mayStartWith(form.checks.lead, window)) continue;
             form.calendar->clear();
             icu::ParsePosition pos(0);
             form.format->parse(window, *form.calendar, pos);
             const int32_t read = pos.getIndex();
             if (pos.getErrorIndex() >= 0 || read <= 0 || !endsWord(u, i + read)) continue;
             if (form.iso && !hasIsoShape(u, i, read)) continue;
-            if (form.loose && !form.loose->acceptsReading(window, 0, read)) continue;
+            if (!form.checks.accepts(window, 0, read)) continue;
             if (best && read <= best->range.length) continue;
             UErrorCode status = U_ZERO_ERROR;
             // A strict calendar refuses fields out of range (the 30th of February) only here.
@@ -168,11 +166,21 @@ std::optional<DetectedDate> DateDetector::Impl::find(const icu::UnicodeString& u
 }
 
 std::optional<DetectedDate> DateDetector::Impl::firstDate(std::string_view text, Search search) {
-    const icu::UnicodeString u = plainSpaces(detail::toICU(text));
+    // Read without its direction marks; a date found is placed in the text as given.
+    std::vector<std::int32_t> origin;
+    const icu::UnicodeString u = plainSpaces(detail::withoutDirectionMarks(detail::toICU(text), &origin));
+    const auto placed = [&](std::optional<DetectedDate> found) {
+        if (found) {
+            const auto start = static_cast<std::size_t>(found->range.location);
+            const auto last = static_cast<std::size_t>(found->range.location + found->range.length - 1);
+            found->range = TextRange{origin[start], origin[last] + 1 - origin[start]};
+        }
+        return found;
+    };
     std::lock_guard lock(mutex);
-    if (auto found = find(u, forms, search)) return found;
+    if (auto found = find(u, forms, search)) return placed(found);
     if (!search.loose) return std::nullopt;
-    return find(u, looseForms, search);
+    return placed(find(u, looseForms, search));
 }
 
 DateDetector::DateDetector(const Locale& locale, const TimeZone& zone) : _impl(std::make_unique<Impl>()) {

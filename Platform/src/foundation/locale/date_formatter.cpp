@@ -11,6 +11,7 @@
 #include <optional>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "Platform/foundation/utf16.h"
 #include "foundation/locale/icu_bridge.h"
@@ -103,15 +104,15 @@ struct Entry {
     detail::TextMemo memo;
     // Longer texts are no date these settings wrote.
     std::int64_t longestText = DateFormatter::MaxTextLength;
-    // The twin that reads a day or month written without its leading zero: made for the first text the
-    // strict format refuses, and empty when the pattern has no such field.
-    std::optional<detail::LooseDateFormat> loose;
-    bool looseMade = false;
+    // The ways these settings read what people type (the form without its direction marks, and its
+    // leniencies): made for the first text read.
+    std::vector<detail::DateReading> readings;
+    bool readingsMade = false;
 
-    const detail::LooseDateFormat* looseFormat() {
-        if (!looseMade && format) loose = detail::looseTwin(*format);
-        looseMade = true;
-        return loose ? &*loose : nullptr;
+    const std::vector<detail::DateReading>& readingForms() {
+        if (!readingsMade && format) readings = detail::readingsOf(*format);
+        readingsMade = true;
+        return readings;
     }
     // When the thread last asked for these settings, on the cache's count of asks.
     std::uint64_t lastUse = 0;
@@ -154,16 +155,18 @@ struct Road {
     bool bounded = true, loose = true;
 };
 
-// The whole text read strictly, else through the loose twin; the fields it does not show are those of
-// `baseMillis`, or of the epoch without one.
+// The whole text read by the form itself, else by its leniencies in turn, each reading held to its
+// checks; the fields it does not show are those of `baseMillis`, or of the epoch without one.
 std::optional<Date> readDate(Entry& entry, std::string_view text, std::optional<UDate> baseMillis, Road road = {}) {
-    const icu::DateFormat* strict = entry.format.get();
-    if (!strict || (road.bounded && detail::exceedsUtf16Units(text, entry.longestText))) return std::nullopt;
-    const icu::UnicodeString u = detail::toICU(text);
+    if (!entry.format || (road.bounded && detail::exceedsUtf16Units(text, entry.longestText))) return std::nullopt;
+    const icu::UnicodeString u = detail::withoutDirectionMarks(detail::toICU(text));
+    const std::vector<detail::DateReading>& readings = entry.readingForms();
+    if (readings.empty()) return std::nullopt;
     // ICU fills the fields the text lacks from the calendar it parses into.
-    std::unique_ptr<icu::Calendar> calendar(strict->getCalendar()->clone());
+    std::unique_ptr<icu::Calendar> calendar(readings.front().format->getCalendar()->clone());
     if (!calendar) return std::nullopt;
-    const auto readBy = [&](const icu::DateFormat& form) -> std::optional<Date> {
+    for (const detail::DateReading& reading : readings) {
+        if (reading.twin && !road.loose) break;
         UErrorCode status = U_ZERO_ERROR;
         if (baseMillis)
             calendar->setTime(*baseMillis, status);
@@ -171,18 +174,14 @@ std::optional<Date> readDate(Entry& entry, std::string_view text, std::optional<
             calendar->clear();
         if (U_FAILURE(status)) return std::nullopt;
         icu::ParsePosition pos(0);
-        form.parse(u, *calendar, pos);
+        reading.format->parse(u, *calendar, pos);
         // ICU reports failure through the position; a success may still carry a warning status.
-        if (pos.getErrorIndex() >= 0 || pos.getIndex() != u.length()) return std::nullopt;
+        if (pos.getErrorIndex() >= 0 || pos.getIndex() != u.length() || !reading.accepts(u, 0, u.length())) continue;
         const UDate when = calendar->getTime(status);
-        if (U_FAILURE(status)) return std::nullopt;
+        if (U_FAILURE(status)) continue;
         return Date(when / 1000.0);
-    };
-    if (auto date = readBy(*strict)) return date;
-    if (!road.loose) return std::nullopt;
-    const detail::LooseDateFormat* loose = entry.looseFormat();
-    if (!loose || !loose->pattern.acceptsReading(u, 0, u.length())) return std::nullopt;
-    return readBy(*loose->format);
+    }
+    return std::nullopt;
 }
 
 }  // namespace

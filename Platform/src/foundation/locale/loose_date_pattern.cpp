@@ -3,6 +3,9 @@
 #include <unicode/smpdtfmt.h>
 #include <unicode/uchar.h>
 
+#include <memory>
+#include <string>
+
 namespace plat::detail {
 namespace {
 
@@ -79,7 +82,74 @@ Kind kindOf(const Token& t) {
 
 bool loosens(const Token& t) { return t.count == 2 && (t.letter == u'd' || t.letter == u'M' || t.letter == u'L'); }
 
+bool isDirectionMark(UChar32 c) { return u_hasBinaryProperty(c, UCHAR_BIDI_CONTROL) != 0; }
+
+// Whether a literal holds nothing but white space.
+bool isBlank(const icu::UnicodeString& pattern, const Token& t, std::int32_t end) {
+    for (std::int32_t i = t.start; i < end; i = pattern.moveIndex32(i, 1))
+        if (!u_isUWhiteSpace(pattern.char32At(i))) return false;
+    return true;
+}
+
+// The pattern without its era, and the blank literal that parts the era from the date; nothing when it
+// writes no era, or one that sits inside the date.
+std::optional<icu::UnicodeString> withoutEra(const icu::UnicodeString& pattern) {
+    const std::vector<Token> parts = tokens(pattern);
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        if (parts[k].letter != u'G') continue;
+        const auto endOf = [&](std::size_t j) { return j + 1 < parts.size() ? parts[j + 1].start : pattern.length(); };
+        std::int32_t from = parts[k].start, to = endOf(k);
+        if (k + 1 == parts.size() || (k + 2 == parts.size() && parts[k + 1].letter == 0 && isBlank(pattern, parts[k + 1], endOf(k + 1)))) {
+            // Last: the blank before it goes too ("d/M/y G").
+            if (k > 0 && parts[k - 1].letter == 0 && isBlank(pattern, parts[k - 1], parts[k].start)) from = parts[k - 1].start;
+            to = pattern.length();
+        } else if (k == 0) {
+            // First: with the blank after it ("G y/M/d"); "Gy/M/d" loses the era alone.
+            if (parts.size() > 1 && parts[1].letter == 0 && isBlank(pattern, parts[1], endOf(1))) to = endOf(1);
+        } else {
+            return std::nullopt;
+        }
+        icu::UnicodeString out(pattern);
+        out.remove(from, to - from);
+        return out;
+    }
+    return std::nullopt;
+}
+
+// Whether the calendar counts its years by era: a year of the present has fewer than four digits.
+bool countsYearsByEra(const icu::Calendar& calendar) {
+    std::unique_ptr<icu::Calendar> now(calendar.clone());
+    if (!now) return false;
+    UErrorCode status = U_ZERO_ERROR;
+    now->setTime(icu::Calendar::getNow(), status);
+    const std::int32_t year = now->get(UCAL_YEAR, status);
+    return U_SUCCESS(status) && year < 1000;
+}
+
+std::unique_ptr<icu::SimpleDateFormat> withPattern(const icu::SimpleDateFormat& form, const icu::UnicodeString& pattern) {
+    std::unique_ptr<icu::SimpleDateFormat> twin(form.clone());
+    if (twin) twin->applyPattern(pattern);
+    return twin;
+}
+
 }  // namespace
+
+icu::UnicodeString withoutDirectionMarks(const icu::UnicodeString& text, std::vector<std::int32_t>* origin) {
+    icu::UnicodeString out;
+    if (origin) origin->clear();
+    for (std::int32_t i = 0; i < text.length();) {
+        const UChar32 c = text.char32At(i);
+        const std::int32_t next = text.moveIndex32(i, 1);
+        if (!isDirectionMark(c)) {
+            out.append(text, i, next - i);
+            if (origin)
+                for (std::int32_t k = i; k < next; ++k) origin->push_back(k);
+        }
+        i = next;
+    }
+    if (origin) origin->push_back(text.length());
+    return out;
+}
 
 std::optional<LooseDatePattern> LooseDatePattern::of(const icu::UnicodeString& strict) {
     const std::vector<Token> parts = tokens(strict);
@@ -99,37 +169,81 @@ std::optional<LooseDatePattern> LooseDatePattern::of(const icu::UnicodeString& s
         // Numeric fields that touch split their digits by width alone: none is loosened then.
         const bool touches = (k > 0 && parts[k - 1].letter != 0) || (k + 1 < parts.size() && parts[k + 1].letter != 0);
         if (touches) return std::nullopt;
+        ++loose._numericFields;
         if (loosens(t)) {
             loose._pattern.remove(t.start, 1);
             changed = true;
         }
     }
     if (!changed) return std::nullopt;
-    for (const Token& t : parts) {
-        if (t.letter == 0 || kindOf(t) == Kind::Text) continue;
-        const bool centuryYear = (t.letter == u'y' || t.letter == u'Y') && t.count <= 2;
-        loose._fields.push_back(kindOf(t) != Kind::Year ? Digits::Any : centuryYear ? Digits::FourOrTwo : Digits::Four);
-    }
     return loose;
 }
 
 bool LooseDatePattern::acceptsReading(const icu::UnicodeString& text, std::int32_t start, std::int32_t end) const {
-    std::size_t field = 0;
+    std::size_t runs = 0;
     for (std::int32_t i = start; i < end;) {
         if (!u_isdigit(text.char32At(i))) {
             i = text.moveIndex32(i, 1);
             continue;
         }
-        std::int32_t digits = 0;
-        while (i < end && u_isdigit(text.char32At(i))) {
-            ++digits;
-            i = text.moveIndex32(i, 1);
-        }
-        if (field == _fields.size()) return false;
-        const Digits want = _fields[field++];
-        if (want != Digits::Any && digits != 4 && !(want == Digits::FourOrTwo && digits == 2)) return false;
+        while (i < end && u_isdigit(text.char32At(i))) i = text.moveIndex32(i, 1);
+        if (++runs > _numericFields) return false;
     }
-    return field == _fields.size();
+    return runs == _numericFields;
+}
+
+YearRule::~YearRule() = default;
+
+std::optional<YearRule> YearRule::of(const icu::SimpleDateFormat& form) {
+    icu::UnicodeString pattern;
+    form.toPattern(pattern);
+    const std::vector<Token> parts = tokens(pattern);
+    const bool byEra = countsYearsByEra(*form.getCalendar());
+    YearRule rule;
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        const Token& t = parts[k];
+        if (kindOf(t) != Kind::Year || t.letter == 0) continue;
+        const bool eraYear = t.letter == u'y' || t.letter == u'Y';
+        if (eraYear && byEra) continue;
+        // A year that touches another number is split from it by width, as the pattern says.
+        const bool touches = (k > 0 && parts[k - 1].letter != 0 && kindOf(parts[k - 1]) != Kind::Text) ||
+                             (k + 1 < parts.size() && parts[k + 1].letter != 0 && kindOf(parts[k + 1]) != Kind::Text);
+        if (touches) continue;
+        Year year;
+        year.twoDigits = eraYear && t.count <= 2;
+        if (t.start > 0) {
+            year.before = withPattern(form, icu::UnicodeString(pattern, 0, t.start));
+            if (!year.before) return std::nullopt;
+        }
+        year.through = withPattern(form, icu::UnicodeString(pattern, 0, t.start + t.count));
+        if (!year.through) return std::nullopt;
+        rule._years.push_back(std::move(year));
+    }
+    if (rule._years.empty()) return std::nullopt;
+    rule._calendar.reset(form.getCalendar()->clone());
+    if (!rule._calendar) return std::nullopt;
+    rule._calendar->setLenient(true);
+    return rule;
+}
+
+bool YearRule::accepts(const icu::UnicodeString& text, std::int32_t start, std::int32_t end) const {
+    const icu::UnicodeString read(text, start, end - start);
+    // Where a partial reading stops: -1 when it does not read.
+    const auto stop = [&](const icu::SimpleDateFormat& part) {
+        _calendar->clear();
+        icu::ParsePosition pos(0);
+        part.parse(read, *_calendar, pos);
+        return pos.getErrorIndex() >= 0 ? -1 : pos.getIndex();
+    };
+    for (const Year& year : _years) {
+        const std::int32_t from = year.before ? stop(*year.before) : 0;
+        const std::int32_t to = from < 0 ? -1 : stop(*year.through);
+        if (to < from) return false;
+        std::int32_t digits = 0;
+        for (std::int32_t i = from; i < to; i = read.moveIndex32(i, 1)) digits += u_isdigit(read.char32At(i)) != 0;
+        if (digits != 4 && !(year.twoDigits && digits == 2)) return false;
+    }
+    return true;
 }
 
 PatternLead leadOf(const icu::UnicodeString& pattern) {
@@ -153,17 +267,33 @@ PatternLead leadOf(const icu::UnicodeString& pattern) {
     return lead;
 }
 
-std::optional<LooseDateFormat> looseTwin(const icu::DateFormat& strict) {
-    const auto* simple = dynamic_cast<const icu::SimpleDateFormat*>(&strict);
-    if (!simple) return std::nullopt;
-    icu::UnicodeString pattern;
-    simple->toPattern(pattern);
-    auto loose = LooseDatePattern::of(pattern);
-    if (!loose) return std::nullopt;
-    std::unique_ptr<icu::SimpleDateFormat> twin(simple->clone());
-    if (!twin) return std::nullopt;
-    twin->applyPattern(loose->pattern());
-    return LooseDateFormat{std::move(*loose), std::move(twin)};
+std::vector<DateReading> readingsOf(const icu::DateFormat& form) {
+    std::vector<DateReading> out;
+    const auto* simple = dynamic_cast<const icu::SimpleDateFormat*>(&form);
+    if (!simple) {
+        if (std::unique_ptr<icu::DateFormat> same{form.clone()}) out.push_back(DateReading{std::move(same), {}, {}, {}, false});
+        return out;
+    }
+    icu::UnicodeString written;
+    simple->toPattern(written);
+    const icu::UnicodeString own = withoutDirectionMarks(written);
+    // A reading of `pattern`, and its twin without leading zeros.
+    const auto add = [&](const icu::UnicodeString& pattern, bool twin) {
+        auto format = withPattern(*simple, pattern);
+        if (!format) return;
+        auto years = YearRule::of(*format);
+        out.push_back(DateReading{std::move(format), std::nullopt, std::move(years), leadOf(pattern), twin});
+        auto loose = LooseDatePattern::of(pattern);
+        if (!loose) return;
+        auto looseFormat = withPattern(*simple, loose->pattern());
+        if (!looseFormat) return;
+        auto looseYears = YearRule::of(*looseFormat);
+        const PatternLead lead = leadOf(loose->pattern());
+        out.push_back(DateReading{std::move(looseFormat), std::move(loose), std::move(looseYears), lead, true});
+    };
+    add(own, false);
+    if (const auto eraless = withoutEra(own)) add(*eraless, true);
+    return out;
 }
 
 }  // namespace plat::detail

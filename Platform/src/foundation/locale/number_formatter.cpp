@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <unordered_map>
 
+#include "Platform/internal/numbers.h"
 #include "foundation/locale/icu_bridge.h"
 #include "foundation/locale/reading_access.h"
 #include "foundation/locale/text_memo.h"
@@ -24,6 +25,13 @@ struct NumberFormatter::Compiled {
         std::once_flag built;
         std::mutex mutex;
         std::unique_ptr<icu::NumberFormat> format;
+        // For a locale whose own digits are not the ASCII ones: the reader of texts written with ASCII
+        // digits, by the symbols the locale writes beside them (ICU's own would take "." in "1.5" for a
+        // grouping mark there and read "1.234" as 1234). Null where the locale's digits are ASCII.
+        std::unique_ptr<icu::NumberFormat> latin;
+        // Whether "." is one of the native reader's marks; where it is not, no text of the locale's
+        // own digits holds one.
+        bool nativeHasPoint = true;
     };
 
     Settings settings;
@@ -142,9 +150,9 @@ UNumberFormatStyle readingStyle(NumberFormatter::Style style) {
 }
 
 // Null when ICU cannot make one (then nothing parses).
-std::unique_ptr<icu::NumberFormat> buildReader(const NumberFormatter::Settings& s, const Locale& locale) {
+std::unique_ptr<icu::NumberFormat> buildReader(const NumberFormatter::Settings& s, const Locale& locale, const icu::Locale& data) {
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::NumberFormat> f(icu::NumberFormat::createInstance(locale.impl().icu, readingStyle(s.style), status));
+    std::unique_ptr<icu::NumberFormat> f(icu::NumberFormat::createInstance(data, readingStyle(s.style), status));
     if (U_FAILURE(status) || !f) return nullptr;
     if (s.style == NumberFormatter::Style::Currency) {
         // The currency of the region asked for, which the data locale may not know ("xx_DE").
@@ -156,7 +164,34 @@ std::unique_ptr<icu::NumberFormat> buildReader(const NumberFormatter::Settings& 
     // reads one back ("1e3" is no decimal number).
     if (s.style != NumberFormatter::Style::Scientific)
         if (auto* decimal = dynamic_cast<icu::DecimalFormat*>(f.get())) decimal->setParseNoExponent(true);
+    // A decimal number reads with its grouping marks where the locale puts them, and its own marks
+    // only: leniently, "2,50" read as 250 and ",5" as 5 in en_US. The other styles keep ICU's leniency
+    // over their signs and spaces, which people type in many ways.
+    if (s.style == NumberFormatter::Style::Decimal) f->setLenient(false);
     return f;
+}
+
+void buildReaders(NumberFormatter::Compiled::Reader& reader, const NumberFormatter::Settings& s, const Locale& locale) {
+    reader.format = buildReader(s, locale, locale.impl().icu);
+    if (locale.impl().digits[0] == "0") return;
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale latin(locale.impl().icu);
+    latin.setKeywordValue("numbers", "latn", status);
+    if (U_SUCCESS(status)) reader.latin = buildReader(s, locale, latin);
+    reader.nativeHasPoint = locale.impl().decimalSeparator == "." || locale.impl().groupingSeparator == ".";
+}
+
+bool hasAsciiDigit(const icu::UnicodeString& u) {
+    for (int32_t i = 0; i < u.length(); ++i)
+        if (u.charAt(i) >= u'0' && u.charAt(i) <= u'9') return true;
+    return false;
+}
+
+// ICU's strict decimal reading takes no plus sign, which people type before a number: it stands for
+// nothing when a digit follows it.
+icu::UnicodeString withoutPlus(const icu::UnicodeString& u, NumberFormatter::Style style) {
+    if (style != NumberFormatter::Style::Decimal || u.length() < 2 || u.charAt(0) != u'+' || !u_isdigit(u.char32At(1))) return u;
+    return icu::UnicodeString(u, 1);
 }
 
 bool isWhiteSpace(UChar32 c) { return u_hasBinaryProperty(c, UCHAR_WHITE_SPACE); }
@@ -196,26 +231,53 @@ void appendRemembered(std::string& out, const NumberFormatter::Compiled& c, T va
     if (made && look == TextMemo::Look::Keep) memo->keep(key, std::string_view(out).substr(start));
 }
 
-// The whole text as a number of the settings `c` stand for; any length.
-std::optional<double> readNumber(const NumberFormatter::Compiled& c, std::string_view text) {
-    const icu::UnicodeString u = trimmed(detail::toICU(text));
+// What ICU made of the whole text by the settings `c` stand for; any length. Nothing when the text
+// does not read whole.
+std::optional<icu::Formattable> readWhole(const NumberFormatter::Compiled& c, std::string_view text) {
+    const icu::UnicodeString u = withoutPlus(trimmed(detail::toICU(text)), c.settings.style);
     if (u.isEmpty()) return std::nullopt;
     NumberFormatter::Compiled::Reader& reader = *c.reader;
-    std::call_once(reader.built, [&] { reader.format = buildReader(c.settings, c.locale); });
-    if (!reader.format) return std::nullopt;
+    std::call_once(reader.built, [&] { buildReaders(reader, c.settings, c.locale); });
+    const bool latin = reader.latin && hasAsciiDigit(u);
+    if (!latin && !reader.nativeHasPoint && u.indexOf(u'.') >= 0) return std::nullopt;
+    icu::NumberFormat* format = latin ? reader.latin.get() : reader.format.get();
+    if (!format) return std::nullopt;
     icu::Formattable result;
     icu::ParsePosition pos(0);
     {
         std::lock_guard lock(reader.mutex);
-        reader.format->parse(u, result, pos);
+        format->parse(u, result, pos);
     }
     // A number followed by anything else is no number: "12abc" is refused, not read as 12.
     if (pos.getErrorIndex() >= 0 || pos.getIndex() != u.length()) return std::nullopt;
+    return result;
+}
+
+std::optional<double> readNumber(const NumberFormatter::Compiled& c, std::string_view text) {
+    const auto result = readWhole(c, text);
+    if (!result) return std::nullopt;
     UErrorCode status = U_ZERO_ERROR;
-    const double value = result.getDouble(status);
+    const double value = result->getDouble(status);
     // ICU reads its symbols for not-a-number and infinity, and digits past the largest double as an
     // infinity: none of them is a number a cell or a field can hold.
     if (U_FAILURE(status) || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+std::optional<std::int64_t> readInteger(const NumberFormatter::Compiled& c, std::string_view text) {
+    const auto result = readWhole(c, text);
+    if (!result) return std::nullopt;
+    UErrorCode status = U_ZERO_ERROR;
+    // ICU keeps a whole number that fits 64 bits as one, exactly; anything else as a double, which
+    // holds a whole number exactly below 2^53 ("-0").
+    if (result->getType() == icu::Formattable::kDouble) {
+        const double value = result->getDouble(status);
+        if (U_FAILURE(status) || value != std::trunc(value) || std::fabs(value) >= internal::ExactIntegerLimit) return std::nullopt;
+        return static_cast<std::int64_t>(value);
+    }
+    if (result->getType() != icu::Formattable::kLong && result->getType() != icu::Formattable::kInt64) return std::nullopt;
+    const std::int64_t value = result->getInt64(status);
+    if (U_FAILURE(status)) return std::nullopt;
     return value;
 }
 
@@ -349,6 +411,11 @@ std::string NumberFormatter::format(std::int64_t value) const {
 std::optional<double> NumberFormatter::parse(std::string_view text) const {
     if (detail::exceedsUtf16Units(text, MaxTextLength)) return std::nullopt;
     return readNumber(compiled(), text);
+}
+
+std::optional<std::int64_t> NumberFormatter::parseInteger(std::string_view text) const {
+    if (detail::exceedsUtf16Units(text, MaxTextLength)) return std::nullopt;
+    return readInteger(compiled(), text);
 }
 
 std::optional<double> detail::LocaleReadingAccess::parseUnbounded(const NumberFormatter& f, std::string_view text) {

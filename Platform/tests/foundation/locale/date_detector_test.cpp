@@ -335,3 +335,277 @@ TEST(DateDetector, FindsWhatTheUnboundedSearchFindsWhereADateIsNoLongerThanTheBo
 }
 
 }  // namespace
+
+// Dates as people type them, read by the formatter and the detector alike: a year has four digits, or
+// two where the form writes two, whatever the day and month look like; the invisible direction marks
+// of a form are optional; Latin and the locale's own digits both read.
+namespace typed_dates {
+
+using plat::Date;
+using plat::DateDetector;
+using plat::DateFormatter;
+using plat::Locale;
+using plat::TimeZone;
+
+constexpr double Mar1 = 1709251200;  // 2024-03-01 00:00 UTC
+
+std::string show(const std::optional<Date>& d) { return d ? std::to_string(d->seconds) : std::string("nothing"); }
+
+std::optional<Date> detected(const DateDetector& detector, const std::string& text) {
+    const auto found = detector.firstDate(text);
+    return found ? std::optional<Date>(found->date) : std::nullopt;
+}
+
+DateFormatter form(const Locale& locale, DateFormatter::Style style) {
+    DateFormatter f(locale, TimeZone::utc());
+    f.setDateStyle(style);
+    return f;
+}
+
+const char* const ArabicLocales[] = {"ar",    "ar_001", "ar_AE", "ar_BH", "ar_DJ", "ar_DZ", "ar_EG", "ar_EH", "ar_ER", "ar_IL",
+                                     "ar_IQ", "ar_JO",  "ar_KM", "ar_KW", "ar_LB", "ar_LY", "ar_MA", "ar_MR", "ar_OM", "ar_PS",
+                                     "ar_QA", "ar_SA",  "ar_SD", "ar_SO", "ar_SS", "ar_SY", "ar_TD", "ar_TN", "ar_YE"};
+
+TEST(TypedDates, AYearOfOneThreeOrFiveDigitsIsNoDate) {
+    struct Case {
+        const char* locale;
+        DateFormatter::Style style;
+        const char* text;
+        std::optional<double> date;
+    };
+    using S = DateFormatter::Style;
+    const Case cases[] = {
+        {"en_US", S::Short, "3/1/4", std::nullopt},
+        {"en_US", S::Short, "3/1/124", std::nullopt},
+        {"en_US", S::Short, "1/2/3", std::nullopt},
+        {"en_US", S::Short, "3/1/20245", std::nullopt},
+        {"en_US", S::Medium, "Mar 1, 4", std::nullopt},
+        {"en_US", S::Medium, "Mar 1, 124", std::nullopt},
+        {"de_DE", S::Short, "01.03.4", std::nullopt},
+        {"de_DE", S::Short, "1.3.4", std::nullopt},
+        {"fr_FR", S::Short, "01/03/4", std::nullopt},
+        {"fr_FR", S::Medium, "1 mars 4", std::nullopt},
+        {"en_GB", S::Short, "01/03/4", std::nullopt},
+        {"ko_KR", S::Short, "4. 3. 1.", std::nullopt},
+        {"ko_KR", S::Medium, "004. 3. 1.", std::nullopt},
+        // Four digits, or two where the form writes two.
+        {"en_US", S::Short, "3/1/24", Mar1},
+        {"en_US", S::Short, "3/1/2024", Mar1},
+        {"en_US", S::Medium, "Mar 1, 2024", Mar1},
+        {"en_US", S::Medium, "Mar 1, 24", Mar1},
+        {"de_DE", S::Short, "01.03.24", Mar1},
+        {"fr_FR", S::Medium, "1 mars 2024", Mar1},
+        {"fr_FR", S::Short, "01/03/24", Mar1},
+        {"ko_KR", S::Short, "24. 3. 1.", Mar1},
+        {"ko_KR", S::Medium, "2024. 3. 1.", Mar1},
+        {"fr_FR", S::Short, "1/3/24", Mar1},
+        // A calendar that counts years by era keeps its own reading: Reiwa 6 and Minguo 113 are 2024.
+        {"ja_JP@calendar=japanese", S::Short, "R6/3/1", Mar1},
+        {"zh_TW@calendar=roc", S::Short, "\u6C11\u570B113/3/1", Mar1},
+        // The Buddhist year of 2024 is 2567, written in full or by two digits.
+        {"th_TH", S::Short, "1/3/67", Mar1},
+        {"th_TH", S::Medium, "1 \u0E21\u0E35.\u0E04. 2567", Mar1},
+        {"th_TH", S::Medium, "1 \u0E21\u0E35.\u0E04. 567", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " \"" + c.text + "\"");
+        const Locale locale = Locale::withIdentifier(c.locale);
+        const auto read = form(locale, c.style).parse(c.text);
+        const std::optional<Date> want = c.date ? std::optional<Date>(Date(*c.date)) : std::nullopt;
+        EXPECT_EQ(show(read), show(want));
+        const DateDetector detector(locale, TimeZone::utc());
+        EXPECT_EQ(show(detected(detector, c.text)), show(want));
+        EXPECT_EQ(show(detected(detector, std::string("due ") + c.text + " ok")), show(want));
+    }
+}
+
+TEST(TypedDates, AFourLetterYearTakesFourDigitsOnly) {
+    DateFormatter f(Locale::withIdentifier("de_DE"), TimeZone::utc());
+    f.setDateFormat("dd.MM.yyyy");
+    EXPECT_EQ(show(f.parse("01.03.2024")), show(Date(Mar1)));
+    EXPECT_EQ(show(f.parse("1.3.2024")), show(Date(Mar1)));
+    for (const char* text : {"01.03.24", "1.3.24", "01.03.4", "01.03.024", "01.03.02024"}) EXPECT_EQ(show(f.parse(text)), "nothing") << text;
+}
+
+TEST(TypedDates, ArabicShortDatesReadWithOrWithoutDirectionMarksInEveryArabicLocale) {
+    for (const char* id : ArabicLocales) {
+        SCOPED_TRACE(id);
+        const Locale locale = Locale::withIdentifier(id);
+        const DateFormatter shortForm = form(locale, DateFormatter::Style::Short);
+        const DateDetector detector(locale, TimeZone::utc());
+        // ar_SA counts in the Hijri calendar: the same text is a date there too, of its own calendar.
+        const auto latin = shortForm.parse("1/3/2024");
+        const auto native = shortForm.parse("\u0661/\u0663/\u0662\u0660\u0662\u0664");
+        ASSERT_TRUE(latin.has_value());
+        EXPECT_EQ(show(native), show(latin));
+        EXPECT_EQ(show(detected(detector, "1/3/2024")), show(latin));
+        EXPECT_EQ(show(detected(detector, "\u0661/\u0663/\u0662\u0660\u0662\u0664")), show(latin));
+        if (std::string(id) != "ar_SA") {
+            EXPECT_EQ(show(latin), show(Date(Mar1)));
+        }
+        // What the form writes reads back, marks and all, and with any marks left out or added.
+        const std::string written = shortForm.format(Date(Mar1));
+        EXPECT_EQ(show(shortForm.parse(written)), show(Date(Mar1))) << written;
+        EXPECT_EQ(show(detected(detector, written)), show(Date(Mar1))) << written;
+    }
+    // The Hijri date with its era, as ar_SA writes it, with and without marks and era.
+    const Locale saudi = Locale::withIdentifier("ar_SA");
+    const DateFormatter hijri = form(saudi, DateFormatter::Style::Short);
+    const auto withEra = hijri.parse("20/8/1445 \u0647\u0640");
+    ASSERT_TRUE(withEra.has_value());
+    EXPECT_EQ(show(withEra), show(Date(Mar1)));
+    EXPECT_EQ(show(hijri.parse("20\u200F/8\u200F/1445 \u0647\u0640")), show(withEra));
+    EXPECT_EQ(show(hijri.parse("\u0662\u0660/\u0668/\u0661\u0664\u0664\u0665 \u0647\u0640")), show(withEra));
+    EXPECT_EQ(show(hijri.parse("20/8/1445")), show(withEra));
+    EXPECT_EQ(show(detected(DateDetector(saudi, TimeZone::utc()), "\u0641\u064A 20/8/1445 \u0647\u0640")), show(withEra));
+}
+
+TEST(TypedDates, TheDetectorPlacesADateReadWithoutMarksInTheTextAsGiven) {
+    const DateDetector detector(Locale::withIdentifier("ar_EG"), TimeZone::utc());
+    const std::string text = "\u200F\u0641\u064A \u0661\u200F/\u0663\u200F/\u0662\u0660\u0662\u0664\u061C \u062A\u0645";
+    const auto found = detector.firstDate(text);
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->date.seconds, Mar1);
+    // The date runs from the first digit (unit 4) to the last (unit 13), the marks inside it included.
+    EXPECT_EQ(found->range, (plat::TextRange{4, 10}));
+}
+
+// ---- generated: every locale's forms, their years and marks mangled ----
+
+const char* const Locales[] = {"en_US", "en_GB", "de_DE", "fr_FR", "ko_KR", "ja_JP", "th_TH", "he_IL", "fa_IR", "ar_EG",
+                               "ar_SA", "ar_AE", "ar_MA", "ar_IQ", "ru_RU", "pl_PL", "nl_NL", "es_ES", "it_IT", "pt_BR",
+                               "zh_CN", "sv_SE", "fi_FI", "cs_CZ", "hi_IN", "tr_TR", "ur_PK", "ps_AF"};
+
+bool isMark(char16_t c) { return c == 0x200E || c == 0x200F || c == 0x061C; }
+
+// The value of a digit in any of the scripts these locales write (ASCII, Arabic-Indic, Persian,
+// Devanagari, Thai); -1 for anything else.
+int digitValue(char16_t c) {
+    for (const char16_t zero : {u'0', u'\u0660', u'\u06F0', u'\u0966', u'\u0E50'})
+        if (c >= zero && c <= zero + 9) return c - zero;
+    return -1;
+}
+
+struct DigitSpan {
+    std::size_t start, length;
+};
+
+std::vector<DigitSpan> runsOf(const std::u16string& s) {
+    std::vector<DigitSpan> runs;
+    for (std::size_t i = 0; i < s.size();) {
+        if (digitValue(s[i]) < 0) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        while (j < s.size() && digitValue(s[j]) >= 0) ++j;
+        runs.push_back({i, j - i});
+        i = j;
+    }
+    return runs;
+}
+
+// `digits` (ASCII) in the script of `like`, a digit of the text they go into.
+std::u16string inScriptOf(const std::string& digits, char16_t like) {
+    const char16_t zero = static_cast<char16_t>(like - digitValue(like));
+    std::u16string out;
+    for (const char d : digits) out.push_back(static_cast<char16_t>(zero + (d - '0')));
+    return out;
+}
+
+std::u16string latinDigits(std::u16string s) {
+    for (char16_t& c : s)
+        if (const int v = digitValue(c); v >= 0) c = static_cast<char16_t>(u'0' + v);
+    return s;
+}
+
+std::u16string withoutMarks(const std::u16string& s) {
+    std::u16string out;
+    for (const char16_t c : s)
+        if (!isMark(c)) out.push_back(c);
+    return out;
+}
+
+std::u16string withMarks(const std::u16string& s, std::mt19937& random) {
+    static constexpr char16_t Marks[] = {0x200E, 0x200F, 0x061C};
+    std::u16string out;
+    for (const char16_t c : s) {
+        if (random() % 3 == 0) out.push_back(Marks[random() % 3]);
+        out.push_back(c);
+    }
+    return out;
+}
+
+TEST(TypedDates, EachFormReadsItsYearsByOneRuleWithAnyMarksAndEitherDigits) {
+    // Dates of every month, in the short and medium forms of each locale, the year written with one
+    // to five digits, in the locale's digits and in ASCII ones, with the form's marks, without them and
+    // with marks strewn anywhere. A text reads exactly when its year has four digits, or two (the
+    // styles' "y" and "yy" read them in the century around the present); with the year as written, it
+    // reads as the date formatted; the detector agrees.
+    const plat::Calendar utc(TimeZone::utc());
+    std::mt19937 random(89);
+    int read = 0, refused = 0;
+    for (const char* id : Locales) {
+        const Locale locale = Locale::withIdentifier(id);
+        const DateDetector detector(locale, TimeZone::utc());
+        for (const auto style : {DateFormatter::Style::Short, DateFormatter::Style::Medium}) {
+            const DateFormatter f = form(locale, style);
+            DateFormatter yearAlone(locale, TimeZone::utc());
+            for (int month = 1; month <= 12; ++month) {
+                plat::DateComponents c;
+                c.year = 1960 + static_cast<std::int64_t>(random() % 70);
+                c.month = month;
+                c.day = 1 + static_cast<std::int64_t>(random() % 28);
+                const Date date = *utc.dateFromComponents(c);
+                const std::u16string text = plat::toUtf16(f.format(date));
+                // The year is the run that the form's year alone writes, as it writes it.
+                const auto runs = runsOf(text);
+                std::optional<DigitSpan> year;
+                for (const char* pattern : {"y", "yy"}) {
+                    yearAlone.setDateFormat(pattern);
+                    const std::u16string alone = plat::toUtf16(yearAlone.format(date));
+                    int matches = 0;
+                    for (const DigitSpan& r : runs)
+                        if (text.compare(r.start, r.length, alone) == 0) year = r, ++matches;
+                    if (matches > 1) year.reset();
+                    if (matches) break;
+                }
+                if (!year) continue;  // a two-digit year that equals the day or month: ambiguous
+                std::string full;
+                for (std::size_t k = 0; k < year->length; ++k) full.push_back(static_cast<char>('0' + digitValue(text[year->start + k])));
+                for (std::size_t digits = 1; digits <= 5; ++digits) {
+                    // The written year itself where it has that many digits; else digits of its own.
+                    std::string written = digits == full.size() ? full : std::to_string(random() % 9 + 1);
+                    while (written.size() < digits) written.push_back(static_cast<char>('0' + random() % 10));
+                    std::u16string mangled = text;
+                    mangled.replace(year->start, year->length, inScriptOf(written, text[year->start]));
+                    // Every style writes its year by "y" or "yy", which reads two digits by the window.
+                    const bool valid = digits == 4 || digits == 2;
+                    for (const std::u16string& variant : {mangled, withoutMarks(mangled), withMarks(withoutMarks(mangled), random),
+                                                          latinDigits(mangled)}) {
+                        const std::string typed = plat::toUtf8(variant);
+                        SCOPED_TRACE(std::string(id) + " \"" + plat::toUtf8(text) + "\" typed as \"" + typed + "\"");
+                        const auto byForm = f.parse(typed);
+                        const auto byDetector = detected(detector, typed);
+                        if (!valid) {
+                            ++refused;
+                            EXPECT_EQ(show(byForm), show(std::nullopt));
+                            EXPECT_EQ(show(byDetector), show(std::nullopt));
+                            continue;
+                        }
+                        ++read;
+                        ASSERT_TRUE(byForm.has_value());
+                        EXPECT_EQ(show(byDetector), show(byForm));
+                        if (written == full) {
+                            EXPECT_EQ(show(byForm), show(date));
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(read, 1000);
+    EXPECT_GT(refused, 2000);
+}
+
+}  // namespace typed_dates

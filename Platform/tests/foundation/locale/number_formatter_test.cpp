@@ -10,6 +10,9 @@
 #include "Platform/foundation/utf16.h"
 #include "foundation/locale/reading_access.h"
 #include "text_shapes.h"
+#include <cstdint>
+#include <random>
+#include <vector>
 
 using plat::Locale;
 using plat::NumberFormatter;
@@ -238,3 +241,187 @@ TEST(NumberFormatter, NumbersThatReadAsNotANumberOrInfinityAreRefused) {
     EXPECT_FALSE(percent.parse("\u221E\u00A0%").has_value());
     EXPECT_EQ(decimal.parse(std::string(300, '9')), 1e300) << "a large finite number still reads";
 }
+
+// Numbers as people type them in a locale's decimal style: grouping marks only where the locale puts
+// them, Latin digits read by the marks the locale writes beside Latin digits, no text read as a
+// thousand (or ten) times what it writes, and whole numbers read exactly.
+namespace typed_numbers {
+
+using plat::Locale;
+using plat::NumberFormatter;
+using Style = NumberFormatter::Style;
+
+NumberFormatter decimal(const char* id) { return NumberFormatter(Style::Decimal, Locale::withIdentifier(id)); }
+
+TEST(TypedNumbers, ArabicAndPersianLocalesReadLatinDigitsWithAPoint) {
+    struct Case {
+        const char* locale;
+        const char* text;
+        std::optional<double> value;
+    };
+    const Case cases[] = {
+        {"ar_EG", "1.234", 1.234},
+        {"ar_EG", "1.5", 1.5},
+        {"ar_EG", "1234.5", 1234.5},
+        {"ar_EG", "1,234.5", 1234.5},
+        {"ar_EG", "-1.25", -1.25},
+        {"ar_SA", "1.234", 1.234},
+        {"ar", "1.5", 1.5},
+        {"fa_IR", "1.234", 1.234},
+        {"fa_IR", "1234.5", 1234.5},
+        {"ps_AF", "1,5", 1.5},  // Pashto writes a comma beside Latin digits
+        // The locale's own digits and marks read as before.
+        {"ar_EG", "\u0661\u066B\u0665", 1.5},
+        {"ar_EG", "\u0661\u066C\u0662\u0663\u0664", 1234},
+        {"fa_IR", "\u06F1\u066B\u06F5", 1.5},
+        // A point among the locale's own digits is none of its marks: no reading of it is sure.
+        {"ar_EG", "\u0661.\u0662\u0663\u0664", std::nullopt},
+        {"fa_IR", "\u06F1.\u06F2\u06F3\u06F4", std::nullopt},
+        // Locales whose own digits are Latin keep their marks.
+        {"ar_AE", "1.5", 1.5},
+        {"ar_MA", "1,5", 1.5},
+        {"ar_MA", "1.234", 1234},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " \"" + c.text + "\"");
+        EXPECT_EQ(decimal(c.locale).parse(c.text), c.value);
+    }
+}
+
+TEST(TypedNumbers, GroupingMarksReadOnlyWhereTheLocalePutsThem) {
+    struct Case {
+        const char* locale;
+        const char* text;
+        std::optional<double> value;
+    };
+    const Case cases[] = {
+        {"en_US", "1,5", std::nullopt},       {"en_US", "2,50", std::nullopt}, {"en_US", "1,2,3", std::nullopt},
+        {"en_US", ",5", std::nullopt},        {"en_US", "12,34,567", std::nullopt},
+        {"en_US", "1,234", 1234},             {"en_US", "1,234,567.5", 1234567.5},
+        {"en_US", "+5", 5},                   {"en_US", "-5", -5},
+        {"de_DE", "1.5", std::nullopt},       {"de_DE", ".5", std::nullopt},   {"de_DE", "1.234,5", 1234.5},
+        {"hi_IN", "12,34,567", 1234567},      {"hi_IN", "1,234,567", std::nullopt},
+        {"fr_FR", "1\u202F234,5", 1234.5},    {"fr_FR", "1234,5", 1234.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " \"" + c.text + "\"");
+        EXPECT_EQ(decimal(c.locale).parse(c.text), c.value);
+    }
+}
+
+TEST(TypedNumbers, WholeNumbersReadExactlyOrNotAtAll) {
+    const NumberFormatter f = decimal("en_US");
+    EXPECT_EQ(f.parseInteger("9007199254740993"), std::int64_t{9007199254740993});
+    EXPECT_EQ(f.parseInteger("9,007,199,254,740,993"), std::int64_t{9007199254740993});
+    EXPECT_EQ(f.parseInteger("9223372036854775807"), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(f.parseInteger("-9223372036854775808"), std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(f.parseInteger("9223372036854775808"), std::nullopt);
+    EXPECT_EQ(f.parseInteger("-9223372036854775809"), std::nullopt);
+    EXPECT_EQ(f.parseInteger("1.5"), std::nullopt);
+    EXPECT_EQ(f.parseInteger("2,50"), std::nullopt);
+    EXPECT_EQ(f.parseInteger("12.0"), std::int64_t{12});
+    EXPECT_EQ(f.parseInteger("abc"), std::nullopt);
+    EXPECT_EQ(decimal("ar_EG").parseInteger("\u0661\u0662\u0663"), std::int64_t{123});
+    EXPECT_EQ(decimal("ar_EG").parseInteger("1.0"), std::int64_t{1});
+    EXPECT_EQ(decimal("de_DE").parseInteger("9.007.199.254.740.993"), std::int64_t{9007199254740993});
+    // Every integer around 2^53 and the ends of 64 bits reads as itself.
+    std::mt19937_64 random(53);
+    for (int n = 0; n < 2000; ++n) {
+        const auto value = static_cast<std::int64_t>(random() >> (random() % 64));
+        const std::int64_t signed_ = n % 2 ? -value : value;
+        EXPECT_EQ(f.parseInteger(std::to_string(signed_)), signed_);
+        EXPECT_EQ(f.parseInteger(f.format(signed_)), signed_) << f.format(signed_);
+    }
+}
+
+// ---- generated: many locales, grouping placed rightly and wrongly ----
+
+const char* const Locales[] = {"en_US", "en_GB", "de_DE", "fr_FR", "ko_KR", "ja_JP", "th_TH", "he_IL", "fa_IR", "ar_EG",
+                               "ar_SA", "ar_AE", "ar_MA", "ar_IQ", "ar_DZ", "ar",    "ru_RU", "pl_PL", "de_CH", "es_ES",
+                               "it_IT", "pt_BR", "zh_CN", "sv_SE", "hi_IN", "ur_PK", "ps_AF", "bn_BD", "mr_IN", "my_MM"};
+
+// The decimal value of a digit of any script ICU writes here; -1 for anything else.
+int digitValue(char32_t c) {
+    for (const char32_t zero : {U'0', U'\u0660', U'\u06F0', U'\u0966', U'\u09E6', U'\u0E50', U'\u1040'})
+        if (c >= zero && c <= zero + 9) return static_cast<int>(c - zero);
+    return -1;
+}
+
+std::u32string wide(const std::string& s) {
+    const std::u16string u = plat::toUtf16(s);
+    std::u32string out;
+    for (std::size_t i = 0; i < u.size(); ++i) out.push_back(u[i]);  // every character here is in the BMP
+    return out;
+}
+
+std::string narrow(const std::u32string& s) {
+    std::u16string u;
+    for (const char32_t c : s) u.push_back(static_cast<char16_t>(c));
+    return plat::toUtf8(u);
+}
+
+TEST(TypedNumbers, WhatALocaleWritesReadsBackAndMisplacedGroupingReadsAsNothing) {
+    // Numbers with up to three fraction digits that a double holds exactly, written by each locale
+    // (its digits and its marks) and by the locale beside Latin digits: each reads as the number.
+    // The same text with one grouping mark moved between two other digits, or with its digits run
+    // together and a mark put where none goes, reads as nothing, never as another number.
+    std::mt19937 random(89);
+    int misplaced = 0;
+    for (const char* id : Locales) {
+        const std::string latinId = std::string(id) + "@numbers=latn";
+        for (const char* locale : {id, latinId.c_str()}) {
+            const NumberFormatter writer = decimal(locale);
+            const NumberFormatter reader = decimal(id);  // the locale as a user has it
+            const std::string group = writer.locale().groupingSeparator();
+            for (int n = 0; n < 60; ++n) {
+                const double value = static_cast<double>(static_cast<std::int64_t>(random() % 200000000) - 100000000) / 8.0;
+                const std::string text = writer.format(value);
+                SCOPED_TRACE(std::string(locale) + " \"" + text + "\"");
+                ASSERT_EQ(reader.parse(text), value);
+                // Move each grouping mark one digit to the left or right.
+                const std::u32string w = wide(text), mark = wide(group);
+                for (std::size_t at = w.find(mark); !mark.empty() && at != std::u32string::npos; at = w.find(mark, at + 1)) {
+                    std::u32string moved = w;
+                    moved.erase(at, mark.size());
+                    const std::size_t to = random() % 2 ? at - 1 : at + 1;
+                    if (to == 0 || to >= moved.size() || digitValue(moved[to - 1]) < 0 || digitValue(moved[to]) < 0) continue;
+                    moved.insert(to, mark);
+                    ++misplaced;
+                    EXPECT_EQ(reader.parse(narrow(moved)), std::nullopt) << narrow(moved);
+                }
+            }
+        }
+    }
+    EXPECT_GT(misplaced, 1000);
+}
+
+TEST(TypedNumbers, NoLatinTextReadsAsAThousandTimesWhatItWrites) {
+    // "d.ddd" and "d,ddd" in every locale: read, they are d.ddd or d,ddd as the locale writes beside
+    // Latin digits: a thousandth of the digits when its decimal mark is the one between them, the
+    // digits themselves when its grouping mark is, and never a thousandth where its decimal mark is
+    // another.
+    for (const char* id : Locales) {
+        const std::string latinId = std::string(id) + "@numbers=latn";
+        const Locale latin = Locale::withIdentifier(latinId);
+        const NumberFormatter reader = decimal(id);
+        for (const char* mark : {".", ","}) {
+            for (const int digits : {1234, 5005, 9999, 1000}) {
+                const std::string ds = std::to_string(digits);
+                const std::string text = ds.substr(0, 1) + mark + ds.substr(1);
+                SCOPED_TRACE(std::string(id) + " \"" + text + "\"");
+                const auto read = reader.parse(text);
+                if (latin.decimalSeparator() == mark) {
+                    EXPECT_EQ(read, digits / 1000.0);
+                } else if (latin.groupingSeparator() == mark) {
+                    EXPECT_EQ(read, static_cast<double>(digits));
+                } else {
+                    // A mark of neither kind may stand for grouping (a point between thousands in
+                    // fr_FR), never for a decimal mark.
+                    EXPECT_TRUE(!read || *read == digits) << *read;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace typed_numbers

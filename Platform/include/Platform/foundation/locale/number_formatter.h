@@ -77,12 +77,20 @@ public:
 
     // The number a whole text reads as, in this formatter's style, locale and grouping ("1,234.5" in
     // en_US decimal; "12,5 %" in de_DE percent is 0.125). White space around the text is ignored.
+    // The decimal style takes grouping marks only where the locale writes them ("2,50" and "1,2,3" are
+    // no en_US numbers) and a plus sign before the digits. A locale whose own digits are not ASCII
+    // reads a text of ASCII digits by the marks it writes beside ASCII digits: "1.5" is one and a half
+    // in ar_EG and fa_IR, as "١٫٥" is; a text of its own digits holds no "." unless the locale's own
+    // marks have one.
     // Nothing for a text that is not a number, or that has anything left over after it ("12abc"),
     // for one that reads as not-a-number or an infinity ("NaN", "-∞", more digits than the largest
     // double has): the value is always finite. A text longer than MaxTextLength is refused unread, as
     // ICU's reading time grows with the square of a long run of digits. Digit limits leave reading
     // alone: every digit given is read.
     std::optional<double> parse(std::string_view text) const;
+    // The whole number a text reads as, exactly, as parse() reads it: nothing for a text that parse()
+    // refuses, that writes a fraction ("1.5"; "1.0" is 1), or whose number lies outside 64 bits.
+    std::optional<std::int64_t> parseInteger(std::string_view text) const;
 
     // Implementation detail, public only for the formatter cache: the settings as one value, and the
     // shared ICU formatter built for them.
