@@ -14,6 +14,9 @@
 #include "axis_dates.h"
 #include "chart_test_access.h"
 #include "test_chart.h"
+#include <cstdint>
+#include <random>
+#include "Platform/foundation/locale/number_formatter.h"
 
 namespace {
 
@@ -323,3 +326,89 @@ TEST_F(SeriesTest, AHitTestFindsTheNearestAreaOfThatSeriesOnly) {
     EXPECT_EQ(miss->dataPoint()->seriesIndex(), -1);
     EXPECT_FALSE(miss->series());
 }
+
+// A chart's items that hold their values as text: each text is the number the locale's decimal reading
+// makes of it (the reading the grid's paste and editor use), grouping marks only where the locale puts
+// them, or a gap.
+namespace chart_text_values {
+
+// The Y values a series over the chart's items reads from these texts, as numbers or "NULL".
+std::vector<std::string> readAsY(const std::vector<std::string>& texts) {
+    auto list = std::make_shared<plat::Array>();
+    for (const auto& t : texts) list->push_back(plat::Value(plat::Dictionary{{"y", plat::Value(t)}}));
+    auto chart = TestChart::create();
+    auto series = KivoSeries::create(chart, std::string("y"), std::nullopt);
+    chart->series()->addObject(plat::Value(series));
+    chart->setItemsSource(list);
+    std::vector<std::string> out;
+    for (const auto& v : *series->getValues(0)) out.push_back(v.isString() ? v.asString() : std::to_string(v.asDouble()));
+    return out;
+}
+
+std::string expected(std::optional<double> v) { return v ? std::to_string(*v) : "NULL"; }
+
+TEST(ChartTextValues, AGroupingMarkBetweenAnyTwoDigitsIsAGap) {
+    struct Case {
+        const char* locale;
+        const char* text;
+        std::optional<double> value;
+    };
+    const Case cases[] = {
+        {"en_US", "1,5", std::nullopt},   {"en_US", "2,50", std::nullopt},   {"en_US", "1,2,3", std::nullopt},
+        {"de_DE", "1.5", std::nullopt},   {"en_US", "1,234.5", 1234.5},      {"de_DE", "1.234,5", 1234.5},
+        {"en_US", " -7 ", -7},            {"ar_EG", "1.5", 1.5},             {"ar_EG", "1.234", 1.234},
+        {"fa_IR", "1234.5", 1234.5},      {"ar_EG", "\u0661\u066B\u0665", 1.5},
+        // No exponent in a decimal text, as in the grid.
+        {"en_US", "1e3", std::nullopt},
+    };
+    plat::testing::VirtualClock clock;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " \"" + c.text + "\"");
+        plat::testing::PinnedLocale pinned(c.locale, "UTC");
+        EXPECT_EQ(readAsY({c.text}), std::vector<std::string>{expected(c.value)});
+    }
+}
+
+TEST(ChartTextValues, EachTextIsTheNumberTheLocalesDecimalReadingMakesOfIt) {
+    // Numbers each locale writes, grouped and not, in its digits and in Latin ones, and the same texts
+    // with a grouping mark moved by one digit: the chart's value is the number the platform's decimal
+    // reading of the locale gives, a gap where it gives none, and never a number for a misplaced mark.
+    std::mt19937 random(89);
+    plat::testing::VirtualClock clock;
+    int gaps = 0;
+    for (const char* id : {"en_US", "de_DE", "fr_FR", "de_CH", "hi_IN", "ar_EG", "ar_SA", "fa_IR", "he_IL", "ja_JP", "th_TH",
+                           "ko_KR", "ru_RU", "pl_PL", "es_ES", "pt_BR", "sv_SE", "ur_PK"}) {
+        plat::testing::PinnedLocale pinned(id, "UTC");
+        const plat::Locale locale = plat::Locale::current();
+        const plat::NumberFormatter reading(plat::NumberFormatter::Style::Decimal, locale);
+        std::vector<std::string> texts;
+        std::vector<std::optional<double>> wants;
+        for (const std::string& writer : {std::string(id), std::string(id) + "@numbers=latn"}) {
+            const plat::NumberFormatter f(plat::NumberFormatter::Style::Decimal, plat::Locale::withIdentifier(writer));
+            const std::string mark = f.locale().groupingSeparator();
+            for (int n = 0; n < 20; ++n) {
+                const double value = static_cast<double>(static_cast<std::int64_t>(random() % 400000000) - 200000000) / 4.0;
+                const std::string text = f.format(value);
+                texts.push_back(text);
+                wants.push_back(value);
+                const std::size_t at = text.find(mark);
+                if (mark.empty() || at == std::string::npos || at < 2) continue;
+                // One digit to the left (every digit here is one ASCII byte or one two-byte letter).
+                std::string moved = text;
+                moved.erase(at, mark.size());
+                const std::size_t digitBytes = static_cast<unsigned char>(text[at - 1]) < 0x80 ? 1 : 2;
+                moved.insert(at - digitBytes, mark);
+                texts.push_back(moved);
+                wants.push_back(reading.parse(moved));
+                EXPECT_EQ(wants.back(), std::nullopt) << moved;
+                ++gaps;
+            }
+        }
+        std::vector<std::string> want;
+        for (const auto& w : wants) want.push_back(expected(w));
+        EXPECT_EQ(readAsY(texts), want) << id;
+    }
+    EXPECT_GT(gaps, 200);
+}
+
+}  // namespace chart_text_values

@@ -1,6 +1,8 @@
 #pragma once
-// Reading a number written in a locale's decimal style ("1,234.5" in en_US, "1.234,5" in de_DE):
-// optional sign, digits with grouping separators, the decimal separator, an optional exponent.
+// Reading a number that an item holds as text, the way the grid reads a typed or pasted number: the
+// platform's decimal reading in the locale given ("1,234.5" in en_US, "1.234,5" in de_DE), grouping
+// marks only where the locale writes them, no exponent. One reading for both, so a text is the same
+// number, or none, in a chart and in a grid.
 
 #include <optional>
 #include <string_view>
@@ -9,7 +11,7 @@
 
 namespace kivo::detail {
 
-// The number the whole text spells (spaces around it allowed), or nothing.
+// The finite number the whole text spells (white space around it allowed), or nothing.
 std::optional<double> parseDecimal(std::string_view text, const plat::Locale& locale);
 
 }  // namespace kivo::detail
