@@ -201,6 +201,9 @@ plat::Value GridColumn::getBoundValue(const plat::Value& item) const {
 void GridColumn::setBoundValue(const plat::Value& value, const plat::Value& item) const {
     if (_binding) _binding->setValue(value, item);
 }
+const plat::Property* GridColumn::getBoundProperty(const plat::Value& item) const {
+    return _binding && !item.isNil() ? _binding->getPropertyForTarget(item) : nullptr;
+}
 
 void GridColumn::setDataMap(std::shared_ptr<GridDataMap> map) {
     if (map == _dataMap) return;

@@ -9,6 +9,10 @@
 #include "KivoCore/KivoCoreExport.h"
 #include "Platform/foundation/object.h"
 
+namespace plat {
+class Property;
+}
+
 namespace kivo::detail {
 class PropertyStep;
 }
@@ -29,6 +33,9 @@ public:
     void setValue(const plat::Value& value, const plat::Value& target) const;
     // The declared type of the last part on its owner, not the type of the current value.
     std::int64_t getDataTypeForTarget(const plat::Value& target) const;
+    // The declared property a write of the last part goes to, with its type and width; null when the
+    // owner is no object of a declared class having that key, or answers writes itself.
+    const plat::Property* getPropertyForTarget(const plat::Value& target) const;
 
 private:
     KIVO_CORE_NO_EXPORT plat::Value ownerOf(const plat::Value& target) const;

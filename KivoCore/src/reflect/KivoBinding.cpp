@@ -52,3 +52,9 @@ void KivoBinding::setValue(const plat::Value& value, const plat::Value& target) 
 std::int64_t KivoBinding::getDataTypeForTarget(const plat::Value& target) const {
     return KivoReflector::getProperty(ownerOf(target), _parts.back().key())->dataType();
 }
+
+const plat::Property* KivoBinding::getPropertyForTarget(const plat::Value& target) const {
+    const plat::Value owner = ownerOf(target);
+    if (!owner.isObject() || plat::DynamicObject::answering(owner, plat::DynamicObject::SetPropertyValue)) return nullptr;
+    return owner.asObject()->classInfo().findProperty(_parts.back().key());
+}

@@ -16,6 +16,7 @@
 
 class KivoBinding;
 namespace plat {
+class Property;
 class Formatter;
 }
 
@@ -97,6 +98,8 @@ public:
     std::int64_t getBoundDataType(const plat::Value& item) const;
     plat::Value getBoundValue(const plat::Value& item) const;
     void setBoundValue(const plat::Value& value, const plat::Value& item) const;
+    // The declared property the binding writes on the item (its type and width); null without one.
+    const plat::Property* getBoundProperty(const plat::Value& item) const;
     // The value as shown in a cell: the empty string for nil; a number by the format; the column's
     // formatter; ☑︎/☐ for Booleans; numbers and dates by the grid's value formatter or the shared
     // decimal and short-date formatters; anything else unchanged.

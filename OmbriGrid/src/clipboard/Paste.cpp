@@ -94,7 +94,9 @@ bool GridClipboard::tryPasting(const plat::Value& value, std::int32_t row, std::
     if (!column) return false;
     const kivo::detail::PasteConverter own;
     const auto& converter = _run ? _run->converter : own;
-    return converter.convert(value, *column).outcome == kivo::detail::PastedValue::Outcome::Store;
+    ClipboardRow view;
+    viewRow(view, row);
+    return converter.convert(value, *column, view.item).outcome == kivo::detail::PastedValue::Outcome::Store;
 }
 
 void GridClipboard::pasteCells() {
@@ -219,7 +221,7 @@ bool GridClipboard::pasteInto(PasteRun& run, const plat::Value& value, std::int3
                 run.leftUnchanged(r, c, cellValue);
                 continue;
             }
-            const auto converted = run.converter.convert(cellValue, *info.column);
+            const auto converted = run.converter.convert(cellValue, *info.column, rowView.item);
             if (r == row && c == col) anchorConverts = converted.outcome == Outcome::Store;
             if (converted.outcome == Outcome::Unchanged) run.leftUnchanged(r, c, cellValue);
             if (converted.outcome != Outcome::Store) continue;
@@ -241,7 +243,8 @@ bool GridClipboard::pasteInto(PasteRun& run, const plat::Value& value, std::int3
             run.columns[static_cast<std::size_t>(col)].column) {
             const auto& column = *run.columns[static_cast<std::size_t>(col)].column;
             const auto shown = run.sourceColumn ? asSourceShowsIt(value, *run.sourceColumn, column) : std::nullopt;
-            anchorConverts = run.converter.convert(shown ? *shown : value, column).outcome == Outcome::Store;
+            viewRow(run.rowView, row);
+            anchorConverts = run.converter.convert(shown ? *shown : value, column, run.rowView.item).outcome == Outcome::Store;
         }
         if (anchorConverts && sourceColumn && !sourceColumn->isReadOnly()) run.toClear.push_back(*run.source);
     }

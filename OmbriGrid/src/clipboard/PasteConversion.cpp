@@ -60,7 +60,7 @@ std::optional<plat::Date> PasteConverter::readDate(std::string_view text, const 
     return dateFromString(text);
 }
 
-PastedValue PasteConverter::convert(const plat::Value& value, const GridColumn& target) const {
+PastedValue PasteConverter::convert(const plat::Value& value, const GridColumn& target, const plat::Value& item) const {
     using Outcome = PastedValue::Outcome;
     const std::int64_t type = target.dataType();
     if (type != TypeNumber && type != TypeBoolean && type != TypeDate) {
@@ -81,6 +81,11 @@ PastedValue PasteConverter::convert(const plat::Value& value, const GridColumn& 
         if (equalsIgnoringAsciiCase(text, "true")) return {Outcome::Store, plat::Value(true)};
         if (equalsIgnoringAsciiCase(text, "false")) return {Outcome::Store, plat::Value(false)};
     }
+    if (type == TypeNumber)
+        if (const auto whole = wholeNumbersOf(target.getBoundProperty(item))) {
+            if (auto number = readWholeNumberText(_number, text, *whole)) return {Outcome::Store, plat::Value(*number)};
+            return {Outcome::Unchanged, std::nullopt};
+        }
     if (auto number = readNumberText(_number, text)) return {Outcome::Store, plat::Value(*number)};
     return {Outcome::Unchanged, std::nullopt};
 }

@@ -1,6 +1,7 @@
 #pragma once
 // What a pasted value becomes in a column of a given data type: numbers and Booleans read whole in the
-// current locale's decimal style (grouping allowed), Booleans also as True or False in any case, dates
+// current locale's decimal style (grouping allowed), exactly and only as whole numbers the property
+// holds where the bound property has an integer type, Booleans also as True or False in any case, dates
 // in the form the column shows them and else as the first date a detector finds in the text. Values of
 // the grid's own copy that already are numbers or dates go in as they are.
 
@@ -33,7 +34,8 @@ public:
     // numbers that read as not-a-number or an infinity, leave the cell unchanged.
     PasteConverter();
 
-    PastedValue convert(const plat::Value& value, const GridColumn& target) const;
+    // `item` is the target row's item: a whole-number property on it takes whole numbers alone, exactly.
+    PastedValue convert(const plat::Value& value, const GridColumn& target, const plat::Value& item = {}) const;
     // The earliest date written in the text; none in a text longer than any date is written.
     std::optional<plat::Date> dateFromString(std::string_view text) const;
 

@@ -276,7 +276,8 @@ plat::Value EditSession::editorValue() const {
         return plat::Value(datePicker->date());
     const auto column = columns.column(col);
     if (!column) return {};
-    auto read = readEditorText(*column, field->text(), _grid.getCellDataForRow(row, col, false));
+    const auto shown = within(row, _grid.rows()->count()) ? _grid.rows()->row(row) : nullptr;
+    auto read = readEditorText(*column, field->text(), _grid.getCellDataForRow(row, col, false), shown ? shown->dataItem() : plat::Value());
     return read.ok() ? read.value : plat::Value();
 }
 
@@ -359,7 +360,8 @@ void EditSession::commit() {
             for (std::int32_t c = target->leftCol(); c <= target->rightCol(); ++c) {
                 const auto column = columns.column(c);
                 if (!column) continue;
-                auto read = readEditorText(*column, text, _grid.getCellDataForRow(r, c, false));
+                const auto shown = _grid.rows()->row(r);
+                auto read = readEditorText(*column, text, _grid.getCellDataForRow(r, c, false), shown ? shown->dataItem() : plat::Value());
                 if (read.ok())
                     cells.setCellData(read.value, r, c);
                 else

@@ -38,7 +38,7 @@ std::string numberEditText(const plat::Value& raw) {
     return raw.description();
 }
 
-ReadBack readEditorText(const GridColumn& column, const std::string& text, const plat::Value& current) {
+ReadBack readEditorText(const GridColumn& column, const std::string& text, const plat::Value& current, const plat::Value& item) {
     if (const auto& map = column.dataMap()) {
         plat::Value key = map->getKeyValue(text);
         if (key.isNil()) return fail("is not one of the column's display values");
@@ -50,6 +50,10 @@ ReadBack readEditorText(const GridColumn& column, const std::string& text, const
             return {plat::Value(text), {}};
         case KivoDataTypeNumber: {
             plat::NumberFormatter reader(plat::NumberFormatter::Style::Decimal, plat::Locale::current());
+            if (const auto whole = wholeNumbersOf(column.getBoundProperty(item))) {
+                if (auto n = readWholeNumberText(reader, text, *whole)) return {plat::Value(*n), {}};
+                return fail("does not read as a whole number the property holds");
+            }
             if (auto n = readNumberText(reader, text)) return {plat::Value(*n), {}};
             return fail("does not read as a number");
         }

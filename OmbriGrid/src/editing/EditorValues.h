@@ -16,7 +16,8 @@ namespace kivo::detail {
 std::string numberEditText(const plat::Value& raw);
 
 // Typed text read back for a column. `current` is the cell's value now: a date keeps from it the
-// fields that the column's form does not show. `failure` says why nothing was read: a number or date
+// fields that the column's form does not show. `item` is the row's item: a whole-number property on it
+// takes whole numbers alone, exactly. `failure` says why nothing was read: a number or date
 // text longer than any is written, and a number that reads as not-a-number or an infinity, read as
 // nothing.
 struct ReadBack {
@@ -24,6 +25,6 @@ struct ReadBack {
     std::string failure;
     bool ok() const { return failure.empty(); }
 };
-ReadBack readEditorText(const GridColumn& column, const std::string& text, const plat::Value& current);
+ReadBack readEditorText(const GridColumn& column, const std::string& text, const plat::Value& current, const plat::Value& item);
 
 }  // namespace kivo::detail

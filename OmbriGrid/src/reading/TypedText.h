@@ -17,6 +17,7 @@ namespace plat {
 class DateDetector;
 class DateFormatter;
 class NumberFormatter;
+class Property;
 }  // namespace plat
 
 namespace kivo::detail {
@@ -39,6 +40,17 @@ bool longerThan(std::string_view text, std::size_t most);
 // The finite number the whole text reads as by the reader (its style, locale and grouping); nothing
 // for a text over the number bound, one that does not read, or one that reads as NaN or an infinity.
 std::optional<double> readNumberText(const plat::NumberFormatter& reader, std::string_view text);
+// The whole numbers a target holds: a bound property of an integer type, by its width (an unsigned one
+// of 64 bits up to the largest signed 64-bit number). Nothing for any other target, which a double
+// serves.
+struct WholeNumbers {
+    std::int64_t lowest, highest;
+};
+std::optional<WholeNumbers> wholeNumbersOf(const plat::Property* property);
+// The whole number the text reads as by the reader, exactly (past 2^53 too), when the target holds
+// it; nothing for a text over the number bound, one that writes a fraction or no number, or one
+// beyond the target's range.
+std::optional<std::int64_t> readWholeNumberText(const plat::NumberFormatter& reader, std::string_view text, WholeNumbers range);
 // The date the whole text reads as in the form; with a base, the fields the form does not show come
 // from it. Nothing for a text over the date bound or one that does not read.
 std::optional<plat::Date> readDateText(const plat::DateFormatter& form, std::string_view text,
