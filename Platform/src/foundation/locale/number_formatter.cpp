@@ -1,11 +1,13 @@
 #include "Platform/foundation/locale/number_formatter.h"
 
+#include <unicode/dcfmtsym.h>
 #include <unicode/decimfmt.h>
 #include <unicode/numberformatter.h>
 #include <unicode/numfmt.h>
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <mutex>
 #include <type_traits>
@@ -32,6 +34,8 @@ struct NumberFormatter::Compiled {
         // Whether "." is one of the native reader's marks; where it is not, no text of the locale's
         // own digits holds one.
         bool nativeHasPoint = true;
+        // Whether "." is the decimal mark of the reader of ASCII digits.
+        bool asciiPointIsDecimal = false;
     };
 
     Settings settings;
@@ -181,6 +185,22 @@ void buildReaders(NumberFormatter::Compiled::Reader& reader, const NumberFormatt
     reader.nativeHasPoint = locale.impl().decimalSeparator == "." || locale.impl().groupingSeparator == ".";
 }
 
+void noteAsciiPoint(NumberFormatter::Compiled::Reader& reader) {
+    const auto* ascii = dynamic_cast<const icu::DecimalFormat*>(reader.latin ? reader.latin.get() : reader.format.get());
+    reader.asciiPointIsDecimal =
+        ascii && ascii->getDecimalFormatSymbols()->getConstSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol) == u".";
+}
+
+// The settings' readers, built on their first use.
+NumberFormatter::Compiled::Reader& readerOf(const NumberFormatter::Compiled& c) {
+    NumberFormatter::Compiled::Reader& reader = *c.reader;
+    std::call_once(reader.built, [&] {
+        buildReaders(reader, c.settings, c.locale);
+        noteAsciiPoint(reader);
+    });
+    return reader;
+}
+
 bool hasAsciiDigit(const icu::UnicodeString& u) {
     for (int32_t i = 0; i < u.length(); ++i)
         if (u.charAt(i) >= u'0' && u.charAt(i) <= u'9') return true;
@@ -236,8 +256,7 @@ void appendRemembered(std::string& out, const NumberFormatter::Compiled& c, T va
 std::optional<icu::Formattable> readWhole(const NumberFormatter::Compiled& c, std::string_view text) {
     const icu::UnicodeString u = withoutPlus(trimmed(detail::toICU(text)), c.settings.style);
     if (u.isEmpty()) return std::nullopt;
-    NumberFormatter::Compiled::Reader& reader = *c.reader;
-    std::call_once(reader.built, [&] { buildReaders(reader, c.settings, c.locale); });
+    NumberFormatter::Compiled::Reader& reader = readerOf(c);
     const bool latin = reader.latin && hasAsciiDigit(u);
     if (!latin && !reader.nativeHasPoint && u.indexOf(u'.') >= 0) return std::nullopt;
     icu::NumberFormat* format = latin ? reader.latin.get() : reader.format.get();
@@ -253,8 +272,24 @@ std::optional<icu::Formattable> readWhole(const NumberFormatter::Compiled& c, st
     return result;
 }
 
-std::optional<double> readNumber(const NumberFormatter::Compiled& c, std::string_view text) {
-    const auto result = readWhole(c, text);
+// An optional "-", ASCII digits, and a "." with more digits: what ICU reads in a decimal style whose
+// decimal mark beside ASCII digits is ".", and a machine writes. Read without ICU, as ICU reads it (both
+// round to the nearest double), so a column of such texts costs little.
+bool isPlainDecimal(std::string_view text) {
+    std::size_t i = !text.empty() && text[0] == '-' ? 1 : 0;
+    const auto digits = [&] {
+        const std::size_t from = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+        return i > from;
+    };
+    if (!digits()) return false;
+    if (i == text.size()) return true;
+    if (text[i] != '.') return false;
+    ++i;
+    return digits() && i == text.size();
+}
+
+std::optional<double> finiteValue(const std::optional<icu::Formattable>& result) {
     if (!result) return std::nullopt;
     UErrorCode status = U_ZERO_ERROR;
     const double value = result->getDouble(status);
@@ -262,6 +297,17 @@ std::optional<double> readNumber(const NumberFormatter::Compiled& c, std::string
     // infinity: none of them is a number a cell or a field can hold.
     if (U_FAILURE(status) || !std::isfinite(value)) return std::nullopt;
     return value;
+}
+
+std::optional<double> readNumber(const NumberFormatter::Compiled& c, std::string_view text) {
+    if (c.settings.style == NumberFormatter::Style::Decimal && isPlainDecimal(text)) {
+        const NumberFormatter::Compiled::Reader& reader = readerOf(c);
+        double value = 0;
+        // Past the doubles' range (either way) ICU's answer stands.
+        if (reader.asciiPointIsDecimal)
+            if (const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value); error == std::errc()) return value;
+    }
+    return finiteValue(readWhole(c, text));
 }
 
 std::optional<std::int64_t> readInteger(const NumberFormatter::Compiled& c, std::string_view text) {
@@ -420,6 +466,10 @@ std::optional<std::int64_t> NumberFormatter::parseInteger(std::string_view text)
 
 std::optional<double> detail::LocaleReadingAccess::parseUnbounded(const NumberFormatter& f, std::string_view text) {
     return readNumber(f.compiled(), text);
+}
+
+std::optional<double> detail::LocaleReadingAccess::parseByICU(const NumberFormatter& f, std::string_view text) {
+    return finiteValue(readWhole(f.compiled(), text));
 }
 
 }  // namespace plat

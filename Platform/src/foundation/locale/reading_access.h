@@ -13,6 +13,8 @@ namespace plat::detail {
 
 struct LocaleReadingAccess {
     static std::optional<double> parseUnbounded(const NumberFormatter& f, std::string_view text);
+    // ICU's reading alone, without the quick one of plain texts.
+    static std::optional<double> parseByICU(const NumberFormatter& f, std::string_view text);
     static std::optional<Date> parseUnbounded(const DateFormatter& f, std::string_view text);
     // As ICU reads the form, leading zeros and all.
     static std::optional<Date> parseStrictly(const DateFormatter& f, std::string_view text);

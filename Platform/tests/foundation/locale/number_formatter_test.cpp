@@ -395,6 +395,26 @@ TEST(TypedNumbers, WhatALocaleWritesReadsBackAndMisplacedGroupingReadsAsNothing)
     EXPECT_GT(misplaced, 1000);
 }
 
+TEST(TypedNumbers, PlainTextsReadAsICUReadsThemInEveryLocale) {
+    // Texts of a sign, ASCII digits and a point, as machines write them, some past a double's digits
+    // or range: every locale reads them as its ICU reading does.
+    std::mt19937 random(2);
+    for (const char* id : Locales) {
+        const NumberFormatter f = decimal(id);
+        for (int n = 0; n < 400; ++n) {
+            std::string text = random() % 3 ? "" : "-";
+            const int whole = 1 + static_cast<int>(random() % (n % 50 ? 20 : 400));
+            for (int d = 0; d < whole; ++d) text.push_back(static_cast<char>('0' + random() % 10));
+            if (random() % 2) {
+                text.push_back('.');
+                const int fraction = 1 + static_cast<int>(random() % 25);
+                for (int d = 0; d < fraction; ++d) text.push_back(static_cast<char>('0' + random() % 10));
+            }
+            EXPECT_EQ(f.parse(text), plat::detail::LocaleReadingAccess::parseByICU(f, text)) << id << " " << text;
+        }
+    }
+}
+
 TEST(TypedNumbers, NoLatinTextReadsAsAThousandTimesWhatItWrites) {
     // "d.ddd" and "d,ddd" in every locale: read, they are d.ddd or d,ddd as the locale writes beside
     // Latin digits: a thousandth of the digits when its decimal mark is the one between them, the
