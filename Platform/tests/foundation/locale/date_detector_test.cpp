@@ -462,12 +462,13 @@ TEST(TypedDates, ArabicShortDatesReadWithOrWithoutDirectionMarksInEveryArabicLoc
 
 TEST(TypedDates, TheDetectorPlacesADateReadWithoutMarksInTheTextAsGiven) {
     const DateDetector detector(Locale::withIdentifier("ar_EG"), TimeZone::utc());
-    const std::string text = "\u200F\u0641\u064A \u0661\u200F/\u0663\u200F/\u0662\u0660\u0662\u0664\u061C \u062A\u0645";
+    // Marks where the form has none, and none where it has them.
+    const std::string text = "\u200F\u0641\u064A \u0661/\u200E\u0663/\u0662\u0660\u0662\u0664 \u062A\u0645";
     const auto found = detector.firstDate(text);
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(found->date.seconds, Mar1);
-    // The date runs from the first digit (unit 4) to the last (unit 13), the marks inside it included.
-    EXPECT_EQ(found->range, (plat::TextRange{4, 10}));
+    // The date runs from the first digit (unit 4) to the last (unit 12), the mark inside it included.
+    EXPECT_EQ(found->range, (plat::TextRange{4, 9}));
 }
 
 // ---- generated: every locale's forms, their years and marks mangled ----

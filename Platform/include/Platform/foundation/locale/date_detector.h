@@ -3,9 +3,11 @@
 // medium or short date style, alone or followed by a space and the locale's short time, or as
 // yyyy-MM-dd, alone or followed by "T" or a space and HH:mm or HH:mm:ss. Dates and times are read in
 // the detector's time zone. The spaces written as U+202F or U+00A0 in the locale's forms (ICU puts
-// them before AM/PM) and plain spaces read as each other. A text with no date in those forms is read
-// once more with the leniency of DateFormatter::parse: a numeric day or month without its leading
-// zero ("1.3.2024" in de_DE), with a year of four digits or, where the form has two, of two.
+// them before AM/PM) and plain spaces read as each other; direction marks (U+200E, U+200F, U+061C and
+// the other bidi controls) are read as if absent. Years are held to DateFormatter::parse's rule: four
+// digits, or two where the form reads two. A text with no date in those forms is read once more with
+// the leniencies of DateFormatter::parse: a numeric day or month without its leading zero ("1.3.2024"
+// in de_DE), and a date without the era its form writes.
 
 #include <memory>
 #include <optional>

@@ -57,10 +57,14 @@ public:
     std::string format(Date date) const;
     // Dates; no text for any other kind of value.
     std::optional<std::string> stringForObjectValue(const Value& value) const override;
-    // Strict: the whole text must match the pattern or styles, with one leniency: a numeric day or
-    // month may leave out its leading zero ("1.3.2024" as well as "01.03.2024" by "dd.MM.yy"), as long
-    // as each year then has four digits, or two where the pattern reads two-digit years in a century
-    // ("1.3.24" is 2024; "1.3.5" is refused). A text the strict pattern reads is always read so.
+    // Strict: the whole text must match the pattern or styles, with the leniencies of what people type:
+    // a numeric day or month may leave out its leading zero ("1.3.2024" as well as "01.03.2024" by
+    // "dd.MM.yy"); the invisible direction marks a form writes (U+200E, U+200F, U+061C in Arabic
+    // forms) may be left out or put anywhere; an era written before or after the date may be left out
+    // (the date is then of the present era). Every reading holds each year to four digits, or two where
+    // the pattern reads two-digit years in a century ("y", "yy"): "1.3.24" is 2024, while "1.3.5",
+    // "3/1/124" and "1.2.3" are refused. A calendar that counts years by era (Japanese, Minguo) keeps
+    // ICU's reading of them. A text the strict pattern reads within that rule is always read so.
     std::optional<Date> parse(std::string_view text) const;
     // As parse(text), but the fields the form does not show (the time of a date-only form, the year of
     // "dd MMM") are those of `base` in the formatter's time zone rather than the epoch's.
