@@ -152,8 +152,8 @@ std::optional<DetectedDate> DateDetector::Impl::find(const icu::UnicodeString& u
             const int32_t read = pos.getIndex();
             if (pos.getErrorIndex() >= 0 || read <= 0 || !endsWord(u, i + read)) continue;
             if (form.iso && !hasIsoShape(u, i, read)) continue;
-            if (!form.checks.accepts(window, 0, read)) continue;
             if (best && read <= best->range.length) continue;
+            if (!form.checks.accepts(window, 0, read)) continue;
             UErrorCode status = U_ZERO_ERROR;
             // A strict calendar refuses fields out of range (the 30th of February) only here.
             const UDate when = form.calendar->getTime(status);

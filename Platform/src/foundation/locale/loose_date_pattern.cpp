@@ -206,15 +206,14 @@ std::optional<YearRule> YearRule::of(const icu::SimpleDateFormat& form) {
         const bool eraYear = t.letter == u'y' || t.letter == u'Y';
         if (eraYear && byEra) continue;
         // A year that touches another number is split from it by width, as the pattern says.
+        // Its digits are the run that ends where a reading up to its end stops, unless what comes
+        // before it may end in a digit too.
         const bool touches = (k > 0 && parts[k - 1].letter != 0 && kindOf(parts[k - 1]) != Kind::Text) ||
-                             (k + 1 < parts.size() && parts[k + 1].letter != 0 && kindOf(parts[k + 1]) != Kind::Text);
+                             (k + 1 < parts.size() && parts[k + 1].letter != 0 && kindOf(parts[k + 1]) != Kind::Text) ||
+                             (k > 0 && parts[k - 1].letter == 0 && parts[k - 1].literalHasDigit);
         if (touches) continue;
         Year year;
         year.twoDigits = eraYear && t.count <= 2;
-        if (t.start > 0) {
-            year.before = withPattern(form, icu::UnicodeString(pattern, 0, t.start));
-            if (!year.before) return std::nullopt;
-        }
         year.through = withPattern(form, icu::UnicodeString(pattern, 0, t.start + t.count));
         if (!year.through) return std::nullopt;
         rule._years.push_back(std::move(year));
@@ -236,11 +235,10 @@ bool YearRule::accepts(const icu::UnicodeString& text, std::int32_t start, std::
         return pos.getErrorIndex() >= 0 ? -1 : pos.getIndex();
     };
     for (const Year& year : _years) {
-        const std::int32_t from = year.before ? stop(*year.before) : 0;
-        const std::int32_t to = from < 0 ? -1 : stop(*year.through);
-        if (to < from) return false;
+        const std::int32_t to = stop(*year.through);
+        if (to < 0) return false;
         std::int32_t digits = 0;
-        for (std::int32_t i = from; i < to; i = read.moveIndex32(i, 1)) digits += u_isdigit(read.char32At(i)) != 0;
+        for (std::int32_t i = to; i > 0 && u_isdigit(read.char32At(read.moveIndex32(i, -1))); i = read.moveIndex32(i, -1)) ++digits;
         if (digits != 4 && !(year.twoDigits && digits == 2)) return false;
     }
     return true;

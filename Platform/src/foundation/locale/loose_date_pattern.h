@@ -63,8 +63,8 @@ public:
 private:
     YearRule() = default;
     struct Year {
-        // The form up to the year, and up to its end: where their readings stop, the year starts and ends.
-        std::unique_ptr<icu::SimpleDateFormat> before, through;
+        // The form up to the end of the year: where its reading stops, the year's digits end.
+        std::unique_ptr<icu::SimpleDateFormat> through;
         bool twoDigits = false;
     };
     std::vector<Year> _years;
