@@ -36,6 +36,8 @@ struct NumberFormatter::Compiled {
         bool nativeHasPoint = true;
         // Whether "." is the decimal mark of the reader of ASCII digits.
         bool asciiPointIsDecimal = false;
+        // Whether that reader also groups by threes with ",", as en_US writes "1,234,567.5".
+        bool asciiCommaGroupsThrees = false;
     };
 
     Settings settings;
@@ -189,6 +191,10 @@ void noteAsciiPoint(NumberFormatter::Compiled::Reader& reader) {
     const auto* ascii = dynamic_cast<const icu::DecimalFormat*>(reader.latin ? reader.latin.get() : reader.format.get());
     reader.asciiPointIsDecimal =
         ascii && ascii->getDecimalFormatSymbols()->getConstSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol) == u".";
+    const int32_t secondary = ascii ? ascii->getSecondaryGroupingSize() : 0;
+    reader.asciiCommaGroupsThrees = reader.asciiPointIsDecimal && ascii->isGroupingUsed() && ascii->getGroupingSize() == 3 &&
+                                    (secondary <= 0 || secondary == 3) && ascii->getMinimumGroupingDigits() <= 1 &&
+                                    ascii->getDecimalFormatSymbols()->getConstSymbol(icu::DecimalFormatSymbols::kGroupingSeparatorSymbol) == u",";
 }
 
 // The settings' readers, built on their first use.
@@ -273,20 +279,38 @@ std::optional<icu::Formattable> readWhole(const NumberFormatter::Compiled& c, st
 }
 
 // An optional "-", ASCII digits, and a "." with more digits: what ICU reads in a decimal style whose
-// decimal mark beside ASCII digits is ".", and a machine writes. Read without ICU, as ICU reads it (both
-// round to the nearest double), so a column of such texts costs little.
-bool isPlainDecimal(std::string_view text) {
+// decimal mark beside ASCII digits is ".", and a machine writes. With `groupedByThrees`, the whole part
+// may also be grouped as en_US writes it ("-1,234,567.5": one to three digits, not led by a zero, then
+// groups of three). Such a text is read without ICU, as ICU reads it (both round to the nearest
+// double), so a column of such texts costs little. `digits` receives the text without its commas.
+bool isPlainDecimal(std::string_view text, bool groupedByThrees, std::string& digitsOnly) {
     std::size_t i = !text.empty() && text[0] == '-' ? 1 : 0;
     const auto digits = [&] {
         const std::size_t from = i;
         while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
-        return i > from;
+        return i - from;
     };
-    if (!digits()) return false;
-    if (i == text.size()) return true;
-    if (text[i] != '.') return false;
-    ++i;
-    return digits() && i == text.size();
+    const std::size_t lead = digits();
+    if (lead == 0) return false;
+    bool grouped = false;
+    if (groupedByThrees && i < text.size() && text[i] == ',') {
+        if (lead > 3 || text[text[0] == '-' ? 1 : 0] == '0') return false;
+        while (i < text.size() && text[i] == ',') {
+            ++i;
+            if (digits() != 3) return false;
+        }
+        grouped = true;
+    }
+    if (i < text.size()) {
+        if (text[i] != '.') return false;
+        ++i;
+        if (digits() == 0 || i != text.size()) return false;
+    }
+    digitsOnly.clear();
+    if (grouped)
+        for (char ch : text)
+            if (ch != ',') digitsOnly.push_back(ch);
+    return true;
 }
 
 std::optional<double> finiteValue(const std::optional<icu::Formattable>& result) {
@@ -300,12 +324,15 @@ std::optional<double> finiteValue(const std::optional<icu::Formattable>& result)
 }
 
 std::optional<double> readNumber(const NumberFormatter::Compiled& c, std::string_view text) {
-    if (c.settings.style == NumberFormatter::Style::Decimal && isPlainDecimal(text)) {
+    if (c.settings.style == NumberFormatter::Style::Decimal) {
         const NumberFormatter::Compiled::Reader& reader = readerOf(c);
-        double value = 0;
-        // Past the doubles' range (either way) ICU's answer stands.
-        if (reader.asciiPointIsDecimal)
-            if (const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value); error == std::errc()) return value;
+        thread_local std::string ungrouped;
+        if (reader.asciiPointIsDecimal && isPlainDecimal(text, reader.asciiCommaGroupsThrees && c.settings.grouping, ungrouped)) {
+            const std::string_view plain = ungrouped.empty() ? text : std::string_view(ungrouped);
+            double value = 0;
+            // Past the doubles' range (either way) ICU's answer stands.
+            if (const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value); error == std::errc()) return value;
+        }
     }
     return finiteValue(readWhole(c, text));
 }

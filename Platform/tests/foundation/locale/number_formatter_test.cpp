@@ -396,15 +396,23 @@ TEST(TypedNumbers, WhatALocaleWritesReadsBackAndMisplacedGroupingReadsAsNothing)
 }
 
 TEST(TypedNumbers, PlainTextsReadAsICUReadsThemInEveryLocale) {
-    // Texts of a sign, ASCII digits and a point, as machines write them, some past a double's digits
-    // or range: every locale reads them as its ICU reading does.
+    // Texts of a sign, ASCII digits (grouped by commas or not) and a point, as machines and en_US
+    // write them, some past a double's digits or range: every locale reads them as its ICU reading does.
     std::mt19937 random(2);
     for (const char* id : Locales) {
         const NumberFormatter f = decimal(id);
         for (int n = 0; n < 400; ++n) {
             std::string text = random() % 3 ? "" : "-";
             const int whole = 1 + static_cast<int>(random() % (n % 50 ? 20 : 400));
-            for (int d = 0; d < whole; ++d) text.push_back(static_cast<char>('0' + random() % 10));
+            std::string digits;
+            for (int d = 0; d < whole; ++d) digits.push_back(static_cast<char>('0' + random() % 10));
+            // Grouped by threes as en_US writes it, at a wrong place, or not at all.
+            const unsigned grouping = random() % 3;
+            for (int d = 0; d < whole; ++d) {
+                const int left = whole - d;
+                if (d > 0 && ((grouping == 0 && left % 3 == 0) || (grouping == 1 && random() % 4 == 0))) text.push_back(',');
+                text.push_back(digits[static_cast<std::size_t>(d)]);
+            }
             if (random() % 2) {
                 text.push_back('.');
                 const int fraction = 1 + static_cast<int>(random() % 25);
