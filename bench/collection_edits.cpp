@@ -162,10 +162,10 @@ void View_RemoveLastOfAMillion(benchmark::State& state) {
 }
 BENCHMARK(View_RemoveLastOfAMillion)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 
-// 100 removals by position inside a batch, in the middle of 160,000 rows, after the application erased
-// the first entry behind the view's back (erased:1) or changed nothing (erased:0). Every row past the
-// erased entry then names another one: the rows are pointed at their records once for the change, and
-// each removal after that finds its row's record where the row names it.
+// 100 removals by position inside a batch, in the middle of 160,000 rows that a control read, after
+// the application erased the first entry behind the view's back (erased:1) or changed nothing
+// (erased:0). Every row past the erased entry then names another one: the rows are pointed at their
+// records once for the change, and each removal after that finds its row's record where the row names it.
 void View_RemoveAtInABatchAfterAnUnannouncedErase(benchmark::State& state) {
     constexpr int Rows = 160'000, Removals = 100;
     const bool erased = state.range(0) != 0;
@@ -175,6 +175,7 @@ void View_RemoveAtInABatchAfterAnUnannouncedErase(benchmark::State& state) {
         source->reserve(Rows);
         for (int i = 0; i < Rows; ++i) source->push_back(std::make_shared<EditedItem>(i % Regions, 0));
         auto view = KivoCollectionView::create(source);
+        benchmark::DoNotOptimize(view->items()->size());
         view->beginUpdate();
         if (erased) source->erase(source->begin());
         state.ResumeTiming();
