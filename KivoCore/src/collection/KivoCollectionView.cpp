@@ -277,12 +277,12 @@ void KivoCollectionView::refresh(bool announce) {
             return;
         }
     }
-    // No application code runs past this point: the records the rows show now are theirs.
-    visible->captureRecords();
-
     plat::Value remembered = _currentPosition < 0 ? plat::Value{} : shownItem(static_cast<size_t>(_currentPosition));
-    // The old groups go first: those someone holds keep their items, read through the old list.
+    // The old groups go first: those someone holds keep their items, read through the old list. No
+    // application code runs past this point: the records the rows show now are theirs, taken over from
+    // the old rows where they show the same.
     _groupTree = std::move(tree);
+    visible->captureRecords(_visible.get());
     _visible = std::move(visible);
     _refreshPending = false;
     _shelf->retire(std::move(_items));

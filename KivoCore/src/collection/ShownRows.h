@@ -11,6 +11,7 @@
 // value: an equal number, string or date in the row's place is the same item.
 
 #include <cstdint>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -52,6 +53,45 @@ public:
                 _words[k] = valueWord(item);
         }
         _rows = rows;
+    }
+    // The records of `rows` rows, taken from the same rows of `previous` (the same list in the same
+    // order) where row k still holds its entry, captured afresh elsewhere: refreshing a list that did
+    // not change is a compare, with no change of the references' counts and no new memory.
+    template <class ItemAt>
+    void adoptInPlace(ShownRecords&& previous, size_t rows, ItemAt itemAt) {
+        *this = std::move(previous);
+        previous.clear();
+        if (_hasOwners) _owners.resize(rows);
+        if (_hasWords) _words.resize(rows);
+        _rows = rows;
+        for (size_t k = 0; k < rows; ++k)
+            if (const plat::Value& item = itemAt(k); !matches(k, item)) set(k, item);
+    }
+    // The records of `rows` rows, row k's taken from row `from(k)` of `previous` (NoRow: none) when
+    // that row's record is `itemAt(k)`, captured afresh elsewhere: a list shown in another order or
+    // through another filter costs moves, not changes of the references' counts.
+    static constexpr size_t NoRow = SIZE_MAX;
+    template <class From, class ItemAt>
+    void adopt(ShownRecords&& previous, size_t rows, From from, ItemAt itemAt) {
+        clear();
+        _rows = rows;
+        for (size_t k = 0; k < rows; ++k) {
+            const plat::Value& item = itemAt(k);
+            const size_t r = from(k);
+            const bool pointer = heldByPointer(item);
+            makeRoom(pointer, rows);
+            if (r < previous._rows && previous.matches(r, item)) {
+                if (pointer)
+                    _owners[k] = std::move(previous._owners[r]);
+                else
+                    _words[k] = previous._words[r];
+            } else if (pointer) {
+                _owners[k] = ownerOf(item);
+            } else {
+                _words[k] = valueWord(item);
+            }
+        }
+        previous.clear();
     }
     // Whether row k's record is `item`: the very same record held by pointer, or an identical value.
     bool matches(size_t k, const plat::Value& item) const {

@@ -162,20 +162,35 @@ void VisibleList::setPositions(PositionVector positions) {
     _records.clear();
 }
 
-void VisibleList::captureRecords() {
+void VisibleList::captureRecords(VisibleList* previous) {
     if (_owned) return;
     const plat::Array& base = *_base;
-    if (_identity) {
-        _records.capture(size(), [&](size_t k) -> const plat::Value& { return k < base.size() ? base[k] : Nil; });
-        return;
-    }
     // The entries lie wherever the order put them: fetch them ahead.
     constexpr size_t Ahead = 16;
-    const size_t n = _positions.size();
-    _records.capture(n, [&](size_t k) -> const plat::Value& {
-        if (k + Ahead < n && _positions[k + Ahead] < base.size()) __builtin_prefetch(&base[_positions[k + Ahead]]);
-        return _positions[k] < base.size() ? base[_positions[k]] : Nil;
-    });
+    const size_t n = size();
+    auto entry = [&](size_t k) -> const plat::Value& {
+        if (!_identity && k + Ahead < n && _positions[k + Ahead] < base.size()) __builtin_prefetch(&base[_positions[k + Ahead]]);
+        const size_t p = positionAt(k);
+        return p < base.size() ? base[p] : Nil;
+    };
+    const bool sameBase = previous && !previous->_owned && previous->_base == _base && previous->_records.size() == previous->size();
+    if (!sameBase) {
+        _records.capture(n, entry);
+        return;
+    }
+    if (previous->_identity && _identity) {
+        _records.adoptInPlace(std::move(previous->_records), n, entry);
+        return;
+    }
+    // The row that showed each entry before.
+    std::vector<Position> shownBy(std::min(base.size(), MaxPositions), GonePosition);
+    for (size_t r = 0, m = previous->size(); r < m; ++r)
+        if (const size_t p = previous->positionAt(r); p < shownBy.size()) shownBy[p] = static_cast<Position>(r);
+    auto from = [&](size_t k) {
+        const size_t p = positionAt(k);
+        return p < shownBy.size() && shownBy[p] != GonePosition ? size_t{shownBy[p]} : ShownRecords::NoRow;
+    };
+    _records.adopt(std::move(previous->_records), n, from, entry);
 }
 
 void VisibleList::rebind(plat::ArrayPtr base) {

@@ -113,8 +113,9 @@ public:
     // Each leaves the rows without records: a refresh captures them once the rows are final.
     void setIdentity(size_t count);
     void setPositions(PositionVector positions);
-    // Every row's record is the entry its position names now (after a refresh).
-    void captureRecords();
+    // Every row's record is the entry its position names now (after a refresh). Rows of `previous`,
+    // the list this one replaces, give up their records where they show the same entries.
+    void captureRecords(VisibleList* previous);
     // Rebinds an empty visible list to `base`.
     void rebind(plat::ArrayPtr base);
     // Replaces the base by a private copy of the visible items.
