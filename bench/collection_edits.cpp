@@ -5,7 +5,9 @@
 // Groups hold the visible positions of their items, so a move between groups shifts numbers, not items.
 // Inserting and removing in the middle stand next to a std::vector of shared pointers doing the same,
 // and next to the source list's own edit, which the view cannot avoid (the application's list changes
-// in place); removing the last of a million items shows that an edit by position looks nothing up.
+// in place); removing the last of a million items shows that an edit by position looks nothing up, and
+// removals in a batch after a change behind the view's back that the change costs one pass, not one
+// per removal.
 // Each run makes its own view and performs a fixed number of edits, so the list stays near 100,000.
 #include <benchmark/benchmark.h>
 
@@ -159,6 +161,32 @@ void View_RemoveLastOfAMillion(benchmark::State& state) {
     for (auto _ : state) view->removeAt(view->itemCount() - 1);
 }
 BENCHMARK(View_RemoveLastOfAMillion)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+
+// 100 removals by position inside a batch, in the middle of 160,000 rows that a control read, after
+// the application erased the first entry behind the view's back (erased:1) or changed nothing
+// (erased:0). Every row past the erased entry then names another one: the rows are pointed at their
+// records once for the change, and each removal after that finds its row's record where the row names it.
+void View_RemoveAtInABatchAfterAnUnannouncedErase(benchmark::State& state) {
+    constexpr int Rows = 160'000, Removals = 100;
+    const bool erased = state.range(0) != 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto source = std::make_shared<plat::Array>();
+        source->reserve(Rows);
+        for (int i = 0; i < Rows; ++i) source->push_back(std::make_shared<EditedItem>(i % Regions, 0));
+        auto view = KivoCollectionView::create(source);
+        benchmark::DoNotOptimize(view->items()->size());
+        view->beginUpdate();
+        if (erased) source->erase(source->begin());
+        state.ResumeTiming();
+        for (int i = 0; i < Removals; ++i) view->removeAt(Rows / 2);
+        state.PauseTiming();
+        view.reset();
+        source.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(View_RemoveAtInABatchAfterAnUnannouncedErase)->ArgName("erased")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // What a read after an edit cost when the groups were rebuilt from the whole list.
 void GroupEdits_FullRegroup(benchmark::State& state) {

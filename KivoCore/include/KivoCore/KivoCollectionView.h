@@ -71,11 +71,14 @@ public:
     // run loop turns, so a loop over `*items()` may edit the view; keep the pointer to use it longer.
     //
     // The application may change the source list without an announcement. The view then keeps showing
-    // what it showed (the changes appear at the next refresh), and no read or edit goes through a row
-    // whose position names another item now: the view refreshes first (a reset) where it may, and
-    // otherwise (a batch, a pending new item or an item under edit holds refreshes back) goes by the
-    // item the row showed, wherever it stands now; a row whose item left the source then reads nil.
-    // A source list that got shorter is refreshed at the next read, as its end may have gone.
+    // what it showed (the changes appear at the next refresh). Every row showed a record at the last
+    // refresh, whether or not anybody read it, and a read or edit by position acts on that record or
+    // does nothing: never on another record, even one the application made later in the memory of a
+    // record it let go. Where the row's position names another entry now, the view refreshes first (a
+    // reset) where it may, and otherwise (a batch, a pending new item or an item under edit holds
+    // refreshes back) goes by the row's record wherever it stands now; a row whose record left the
+    // source then reads nil. A source list that got shorter is refreshed at the next read, as its end
+    // may have gone.
     const plat::ArrayPtr& items() const override;
     // Built by the last refresh and kept in step with each edit of the visible list since. A group's
     // list hands out what its rows showed (see items()) and never refreshes the view.
@@ -152,9 +155,10 @@ public:
     void cancelEdit() override;
     void remove(const plat::Value& item) override;
     // Removes the visible item at `index` where it stands in the source, without looking for it.
-    // After the application changed the source list without an announcement, the very item the row
-    // showed goes (see items()); when it is no longer in the source, nothing is removed and the log
-    // says "KivoCollectionView removeAt: the item row <index> showed is no longer in the source list".
+    // After the application changed the source list without an announcement, the very record the row
+    // showed at the last refresh goes, wherever it stands (see items()); when it is no longer in the
+    // source, nothing is removed and the log says "KivoCollectionView removeAt: the item row <index>
+    // showed is no longer in the source list".
     void removeAt(std::int32_t index) override;
     void addObject(const plat::Value& item) override;
     void addObjects(const plat::Array& items) override;  // an empty list announces an empty add
@@ -204,9 +208,13 @@ private:
     // Before an add: positions past the source's end are refreshed away, or kept from naming the
     // entries about to be added.
     KIVO_CORE_NO_EXPORT void fitPositions();
+    // Before an edit of the source's entry at `s`: a refresh first when no row holding its record
+    // shows that entry, some row no longer names its record, and the view may. Answers whether it
+    // refreshed (the caller then looks for the entry again).
+    KIVO_CORE_NO_EXPORT bool refreshBeforeEditAt(size_t s);
     // Row k, handed out: a refresh first when its position names another item and the view may.
     KIVO_CORE_NO_EXPORT plat::Value rowItem(size_t k) const;
-    // What row k showed, handed out, without refreshing.
+    // The record row k showed, handed out, without refreshing; nil when it left the source.
     KIVO_CORE_NO_EXPORT plat::Value shownItem(size_t k) const;
     // The first row that showed `item` (the very same, or an equal one).
     KIVO_CORE_NO_EXPORT size_t findRow(const plat::Value& item, bool identical) const;

@@ -112,8 +112,7 @@ struct GroupTree::Node final : GroupMembers {
     // Each row hands out what it showed, as the view's other reads do.
     void fill(plat::Array& out) const override {
         out.reserve(out.size() + members.size());
-        RecordFinder finder(*tree->_visible.base());
-        for (size_t i = 0; i < members.size(); ++i) out.push_back(tree->_visible.handOut(members.at(i), finder));
+        for (size_t i = 0; i < members.size(); ++i) out.push_back(tree->_visible.shownItem(members.at(i)));
     }
 };
 

@@ -93,24 +93,26 @@ bool KivoCollectionView::showsSourceInOrder() const {
 const plat::ArrayPtr& KivoCollectionView::items() const {
     catchUpBeforeRead();
     if (_items) return _items;  // made since the last change: what the caller saw
-    bool stale = false;
-    plat::ArrayPtr list = _visible->materialize(&stale);
-    if (stale && refreshBehindSource()) {
+    plat::ArrayPtr list = _visible->materialize(true);
+    if (!list && refreshBehindSource()) {
         if (_items) return _items;  // a handler of the refresh's reset asked first
-        stale = false;
-        list = _visible->materialize(&stale);
+        list = _visible->materialize(true);
     }
-    // Refreshes are held back: the rows hand out what they showed.
-    if (stale) list = _visible->materializeShown();
+    // Refreshes are held back: the rows hand out the records they showed, nil for those gone.
+    if (!list) {
+        _visible->reconcile();
+        list = _visible->materialize(false);
+    }
     _items = std::move(list);
     return _items;
 }
 
 // ---- keeping up with the source ----
 //
-// The application may change its shared source list without telling the view. Each row remembers what
-// it showed (VisibleList::holds); a read or an edit that meets a row whose position names another item
-// now refreshes first when the view may refresh, and otherwise goes by what the rows showed.
+// The application may change its shared source list without telling the view. Every row keeps the
+// record it showed at the last refresh (VisibleList::holds); a read or an edit that meets a row whose
+// position names another entry now refreshes first when the view may refresh, and otherwise points
+// the rows at their records (VisibleList::reconcile) and goes by them.
 
 bool KivoCollectionView::canRefreshNow() const {
     return !_busy && _updateCount <= 0 && !isAddingNew() && !isEditingItem();
@@ -133,8 +135,15 @@ void KivoCollectionView::catchUpBeforeRead() const {
 
 void KivoCollectionView::fitPositions() {
     if (_visible->positionsInRange() || refreshBehindSource()) return;
-    // Held back: an entry added where a row's position points past the end must not become that row's.
-    _visible->markOverrunGone();
+    // Held back: the rows past the end find their records, or are gone, before entries are added there.
+    _visible->reconcile();
+}
+
+bool KivoCollectionView::refreshBeforeEditAt(size_t s) {
+    if (_visible->base() != _sourceCollection) return false;
+    const size_t k = _visible->indexOfPosition(s);
+    if (k != plat::NotFound && _visible->holds(k)) return false;
+    return _visible->firstStale(0, visibleCount()) != plat::NotFound && refreshBehindSource();
 }
 
 plat::Value KivoCollectionView::rowItem(size_t k) const {
@@ -145,26 +154,26 @@ plat::Value KivoCollectionView::rowItem(size_t k) const {
 
 plat::Value KivoCollectionView::shownItem(size_t k) const {
     if (k >= visibleCount()) return {};
-    // The list made since the last change holds the very items shown, even ones the source let go of.
+    // The list made since the last change holds the very records shown, even ones the source let go of.
     if (_items && !_visible->holds(k)) return (*_items)[k];
-    kivo::detail::RecordFinder finder(*_visible->base());
-    return _visible->handOut(k, finder);
+    return _visible->shownItem(k);
 }
 
 size_t KivoCollectionView::findRow(const plat::Value& item, bool identical) const {
     auto find = [&] { return identical ? _visible->indexOfIdentical(item) : _visible->indexOfEqual(item); };
     size_t k = find();
-    // The rows passed on the way (all of them, without a match) must still name what they showed.
-    if (_visible->firstStale(0, k == plat::NotFound ? visibleCount() : k + 1) == plat::NotFound) return k;
+    // The rows passed on the way (all of them, without a match) must still hold their records.
+    if (_visible->firstUnheld(0, k == plat::NotFound ? visibleCount() : k + 1) == plat::NotFound) return k;
     if (refreshBehindSource()) return find();
-    // Held back: compare what the rows showed; one whose item left the source, by its word alone.
-    kivo::detail::RecordFinder finder(*_visible->base());
-    const kivo::detail::Word word = kivo::detail::identityWord(item);
+    // Held back: compare the records the rows showed; one that left the source by its identity alone.
+    _visible->reconcile();
     for (size_t r = 0, n = visibleCount(); r < n; ++r) {
-        const plat::Value shown = _items ? (*_items)[r] : _visible->shownAt(r, finder);
-        if (shown.isNil() && !item.isNil() ? _visible->shownWord(r) == word
-                                            : identical ? shown.isIdentical(item) : item.isEqual(shown))
-            return r;
+        if (!_visible->holds(r)) {
+            if (_visible->showed(r, item)) return r;
+            continue;
+        }
+        const plat::Value& shown = _visible->at(r);
+        if (identical ? shown.isIdentical(item) : item.isEqual(shown)) return r;
     }
     return plat::NotFound;
 }
@@ -268,10 +277,12 @@ void KivoCollectionView::refresh(bool announce) {
             return;
         }
     }
-
     plat::Value remembered = _currentPosition < 0 ? plat::Value{} : shownItem(static_cast<size_t>(_currentPosition));
-    // The old groups go first: those someone holds keep their items, read through the old list.
+    // The old groups go first: those someone holds keep their items, read through the old list. No
+    // application code runs past this point: the records the rows show now are theirs, taken over from
+    // the old rows where they show the same.
     _groupTree = std::move(tree);
+    visible->captureRecords(_visible.get());
     _visible = std::move(visible);
     _refreshPending = false;
     _shelf->retire(std::move(_items));
@@ -340,7 +351,11 @@ plat::Value KivoCollectionView::itemAt(std::int32_t index) const {
 
 plat::Value KivoCollectionView::currentItem() const {
     catchUpBeforeRead();
-    return _currentPosition < 0 ? plat::Value{} : rowItem(static_cast<size_t>(_currentPosition));
+    // A refresh keeps the current record current, wherever it then stands.
+    if (_currentPosition >= 0 && static_cast<size_t>(_currentPosition) < visibleCount() &&
+        !_visible->holds(static_cast<size_t>(_currentPosition)))
+        refreshBehindSource();
+    return _currentPosition < 0 ? plat::Value{} : shownItem(static_cast<size_t>(_currentPosition));
 }
 
 bool KivoCollectionView::contains(const plat::Value& item) const {

@@ -162,12 +162,9 @@ void KivoCollectionView::cancelNew() {
         return plat::NotFound;
     };
     size_t s = where();
-    size_t k = s == plat::NotFound ? plat::NotFound : rowOfSourceIndex(s, item);
     // Its row no longer names it: refresh first (no longer held back by the item) when the view may.
-    if (k != plat::NotFound && !_visible->holds(k) && refreshBehindSource()) {
-        s = where();
-        k = s == plat::NotFound ? plat::NotFound : rowOfSourceIndex(s, item);
-    }
+    if (s != plat::NotFound && refreshBeforeEditAt(s)) s = where();
+    const size_t k = s == plat::NotFound ? plat::NotFound : rowOfSourceIndex(s, item);
     if (s == plat::NotFound)
         remove(item);
     else
@@ -276,14 +273,15 @@ void KivoCollectionView::replaceObjectAtIndex(std::size_t index, const plat::Val
                   std::to_string(source.size()) + "), ignored");
         return;
     }
-    plat::Value old = source[index];
+    if (refreshBeforeEditAt(index) && index >= source.size()) {
+        plat::log("KivoCollectionView replaceObjectAtIndex: index " + std::to_string(index) + " beyond bounds [0 .. " +
+                  std::to_string(source.size()) + ") after a refresh, ignored");
+        return;
+    }
+    const plat::Value old = source[index];
     // Visible in the row that shows it (see rowOfSourceIndex); not visible (filtered out): nothing
     // visible changes.
-    size_t k = rowOfSourceIndex(index, old);
-    if (k != plat::NotFound && !_visible->holds(k) && refreshBehindSource()) {
-        old = source[index];
-        k = rowOfSourceIndex(index, old);
-    }
+    const size_t k = rowOfSourceIndex(index, old);
     if (k == plat::NotFound) {
         source[index] = inserted[0];
         plat::write_journal::noteListEdit(source);
@@ -337,47 +335,56 @@ void KivoCollectionView::remove(const plat::Value& given) {
     if (!_sourceCollection) return;
     size_t s = indexOfEqual(*_sourceCollection, item);
     if (s == plat::NotFound) return;
-    size_t k = rowOfSourceIndex(s, item, false);
-    if (k != plat::NotFound && !_visible->holds(k) && refreshBehindSource()) {
+    if (refreshBeforeEditAt(s)) {
         s = indexOfEqual(*_sourceCollection, item);
         if (s == plat::NotFound) return;
-        k = rowOfSourceIndex(s, item, false);
     }
-    removeVisible(k, s, "remove");
+    removeVisible(rowOfSourceIndex(s, item, false), s, "remove");
 }
 
 void KivoCollectionView::removeAt(std::int32_t index) {
     if (index < 0 || index >= shownCount() || refusedWhileBusy("removeAt")) return;
     const auto k = static_cast<size_t>(index);
-    const bool holds = _visible->holds(k);
-    // The item the row showed: where the row still names it, the entry there; else the one the row
-    // remembers, which may since have left the source.
-    const plat::Value item = shownItem(k);
+    // The record the row showed at the last refresh: the entry there while the row holds; else the
+    // rows are pointed at their records, and the row's is wherever it stands now, or nowhere.
+    const bool held = _visible->holds(k);
+    if (!held) _visible->reconcile();
+    if (!_visible->holds(k)) {
+        const plat::Value left = _items ? (*_items)[k] : plat::Value{};
+        refreshBehindSource();  // a view that may refresh shows the change it found, as after any other
+        plat::log("KivoCollectionView removeAt: the item row " + std::to_string(index) +
+                  " showed is no longer in the source list" + (left.isNil() ? "" : " (" + plat::excerpt(left.description()) + ")") +
+                  ", nothing removed");
+        return;
+    }
+    const plat::Value item = _visible->at(k);
     // A pending new item or the item under edit: their own ways out come first, and may refresh.
     if (!item.isNil() &&
         ((isAddingNew() && _currentAddItem.isIdentical(item)) || (isEditingItem() && _currentEditItem.isIdentical(item)))) {
         remove(item);
         return;
     }
-    if (holds) {
-        if (_visible->base() == _sourceCollection) {
-            size_t s = _visible->positionAt(k);
-            if (s < _sourceCollection->size()) removeVisible(k, s, "removeAt");
-            return;
-        }
+    const bool sameBase = _visible->base() == _sourceCollection;
+    if (held && sameBase) {
+        const size_t s = _visible->positionAt(k);
+        if (s < _sourceCollection->size()) removeVisible(k, s, "removeAt");
+        return;
+    }
+    if (held) {
         // The view shows another list's items: the source loses its first equal one, if it has one.
-        size_t s = _sourceCollection ? indexOfEqual(*_sourceCollection, item) : plat::NotFound;
+        const size_t s = _sourceCollection ? indexOfEqual(*_sourceCollection, item) : plat::NotFound;
         if (s != plat::NotFound) removeVisible(k, s, "removeAt");
         return;
     }
-    // The row's position names another item now: that very item goes, wherever it stands, after a
-    // refresh when the view may refresh now.
+    // The row's record stood elsewhere: that very record goes, after a refresh when the view may
+    // refresh now.
     const bool refreshed = refreshBehindSource();
-    size_t s = item.isNil() || !_sourceCollection ? plat::NotFound : kivo::detail::indexOfIdentical(*_sourceCollection, item);
+    const size_t s = !refreshed && sameBase ? _visible->positionAt(k)
+                     : _sourceCollection    ? kivo::detail::indexOfIdentical(*_sourceCollection, item)
+                                            : plat::NotFound;
     if (s == plat::NotFound) {
         plat::log("KivoCollectionView removeAt: the item row " + std::to_string(index) +
-                  " showed is no longer in the source list" + (item.isNil() ? "" : " (" + plat::excerpt(item.description()) + ")") +
-                  ", nothing removed");
+                  " showed is no longer in the source list (" + plat::excerpt(item.description()) + "), nothing removed");
         return;
     }
     removeVisible(refreshed ? _visible->rowShowing(s) : k, s, "removeAt");

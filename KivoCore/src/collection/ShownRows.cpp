@@ -1,6 +1,5 @@
 #include "collection/ShownRows.h"
 
-#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <functional>
@@ -26,48 +25,93 @@ Word doubleBits(double d) {
     return std::bit_cast<Word>(d);
 }
 
-// Addresses are at least 8-aligned and below 2^63: the kind goes in the low bits, and values by
-// value set the top bit, so the two never meet.
-Word addressWord(const void* p, Word kind) { return reinterpret_cast<std::uintptr_t>(p) | kind; }
-Word valueWord(plat::Value::Kind kind, Word payload) {
+// The top bit keeps value words apart from addresses, which lie below 2^63.
+Word wordOf(plat::Value::Kind kind, Word payload) {
     return mix(payload + 0x9e3779b97f4a7c15ULL * (static_cast<Word>(kind) + 1)) | (Word{1} << 63);
 }
 
 }  // namespace
 
-Word identityWord(const plat::Value& item) {
+Word valueWord(const plat::Value& item) {
     using Kind = plat::Value::Kind;
     switch (item.kind()) {
-        case Kind::Object:
-            return addressWord(item.asObject().get(), 1);
-        case Kind::Array:
-            return addressWord(item.asArray().get(), 2);
-        case Kind::Dictionary:
-            return addressWord(item.asDictionary().get(), 3);
         case Kind::Bool:
-            return valueWord(Kind::Bool, item.asBool() ? 1 : 0);
+            return wordOf(Kind::Bool, item.asBool() ? 1 : 0);
         case Kind::Integer:
-            return valueWord(Kind::Integer, static_cast<Word>(item.asInteger()));
+            return wordOf(Kind::Integer, static_cast<Word>(item.asInteger()));
         case Kind::Double:
-            return valueWord(Kind::Double, doubleBits(item.asDouble()));
+            return wordOf(Kind::Double, doubleBits(item.asDouble()));
         case Kind::Date:
-            return valueWord(Kind::Date, doubleBits(item.asDate().seconds));
+            return wordOf(Kind::Date, doubleBits(item.asDate().seconds));
         case Kind::String:
-            return valueWord(Kind::String, std::hash<std::string_view>{}(item.asString()));
-        default:  // nil, null
-            return valueWord(item.kind(), 0);
+            return wordOf(Kind::String, std::hash<std::string_view>{}(item.asString()));
+        default:  // nil, null; never asked of the kinds held by pointer
+            return wordOf(item.kind(), 0);
     }
 }
 
-size_t RecordFinder::find(Word w) {
-    if (!_built) {
-        _built = true;
-        _index.reserve(_list.size());
-        for (size_t i = 0; i < _list.size(); ++i) _index.emplace_back(identityWord(_list[i]), i);
-        std::sort(_index.begin(), _index.end());
+Word recordKey(const plat::Value& item) {
+    switch (item.kind()) {
+        case plat::Value::Kind::Object:
+            return reinterpret_cast<std::uintptr_t>(item.asObject().get());
+        case plat::Value::Kind::Array:
+            return reinterpret_cast<std::uintptr_t>(item.asArray().get());
+        case plat::Value::Kind::Dictionary:
+            return reinterpret_cast<std::uintptr_t>(item.asDictionary().get());
+        default:
+            return valueWord(item);
     }
-    auto it = std::lower_bound(_index.begin(), _index.end(), std::pair<Word, size_t>{w, 0});
-    return it != _index.end() && it->first == w ? it->second : plat::NotFound;
+}
+
+std::weak_ptr<const void> ShownRecords::ownerOf(const plat::Value& item) {
+    switch (item.kind()) {
+        case plat::Value::Kind::Object:
+            return item.asObject();
+        case plat::Value::Kind::Array:
+            return item.asArray();
+        default:
+            return item.asDictionary();
+    }
+}
+
+Word ShownRecords::key(size_t k) const {
+    if (_hasWords && _words[k] != 0) return _words[k];
+    if (!_hasOwners) return 0;
+    // A record that lives has an address no other living record has; one let go is nowhere.
+    const auto held = _owners[k].lock();
+    return reinterpret_cast<std::uintptr_t>(held.get());
+}
+
+void ShownRecords::set(size_t k, const plat::Value& item) {
+    if (k >= _rows) return;
+    const bool pointer = heldByPointer(item);
+    makeRoom(pointer, _rows);
+    if (_hasOwners) _owners[k] = pointer ? ownerOf(item) : std::weak_ptr<const void>();
+    if (_hasWords) _words[k] = pointer ? 0 : valueWord(item);
+}
+
+void ShownRecords::insert(size_t k, const plat::Value& item) {
+    k = std::min(k, _rows);
+    const bool pointer = heldByPointer(item);
+    makeRoom(pointer, _rows);
+    if (_hasOwners)
+        _owners.insert(_owners.begin() + static_cast<std::ptrdiff_t>(k), pointer ? ownerOf(item) : std::weak_ptr<const void>());
+    if (_hasWords) _words.insert(_words.begin() + static_cast<std::ptrdiff_t>(k), pointer ? 0 : valueWord(item));
+    ++_rows;
+}
+
+void ShownRecords::erase(size_t k) {
+    if (k >= _rows) return;
+    if (_hasOwners) _owners.erase(_owners.begin() + static_cast<std::ptrdiff_t>(k));
+    if (_hasWords) _words.erase(_words.begin() + static_cast<std::ptrdiff_t>(k));
+    --_rows;
+}
+
+void ShownRecords::clear() {
+    std::vector<std::weak_ptr<const void>>().swap(_owners);
+    std::vector<Word>().swap(_words);
+    _hasOwners = _hasWords = false;
+    _rows = 0;
 }
 
 }  // namespace kivo::detail

@@ -1,22 +1,18 @@
 #pragma once
-// What each row of a collection view showed, as one word per row: the identity of the item handed
-// out there (in a list of items, one item, a group's list or an announcement). The application may
-// change its shared source list without telling the view; a row's position then may name another
-// item, and only comparing the word with the item the position names now tells. Rows never handed
-// out have no word (0): whatever their position names is what they would show.
+// What each row of a collection view showed at the last refresh: its record, kept in step with the
+// rows as the view edits them. The application may change its shared source list without telling the
+// view; a row's position may then name another record, and only comparing the entry there with the
+// row's record tells.
 //
-// Identity is the platform's: objects, arrays and dictionaries by address, other values by value (an
-// equal number, string or date in a row's place is the same item). An address is compared while
-// the item may be gone: a record dropped and replaced in the same place by a new one at the same
-// address cannot be told apart (a list handed out and still held keeps its items alive, which rules
-// that out for them).
+// A record the platform holds by pointer (an object, an array, a dictionary) is kept by a weak
+// reference to it: the record's control block, and so its identity, cannot be handed to another
+// record while the row keeps it, whatever the allocator does with the blocks the application lets
+// go, and a record the application let go reads as gone. Other values are kept as a word of their
+// value: an equal number, string or date in the row's place is the same item.
 
-#include <algorithm>
 #include <cstdint>
-#include <cstdlib>
+#include <cstddef>
 #include <memory>
-#include <new>
-#include <utility>
 #include <vector>
 
 #include "Platform/foundation/value.h"
@@ -25,123 +21,123 @@ namespace kivo::detail {
 
 using Word = std::uint64_t;
 
-// Never 0. Equal for identical values (Value::isIdentical); different ones differ, but for strings
-// compared by a 64-bit hash of their text.
-Word identityWord(const plat::Value& item);
+// A value's word: never 0, with the top bit set. Equal for identical values (Value::isIdentical); for
+// strings, a 64-bit hash of their text. Only for values that are not held by pointer.
+Word valueWord(const plat::Value& item);
 
-// A row whose item left the list while the row could not be refreshed: stale whatever its position
-// names.
-inline constexpr Word GoneWord = ~Word{0};
+// Whether the platform holds the value by pointer (objects, arrays, dictionaries).
+inline bool heldByPointer(const plat::Value& item) {
+    const auto kind = item.kind();
+    return kind == plat::Value::Kind::Object || kind == plat::Value::Kind::Array || kind == plat::Value::Kind::Dictionary;
+}
 
-// Zeroed memory straight from calloc: a view of a million rows that hands out one row gets pages of
-// zeros that the system maps only as they are touched.
-template <class T>
-struct CallocAllocator {
-    using value_type = T;
-    CallocAllocator() = default;
-    template <class U>
-    CallocAllocator(const CallocAllocator<U>&) {}
-    T* allocate(size_t n) {
-        if (void* p = std::calloc(n, sizeof(T))) return static_cast<T*>(p);
-        throw std::bad_alloc();
-    }
-    void deallocate(T* p, size_t) { std::free(p); }
-    // Default-initialisation writes nothing: calloc's zeros stay untouched.
-    template <class U>
-    void construct(U* p) {
-        ::new (static_cast<void*>(p)) U;
-    }
-    template <class U, class... Args>
-    void construct(U* p, Args&&... args) {
-        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-    }
-    friend bool operator==(const CallocAllocator&, const CallocAllocator&) { return true; }
-};
+// A key that finds an entry of a list by its record: the address of a record held by pointer (below
+// 2^63, and while it lives no other record has it), else its value word.
+Word recordKey(const plat::Value& item);
 
-// One word per row, kept in step with the rows; empty while no row was handed out. A few rows handed
-// out one by one (a control reading the rows on screen after a refresh) are kept as pairs: a word for
-// every row of a long list is made only once many rows or the whole list were handed out.
-class ShownWords {
+// One record per row. Rows of records held by pointer keep a weak reference (and no word), the others
+// a word (and an empty reference); either list is made only once a row needs it.
+class ShownRecords {
 public:
-    bool empty() const { return _words.empty() && _few.empty(); }
-    Word at(size_t k) const {
-        if (!_words.empty()) return k < _words.size() ? _words[k] : 0;
-        auto it = lowerBound(k);
-        return it != _few.end() && it->first == k ? it->second : 0;
+    // The records of `rows` rows, `itemAt(k)` giving row k's.
+    template <class ItemAt>
+    void capture(size_t rows, ItemAt itemAt) {
+        clear();
+        for (size_t k = 0; k < rows; ++k) {
+            const plat::Value& item = itemAt(k);
+            const bool pointer = heldByPointer(item);
+            makeRoom(pointer, rows);
+            if (pointer)
+                _owners[k] = ownerOf(item);
+            else
+                _words[k] = valueWord(item);
+        }
+        _rows = rows;
     }
-    // Sets row k's word, of `rows` rows.
-    void set(size_t k, Word w, size_t rows) {
-        if (_words.empty()) {
-            auto it = lowerBound(k);
-            if (it != _few.end() && it->first == k) {
-                it->second = w;
-                return;
+    // The records of `rows` rows, taken from the same rows of `previous` (the same list in the same
+    // order) where row k still holds its entry, captured afresh elsewhere: refreshing a list that did
+    // not change is a compare, with no change of the references' counts and no new memory.
+    template <class ItemAt>
+    void adoptInPlace(ShownRecords&& previous, size_t rows, ItemAt itemAt) {
+        *this = std::move(previous);
+        previous.clear();
+        if (_hasOwners) _owners.resize(rows);
+        if (_hasWords) _words.resize(rows);
+        _rows = rows;
+        for (size_t k = 0; k < rows; ++k)
+            if (const plat::Value& item = itemAt(k); !matches(k, item)) set(k, item);
+    }
+    // The records of `rows` rows, row k's taken from row `from(k)` of `previous` (NoRow: none) when
+    // that row's record is `itemAt(k)`, captured afresh elsewhere: a list shown in another order or
+    // through another filter costs moves, not changes of the references' counts.
+    static constexpr size_t NoRow = SIZE_MAX;
+    template <class From, class ItemAt>
+    void adopt(ShownRecords&& previous, size_t rows, From from, ItemAt itemAt) {
+        clear();
+        _rows = rows;
+        for (size_t k = 0; k < rows; ++k) {
+            const plat::Value& item = itemAt(k);
+            const size_t r = from(k);
+            const bool pointer = heldByPointer(item);
+            makeRoom(pointer, rows);
+            if (r < previous._rows && previous.matches(r, item)) {
+                if (pointer)
+                    _owners[k] = std::move(previous._owners[r]);
+                else
+                    _words[k] = previous._words[r];
+            } else if (pointer) {
+                _owners[k] = ownerOf(item);
+            } else {
+                _words[k] = valueWord(item);
             }
-            if (_few.size() < FewRows) {
-                _few.insert(it, {k, w});
-                return;
-            }
-            spread(rows);
         }
-        if (k < _words.size()) _words[k] = w;
+        previous.clear();
     }
-    // A row inserted at k, of `rowsBefore` rows before it.
-    void insert(size_t k, Word w, size_t rowsBefore) {
-        if (_words.empty() && _few.size() >= FewRows) spread(rowsBefore);
-        if (!_words.empty()) {
-            _words.insert(_words.begin() + static_cast<std::ptrdiff_t>(std::min(k, _words.size())), w);
-            return;
-        }
-        auto it = lowerBound(k);
-        for (auto j = it; j != _few.end(); ++j) ++j->first;
-        _few.insert(it, {k, w});
+    // Whether row k's record is `item`: the very same record held by pointer, or an identical value.
+    bool matches(size_t k, const plat::Value& item) const {
+        if (heldByPointer(item)) return _hasOwners && sameOwner(_owners[k], item);
+        return _hasWords && _words[k] == valueWord(item);
     }
-    void erase(size_t k) {
-        if (!_words.empty()) {
-            if (k < _words.size()) _words.erase(_words.begin() + static_cast<std::ptrdiff_t>(k));
-            return;
-        }
-        auto it = lowerBound(k);
-        if (it != _few.end() && it->first == k) it = _few.erase(it);
-        for (; it != _few.end(); ++it) --it->first;
-    }
-    void clear() {
-        std::vector<Word, CallocAllocator<Word>>().swap(_words);
-        _few.clear();
-    }
+    // Row k's record's key (recordKey), or 0 when the record was let go.
+    Word key(size_t k) const;
+    void set(size_t k, const plat::Value& item);
+    void insert(size_t k, const plat::Value& item);
+    void erase(size_t k);
+    void clear();
+    size_t size() const { return _rows; }
 
 private:
-    static constexpr size_t FewRows = 64;
-    using Pair = std::pair<size_t, Word>;
-    std::vector<Pair>::iterator lowerBound(size_t k) {
-        return std::lower_bound(_few.begin(), _few.end(), k, [](const Pair& p, size_t row) { return p.first < row; });
+    static std::weak_ptr<const void> ownerOf(const plat::Value& item);
+    // Compares control blocks, never addresses: the weak reference keeps the record's block taken.
+    template <class T>
+    static bool sameOwner(const std::weak_ptr<const void>& owner, const std::shared_ptr<T>& held) {
+        return !owner.owner_before(held) && !held.owner_before(owner);
     }
-    std::vector<Pair>::const_iterator lowerBound(size_t k) const {
-        return std::lower_bound(_few.begin(), _few.end(), k, [](const Pair& p, size_t row) { return p.first < row; });
+    static bool sameOwner(const std::weak_ptr<const void>& owner, const plat::Value& item) {
+        switch (item.kind()) {
+            case plat::Value::Kind::Object:
+                return sameOwner(owner, item.asObject());
+            case plat::Value::Kind::Array:
+                return sameOwner(owner, item.asArray());
+            default:
+                return sameOwner(owner, item.asDictionary());
+        }
     }
-    void spread(size_t rows) {
-        _words.resize(std::max<size_t>(rows, 1));
-        for (const auto& [k, w] : _few)
-            if (k < _words.size()) _words[k] = w;
-        _few.clear();
+    // Makes the list a row of that kind needs, one entry for each of `rows` rows.
+    void makeRoom(bool pointer, size_t rows) {
+        if (pointer && !_hasOwners) {
+            _owners.resize(rows);
+            _hasOwners = true;
+        } else if (!pointer && !_hasWords) {
+            _words.resize(rows);
+            _hasWords = true;
+        }
     }
 
-    std::vector<Word, CallocAllocator<Word>> _words;  // every row, once spread
-    std::vector<Pair> _few;                           // rows ascending, before that
-};
-
-// Finds an item of a list by its identity word; the index is built on the first look-up, so make
-// one for each pass and drop it before the list can change again.
-class RecordFinder {
-public:
-    explicit RecordFinder(const plat::Array& list) : _list(list) {}
-    // The first index of an item with that word, or plat::NotFound.
-    size_t find(Word w);
-
-private:
-    const plat::Array& _list;
-    std::vector<std::pair<Word, size_t>> _index;  // sorted by word, then index
-    bool _built = false;
+    std::vector<std::weak_ptr<const void>> _owners;  // every row, once a row holds a record by pointer
+    std::vector<Word> _words;                         // every row, once a row holds a value
+    bool _hasOwners = false, _hasWords = false;
+    size_t _rows = 0;
 };
 
 }  // namespace kivo::detail

@@ -55,6 +55,14 @@ size_t VisibleList::firstStale(size_t from, size_t to) const {
     to = std::min(to, size());
     if (_owned) return plat::NotFound;
     for (size_t k = from; k < to; ++k)
+        if (!holds(k) && !gone(k)) return k;
+    return plat::NotFound;
+}
+
+size_t VisibleList::firstUnheld(size_t from, size_t to) const {
+    to = std::min(to, size());
+    if (_owned) return plat::NotFound;
+    for (size_t k = from; k < to; ++k)
         if (!holds(k)) return k;
     return plat::NotFound;
 }
@@ -63,57 +71,76 @@ bool VisibleList::positionsInRange() const {
     if (!mayOverrun()) return true;
     size_t reach = _identity ? _count : 0;
     if (!_identity)
-        for (Position p : _positions) reach = std::max<size_t>(reach, size_t{p} + 1);
+        for (Position p : _positions)
+            if (p != GonePosition) reach = std::max<size_t>(reach, size_t{p} + 1);
     _reach = reach;
     return reach <= _base->size();
 }
 
-plat::Value VisibleList::shownAt(size_t k, RecordFinder& finder) const {
-    if (k >= size()) return {};
-    if (holds(k)) return at(k);
-    const Word w = _shown.at(k);
-    if (w == 0 || w == GoneWord) return {};
-    size_t p = finder.find(w);
-    return p == plat::NotFound ? plat::Value{} : (*_base)[p];
+void VisibleList::reconcile() const {
+    if (_owned || firstStale(0, size()) == plat::NotFound) return;
+    const plat::Array& base = *_base;
+    const size_t n = size();
+    // The entries held by rows that still hold are theirs; the others are looked up by their
+    // records' keys, each taken at most once.
+    std::vector<bool> taken(base.size());
+    for (size_t k = 0; k < n; ++k)
+        if (holds(k)) taken[positionAt(k)] = true;
+    std::vector<std::pair<Word, Position>> index;
+    index.reserve(base.size());
+    for (size_t p = 0, m = std::min(base.size(), MaxPositions); p < m; ++p)
+        if (!taken[p]) index.emplace_back(recordKey(base[p]), static_cast<Position>(p));
+    std::sort(index.begin(), index.end());
+    makeExplicit();
+    size_t reach = 0;
+    for (size_t k = 0; k < n; ++k) {
+        Position& position = _positions[k];
+        if (holds(k) || position == GonePosition) {
+            if (position != GonePosition) reach = std::max<size_t>(reach, size_t{position} + 1);
+            continue;
+        }
+        position = GonePosition;
+        const Word key = _records.key(k);
+        if (key == 0) continue;  // let go: in no list
+        for (auto it = std::lower_bound(index.begin(), index.end(), std::pair<Word, Position>{key, 0});
+             it != index.end() && it->first == key; ++it) {
+            // Equal keys are the same record while it lives, or equal values; the weak reference
+            // settles it either way.
+            if (taken[it->second] || !_records.matches(k, base[it->second])) continue;
+            taken[it->second] = true;
+            position = it->second;
+            reach = std::max<size_t>(reach, size_t{position} + 1);
+            break;
+        }
+    }
+    _reach = reach;
 }
 
-plat::Value VisibleList::handOut(size_t k, RecordFinder& finder) const {
+plat::Value VisibleList::shownItem(size_t k) const {
     if (k >= size()) return {};
-    if (_owned) return at(k);
-    const size_t p = positionAt(k);
-    if (p < _base->size()) {
-        const Word now = identityWord((*_base)[p]), seen = _shown.at(k);
-        if (seen == 0) _shown.set(k, now, size());
-        if (seen == 0 || seen == now) return (*_base)[p];
-    }
-    return shownAt(k, finder);
+    if (!holds(k) && !gone(k)) reconcile();
+    return holds(k) ? at(k) : plat::Value{};
 }
 
 size_t VisibleList::rowShowing(size_t position) const {
     size_t k = indexOfPosition(position);
     if (_owned || (k != plat::NotFound && holds(k))) return k;
-    if (position >= _base->size()) return plat::NotFound;
-    const Word w = identityWord((*_base)[position]);
-    for (k = 0; k < size(); ++k)
-        if (holds(k) ? positionAt(k) == position : _shown.at(k) == w) return k;
-    return plat::NotFound;
-}
-
-void VisibleList::markOverrunGone() {
-    if (_owned) return;
-    const size_t n = size(), end = _base->size();
-    for (size_t k = 0; k < n; ++k)
-        if (positionAt(k) >= end && _shown.at(k) == 0) _shown.set(k, GoneWord, n);
+    // The row that shows this entry may stand elsewhere once the rows that no longer hold are
+    // pointed at their records.
+    if (position >= _base->size() || firstStale(0, size()) == plat::NotFound) return plat::NotFound;
+    reconcile();
+    k = indexOfPosition(position);
+    return k != plat::NotFound && holds(k) ? k : plat::NotFound;
 }
 
 void VisibleList::repoint(size_t k, size_t position) {
-    if (_owned || k >= size() || position > MaxPositions) return;
+    if (_owned || k >= size() || position >= MaxPositions) return;
     if (positionAt(k) != position) {
         makeExplicit();
         _positions[k] = static_cast<Position>(position);
         _reach = std::max(_reach, position + 1);
     }
-    noteShown(k);
+    _records.set(k, (*_base)[position]);
 }
 
 // ---- whole lists ----
@@ -123,7 +150,7 @@ void VisibleList::setIdentity(size_t count) {
     _count = count;
     PositionVector().swap(_positions);
     _reach = count;
-    _shown.clear();
+    _records.clear();
 }
 
 void VisibleList::setPositions(PositionVector positions) {
@@ -132,7 +159,38 @@ void VisibleList::setPositions(PositionVector positions) {
     _positions = std::move(positions);
     _reach = 0;
     for (Position p : _positions) _reach = std::max<size_t>(_reach, size_t{p} + 1);
-    _shown.clear();
+    _records.clear();
+}
+
+void VisibleList::captureRecords(VisibleList* previous) {
+    if (_owned) return;
+    const plat::Array& base = *_base;
+    // The entries lie wherever the order put them: fetch them ahead.
+    constexpr size_t Ahead = 16;
+    const size_t n = size();
+    auto entry = [&](size_t k) -> const plat::Value& {
+        if (!_identity && k + Ahead < n && _positions[k + Ahead] < base.size()) __builtin_prefetch(&base[_positions[k + Ahead]]);
+        const size_t p = positionAt(k);
+        return p < base.size() ? base[p] : Nil;
+    };
+    const bool sameBase = previous && !previous->_owned && previous->_base == _base && previous->_records.size() == previous->size();
+    if (!sameBase) {
+        _records.capture(n, entry);
+        return;
+    }
+    if (previous->_identity && _identity) {
+        _records.adoptInPlace(std::move(previous->_records), n, entry);
+        return;
+    }
+    // The row that showed each entry before.
+    std::vector<Position> shownBy(std::min(base.size(), MaxPositions), GonePosition);
+    for (size_t r = 0, m = previous->size(); r < m; ++r)
+        if (const size_t p = previous->positionAt(r); p < shownBy.size()) shownBy[p] = static_cast<Position>(r);
+    auto from = [&](size_t k) {
+        const size_t p = positionAt(k);
+        return p < shownBy.size() && shownBy[p] != GonePosition ? size_t{shownBy[p]} : ShownRecords::NoRow;
+    };
+    _records.adopt(std::move(previous->_records), n, from, entry);
 }
 
 void VisibleList::rebind(plat::ArrayPtr base) {
@@ -141,10 +199,11 @@ void VisibleList::rebind(plat::ArrayPtr base) {
     setIdentity(0);  // an append stays identity only where it starts the base
 }
 
-void VisibleList::takeOwnCopy() {  // what the rows show is theirs from now on: no words needed
+void VisibleList::takeOwnCopy() {  // what the rows show is theirs from now on: no records needed
+    reconcile();
     auto copy = std::make_shared<plat::Array>();
     copy->reserve(size());
-    for (size_t k = 0; k < size(); ++k) copy->push_back(at(k));
+    for (size_t k = 0; k < size(); ++k) copy->push_back(holds(k) ? at(k) : Nil);
     _base = std::move(copy);
     _owned = true;
     setIdentity(_base->size());
@@ -155,7 +214,7 @@ void VisibleList::clear() {
     setIdentity(0);
 }
 
-void VisibleList::makeExplicit() {
+void VisibleList::makeExplicit() const {
     if (!_identity) return;
     _positions.resize(_count);
     std::iota(_positions.begin(), _positions.end(), Position{0});
@@ -168,7 +227,7 @@ void VisibleList::makeExplicit() {
 void VisibleList::insertShared(size_t k, size_t position) {
     const size_t rows = size();
     k = std::min(k, rows);
-    _shown.insert(k, identityWord((*_base)[position]), rows);
+    _records.insert(k, (*_base)[position]);
     _reach = std::max(_reach, position) + 1;
     if (_identity && k == position && k <= _count) {
         ++_count;
@@ -181,7 +240,7 @@ void VisibleList::insertShared(size_t k, size_t position) {
 
 void VisibleList::appendShared(size_t from, size_t n) {
     const size_t rows = size();
-    for (size_t i = 0; i < n; ++i) _shown.insert(rows + i, identityWord((*_base)[from + i]), rows + i);
+    for (size_t i = 0; i < n; ++i) _records.insert(rows + i, (*_base)[from + i]);
     _reach = std::max(_reach, from + n);
     if (_identity && from == _count) {
         _count += n;
@@ -192,7 +251,7 @@ void VisibleList::appendShared(size_t from, size_t n) {
 }
 
 void VisibleList::eraseShared(size_t k, size_t position) {
-    if (k != plat::NotFound) _shown.erase(k);
+    if (k != plat::NotFound) _records.erase(k);
     if (position < _reach) --_reach;
     if (_identity && (k == position || (k == plat::NotFound && position >= _count))) {
         if (k != plat::NotFound) --_count;
@@ -208,7 +267,7 @@ void VisibleList::shiftPositions(Position from, int delta) {
     // mispredicted half the time: the shift is added as 0 or 1 instead, which also runs in vector
     // lanes.
     const auto step = static_cast<Position>(delta);
-    for (auto& q : _positions) q += step * static_cast<Position>(q >= from);
+    for (auto& q : _positions) q += step * static_cast<Position>((q >= from) & (q != GonePosition));
 }
 
 void VisibleList::insertOwned(size_t k, const plat::Value& item) {
@@ -228,7 +287,7 @@ void VisibleList::replaceOwned(size_t k, const plat::Value& item) {
     if (k < _base->size()) (*_base)[k] = item;
 }
 
-plat::ArrayPtr VisibleList::materialize(bool* stale) const {
+plat::ArrayPtr VisibleList::materialize(bool strict) const {
     auto list = std::make_shared<plat::Array>();
     const size_t n = size();
     list->reserve(n);
@@ -246,27 +305,9 @@ plat::ArrayPtr VisibleList::materialize(bool* stale) const {
         }
     }
     if (_owned) return list;
-    // Every row is handed out: a row that showed something else, or reaches past the end, says the
-    // list is not what the caller saw; otherwise each row takes its word.
-    const bool wasShown = !_shown.empty();
-    for (size_t k = 0; k < n; ++k) {
-        const Word seen = _shown.at(k);
-        const bool reaches = positionAt(k) < base.size();
-        if (!reaches || (seen != 0 && seen != identityWord((*list)[k]))) {
-            if (stale) *stale = true;
-            return list;
-        }
-        if (!wasShown || seen == 0) _shown.set(k, identityWord((*list)[k]), n);
-    }
-    return list;
-}
-
-plat::ArrayPtr VisibleList::materializeShown() const {
-    auto list = std::make_shared<plat::Array>();
-    const size_t n = size();
-    list->reserve(n);
-    RecordFinder finder(*_base);
-    for (size_t k = 0; k < n; ++k) list->push_back(shownAt(k, finder));
+    // Each entry taken must be the row's record; a row known gone reads nil.
+    for (size_t k = 0; k < n; ++k)
+        if (!(positionAt(k) < base.size() && _records.matches(k, (*list)[k])) && (strict || !gone(k))) return nullptr;
     return list;
 }
 

@@ -33,7 +33,7 @@ inline void prefetchObject(const plat::Value& item) {
     }
 }
 
-// The largest list whose positions fit.
+// The largest list whose positions fit (the largest position marks a row whose record left).
 inline constexpr size_t MaxPositions = UINT32_MAX;
 
 // A list's storage and size at one moment: code that inserts into or erases from the list shows as a
@@ -58,47 +58,47 @@ public:
     // An application that edits its shared list without telling the view leaves positions naming
     // other entries, or none; an owned base changes only through the view.
     //
-    // Whether row k still names the item it showed: its position reaches an entry, and that entry
-    // has the row's word (or the row has none). One look, however long the list.
+    // Every row showed a record at the last refresh, read or not. Row k holds when its position
+    // reaches an entry and that entry is its record: one look, however long the list.
     bool holds(size_t k) const {
         if (_owned) return true;
         const size_t p = positionAt(k);
-        if (p >= _base->size()) return false;
-        const Word w = _shown.at(k);
-        return w == 0 || w == identityWord((*_base)[p]);
+        return p < _base->size() && _records.matches(k, (*_base)[p]);
     }
-    // The first row of [from, to) that no longer names the item it showed, or plat::NotFound.
+    // Whether row k's record is known to have left the base (found nowhere by the last reconcile).
+    bool gone(size_t k) const { return !_owned && positionAt(k) == GonePosition; }
+    // The first row of [from, to) that neither holds nor is known gone, or plat::NotFound.
     size_t firstStale(size_t from, size_t to) const;
+    // The first row of [from, to) that does not hold (stale or gone), or plat::NotFound.
+    size_t firstUnheld(size_t from, size_t to) const;
     // Whether the base may have got shorter than the positions reach (a look at its size only).
     bool mayOverrun() const { return !_owned && _base->size() < _reach; }
     // Whether every position reaches an entry: a look at the size, and a pass over the positions only
     // when the base got shorter.
     bool positionsInRange() const;
-    // Row k was handed out: it showed what its position names now.
-    void noteShown(size_t k) const {
-        if (!_owned && k < size()) _shown.set(k, identityWord(at(k)), size());
+    // Points every row that does not hold at the entry where its record stands now, or marks it gone:
+    // one index of the base for all rows, so a change of the base costs one pass, not one per row. A
+    // record shown by several rows goes to as many of its entries as there are. Moving the positions
+    // to where the records stand changes nothing the rows show, so it is a read.
+    void reconcile() const;
+    // The record row k showed: the entry there while the row holds, after a reconcile when it does not;
+    // nil when the record left the base.
+    plat::Value shownItem(size_t k) const;
+    // Whether `item` is row k's record, whether or not it is still in the base.
+    bool showed(size_t k, const plat::Value& item) const {
+        if (_owned || holds(k)) return at(k).isIdentical(item);
+        return _records.matches(k, item);
     }
-    // The item row k showed: the entry its position names while it holds; else an entry of the base
-    // with the row's word (found through `finder`, made over the base), or nil when the base has none
-    // (or the row, never handed out, names nothing).
-    plat::Value shownAt(size_t k, RecordFinder& finder) const;
-    // The word row k keeps (0: none).
-    Word shownWord(size_t k) const { return _shown.at(k); }
-    // Row k handed out: the item it showed (shownAt), and the row's word when it had none.
-    plat::Value handOut(size_t k, RecordFinder& finder) const;
-    // The row that shows the base's entry at `position`: the row there while it holds, else a row
-    // that no longer holds and showed that very entry; plat::NotFound when none shows it.
+    // The row whose record stands at `position` of the base, reconciled first when some row needs it;
+    // plat::NotFound when no row shows that entry.
     size_t rowShowing(size_t position) const;
-    // The rows reaching past the base's end keep what they showed, but no entry: an entry appended
-    // later at their position is not theirs.
-    void markOverrunGone();
-    // Row k now names the entry at `position` (an edit found its item there).
+    // Row k now shows the entry at `position` (a new record put there through the view).
     void repoint(size_t k, size_t position);
 
     size_t size() const { return _identity ? _count : _positions.size(); }
     size_t positionAt(size_t k) const { return _identity ? k : _positions[k]; }
-    // The visible item at k; nil when the base no longer reaches its position (the application
-    // shortened the list behind the view's back).
+    // The entry row k's position names; nil when the base no longer reaches it (the application
+    // shortened the list behind the view's back) or the row's record is gone.
     const plat::Value& at(size_t k) const {
         size_t p = positionAt(k);
         return p < _base->size() ? (*_base)[p] : Nil;
@@ -110,8 +110,12 @@ public:
     size_t indexOfIdentical(const plat::Value& item) const;
 
     // ---- whole lists ----
+    // Each leaves the rows without records: a refresh captures them once the rows are final.
     void setIdentity(size_t count);
     void setPositions(PositionVector positions);
+    // Every row's record is the entry its position names now (after a refresh). Rows of `previous`,
+    // the list this one replaces, give up their records where they show the same entries.
+    void captureRecords(VisibleList* previous);
     // Rebinds an empty visible list to `base`.
     void rebind(plat::ArrayPtr base);
     // Replaces the base by a private copy of the visible items.
@@ -131,26 +135,28 @@ public:
     void eraseOwned(size_t k);
     void replaceOwned(size_t k, const plat::Value& item);
 
-    // A new list of the visible items. Every row is handed out: each takes its item's word, unless
-    // some row no longer holds; then `stale` is set and the words stay as they were.
-    plat::ArrayPtr materialize(bool* stale = nullptr) const;
-    // A new list of the items the rows showed (shownAt for each).
-    plat::ArrayPtr materializeShown() const;
+    // A new list of the records the rows showed, nil for those known gone; null when some row no
+    // longer holds and is not known gone (reconcile first, or refresh), or, `strict`, gone either.
+    plat::ArrayPtr materialize(bool strict) const;
 
 private:
-    void makeExplicit();
-    // Every position at or after `from` moves by `delta` (+1 or -1).
+    // Positions of rows whose record left the base: beyond every base a view can show.
+    static constexpr Position GonePosition = UINT32_MAX;
+    void makeExplicit() const;
+    // Every position at or after `from` moves by `delta` (+1 or -1); rows gone keep theirs.
     void shiftPositions(Position from, int delta);
 
     inline static const plat::Value Nil{};
     plat::ArrayPtr _base;
-    PositionVector _positions;
-    size_t _count = 0;  // identity: the number of visible items
-    bool _identity = true;
+    // A reconcile moves positions to where the rows' records stand, which is a read of the view.
+    mutable PositionVector _positions;
+    mutable size_t _count = 0;  // identity: the number of visible items
+    mutable bool _identity = true;
     bool _owned = false;
-    // Above every position: the base's size when the positions were made, moved since with them.
+    // Above every position but the gone ones: the base's size when the positions were made, moved
+    // since with them.
     mutable size_t _reach = 0;
-    mutable ShownWords _shown;  // handing out a row is a read of the view
+    ShownRecords _records;  // none for an owned base, whose rows always hold
 };
 
 // Lists the view handed out and no longer describes. A list that someone still holds goes with its

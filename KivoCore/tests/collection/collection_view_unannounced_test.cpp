@@ -14,6 +14,7 @@
 #include "Platform/testing/log_capture.h"
 #include "Platform/testing/virtual_clock.h"
 #include "collection/collection_fixture.h"
+#include "collection/unannounced_change.h"
 
 using namespace kivo::detail;
 
@@ -138,8 +139,12 @@ TEST(KivoCollectionViewUnannounced, EditsWhileRefreshesAreHeldBackReachTheItemsT
          "1 2 4 5", {"KivoCollectionView removeAt: the item row 2 showed is no longer in the source list (3), nothing removed"}},
         {"removeAt of the erased item's row in a batch", batch, true, [](Unannounced& u) { u.view->removeAt(u.rowOf("3")); },
          "1 2 4 5", {"KivoCollectionView removeAt: the item row 2 showed is no longer in the source list (3), nothing removed"}},
-        // Nothing showed row 2: it names what its position names now.
-        {"removeAt of a row never handed out", nullptr, false, [](Unannounced& u) { u.view->removeAt(2); }, "1 2 5", {}},
+        // Row 2 showed item 3 at the last refresh, whether or not anybody read it.
+        {"removeAt of a row never handed out", nullptr, false, [](Unannounced& u) { u.view->removeAt(2); }, "1 2 4 5",
+         {"KivoCollectionView removeAt: the item row 2 showed is no longer in the source list, nothing removed"}},
+        {"removeAt of a row never handed out, in a batch", batch, false, [](Unannounced& u) { u.view->removeAt(2); }, "1 2 4 5",
+         {"KivoCollectionView removeAt: the item row 2 showed is no longer in the source list, nothing removed"}},
+        {"removeAt of the row after it, never handed out", nullptr, false, [](Unannounced& u) { u.view->removeAt(3); }, "1 2 5", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -287,8 +292,8 @@ TEST(KivoCollectionViewUnannounced, LoadedItemsArriveAfterAnUnannouncedAppendInA
 
 // ---- generated runs ----
 // Generated runs: the application changes its shared source list without telling the view (erase,
-// insert, swap, replace, append, sort), and a user works on the rows the view showed (edits and reads
-// by row, by source index and by item), sometimes inside a batch or with an item under edit. Each
+// insert, swap, replace, append, reverse, sort), and a user works on the rows the view showed (edits
+// and reads by row, by source index and by item), sometimes inside a batch or with an item under edit. Each
 // answer and each change of the source is checked against a plain model: the rows the user saw, that
 // is the list last handed out plus every announcement since.
 
@@ -404,31 +409,7 @@ private:
     bool heldBack() const { return _view->isUpdating() || _view->isEditingItem() || _view->isAddingNew(); }
     plat::Value seenRow() { return _seen->rows().empty() ? plat::Value(fresh()) : _seen->rows()[pick(_seen->rows().size())]; }
 
-    void changeBehindTheView() {
-        plat::Array& s = *_source;
-        auto at = [&](size_t i) { return s.begin() + static_cast<std::ptrdiff_t>(i); };
-        switch (pick(6)) {
-            case 0:
-                if (!s.empty()) s.erase(at(pick(s.size())));
-                break;
-            case 1:
-                s.insert(at(pick(s.size() + 1)), fresh());
-                break;
-            case 2:
-                if (!s.empty()) std::swap(s[pick(s.size())], s[pick(s.size())]);
-                break;
-            case 3:
-                if (!s.empty()) s[pick(s.size())] = fresh();
-                break;
-            case 4:
-                s.push_back(fresh());
-                break;
-            default:
-                std::stable_sort(s.begin(), s.end(), [&](const plat::Value& a, const plat::Value& b) {
-                    return a.as<Product>()->price > b.as<Product>()->price;
-                });
-        }
-    }
+    void changeBehindTheView() { kivo::detail::changeBehindTheView(*_source, _rng, [this] { return fresh(); }); }
 
     void workOnTheRows() {
         const plat::Array before = *_source;
