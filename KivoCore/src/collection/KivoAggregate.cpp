@@ -70,15 +70,8 @@ public:
     void add(double v) {
         ++_n;
         if (v == 0 && _exponent == NoneYet) return;  // zeros so far: mean and deviations stay 0
-        if (v != 0 && (_exponent == NoneYet || std::ilogb(v) > _exponent)) {
-            const int grown = std::ilogb(v);
-            if (_exponent != NoneYet) {
-                _mean = std::ldexp(_mean, _exponent - grown);
-                _m2 = std::ldexp(_m2, 2 * (_exponent - grown));
-            }
-            _exponent = grown;
-        }
-        const double x = std::ldexp(v, -_exponent);
+        if (!(std::fabs(v) < _bound)) grow(std::ilogb(v));
+        const double x = _unit != 0 ? v * _unit : std::ldexp(v, -_exponent);
         const double delta = x - _mean;
         _mean += delta / static_cast<double>(_n);
         _m2 += delta * (x - _mean);
@@ -96,9 +89,23 @@ public:
     }
 
 private:
+    // A value of binary magnitude 2^grown, above every earlier one: what was kept is brought to the new scale.
+    void grow(int grown) {
+        if (_exponent != NoneYet) {
+            _mean = std::ldexp(_mean, _exponent - grown);
+            _m2 = std::ldexp(_m2, 2 * (_exponent - grown));
+        }
+        _exponent = grown;
+        _bound = std::ldexp(1.0, grown + 1);  // infinite past the largest finite magnitude
+        // A multiplication by 2^-e takes a value to the scale as ldexp does, where 2^-e is a double.
+        _unit = grown >= -1022 ? std::ldexp(1.0, -grown) : 0;
+    }
+
     static constexpr int NoneYet = INT_MIN;
     std::int64_t _n = 0;
     int _exponent = NoneYet;
+    double _bound = 0;  // values of a smaller magnitude leave the scale as it is
+    double _unit = 0;   // 2^-exponent, or 0 where that is no double
     double _mean = 0, _m2 = 0;
 };
 
