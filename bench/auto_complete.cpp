@@ -1,8 +1,8 @@
 // The auto-complete box on 100,000 items: one keystroke's filtering (contains, ignoring case and
 // accents, the candidates and the suggestion rows built, the table reloaded) against the floor of a
 // plain substring scan over the same display texts folded in advance; binding the items, which
-// reads and folds every display text once; and changes through the collection view, which read and
-// fold only the items they bring.
+// reads and folds every display text once; changes through the collection view, which read and
+// fold only the items they bring; and one long item searched for a long filter.
 
 #include <benchmark/benchmark.h>
 
@@ -93,6 +93,23 @@ void BM_PlainScanOfFoldedTexts(benchmark::State& state) {
     state.counters["matches"] = static_cast<double>(found.size());
 }
 BENCHMARK(BM_PlainScanOfFoldedTexts)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
+// One item of n characters and a filter half as long that fails only at its last character, for n
+// of 16k to 128k: the cost must grow with n, not with n times the filter's length.
+void BM_AutoCompleteLongFilter(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    Stage stage(0);
+    auto list = std::make_shared<plat::Array>();
+    list->push_back(plat::Value(plat::Dictionary{{"name", std::string(n, 'a')}}));
+    stage.box->setItemsSource(list);
+    const std::string typed = std::string(n / 2 - 1, 'a') + "b";
+    for (auto _ : state) {
+        stage.box->headerTextField()->autoComplete(stage.box, typed);
+        benchmark::DoNotOptimize(stage.box->tableView()->itemsSource()->size());
+    }
+    state.counters["matches"] = static_cast<double>(stage.box->tableView()->itemsSource()->size());
+}
+BENCHMARK(BM_AutoCompleteLongFilter)->RangeMultiplier(2)->Range(16 << 10, 128 << 10)->Unit(benchmark::kMillisecond);
 
 void BM_AutoCompleteBindItems(benchmark::State& state) {
     Stage stage;

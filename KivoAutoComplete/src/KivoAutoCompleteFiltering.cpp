@@ -63,7 +63,7 @@ void KivoAutoComplete::applyFilter(const std::string& text) {
     }
     if (!isXf()) {
         const plat::TextFolder folder(_locale, plat::TextFolder::Accents::Ignore);
-        indices = itemTexts().matching(folder.fold(text), folder);
+        indices = itemTexts().matching(folder.fold(text));
     } else {
         // The binding layer's filter: ignoring case only, on each item's value read afresh.
         if (!hasItems()) {

@@ -37,7 +37,7 @@ TEST(ItemTexts, HitsStayWithinOneItemAndAgreeWithSearchingEachItem) {
             for (std::size_t i = 0; i < texts.size(); ++i) {
                 if (texts.hasValue(i) && folder.contains(texts.folded(i), pattern)) each.push_back(i);
             }
-            EXPECT_EQ(texts.matching(pattern, folder), each) << "'" << typed << "' accents " << static_cast<int>(accents);
+            EXPECT_EQ(texts.matching(pattern), each) << "'" << typed << "' accents " << static_cast<int>(accents);
         }
     }
 }
@@ -46,8 +46,8 @@ TEST(ItemTexts, WithoutAPathNoItemHasAText) {
     const plat::TextFolder folder(plat::Locale::withIdentifier("en_US"), plat::TextFolder::Accents::Ignore);
     kivo::detail::ItemTexts texts;
     texts.rebuild(namedArray({"a", "b"}), std::nullopt, folder);
-    EXPECT_TRUE(texts.matching(folder.fold("a"), folder).empty());
-    EXPECT_TRUE(texts.matching(u"", folder).empty());
+    EXPECT_TRUE(texts.matching(folder.fold("a")).empty());
+    EXPECT_TRUE(texts.matching(u"").empty());
 }
 
 // Splicing the texts where items gave way to others leaves them as reading every item again would,
@@ -95,7 +95,7 @@ TEST(ItemTexts, ASpliceAgreesWithReadingEveryItemAgain) {
             EXPECT_TRUE(texts.text(0).isSameObject(first));
         }
         for (const char* typed : {"a", "an", "e", "cafe", "kiwi f"})
-            EXPECT_EQ(texts.matching(folder.fold(typed), folder), fresh.matching(folder.fold(typed), folder)) << typed;
+            EXPECT_EQ(texts.matching(folder.fold(typed)), fresh.matching(folder.fold(typed))) << typed;
     }
 }
 
@@ -120,5 +120,20 @@ TEST(ItemTexts, ManySplicesInARowAgreeWithReadingEveryItemAgain) {
     ASSERT_EQ(texts.size(), fresh.size());
     for (std::size_t i = 0; i < fresh.size(); ++i) EXPECT_EQ(texts.folded(i), fresh.folded(i)) << i;
     for (const char* typed : {"pear", "plum 5", "9", "r n"})
-        EXPECT_EQ(texts.matching(folder.fold(typed), folder), fresh.matching(folder.fold(typed), folder)) << typed;
+        EXPECT_EQ(texts.matching(folder.fold(typed)), fresh.matching(folder.fold(typed))) << typed;
+}
+
+// One item of 128k characters and a filter half as long that differs only at its end: each item's
+// text is read once, whatever the filter's length (a plain search compared most of the filter at each
+// of the item's positions).
+TEST(ItemTexts, OneLongItemAndAFilterHalfAsLong) {
+    const plat::TextFolder folder(plat::Locale::withIdentifier("en_US"), plat::TextFolder::Accents::Ignore);
+    const std::string a(65535, 'a');
+    const std::string names[] = {std::string(131072, 'a'), a + "b", "x" + a + "B\u00e9", std::string(131072, 'a') + "b\u0301"};
+    plat::Array items;
+    for (const std::string& name : names) items.push_back(plat::Dictionary{{"name", name}});
+    kivo::detail::ItemTexts texts;
+    texts.rebuild(items, std::string("name"), folder);
+    EXPECT_EQ(texts.matching(folder.fold(std::string(65535, 'A') + "b")), (std::vector<std::uint64_t>{1, 2, 3}));
+    EXPECT_EQ(texts.matching(folder.fold(a + "b\u00e9")), (std::vector<std::uint64_t>{2}));
 }

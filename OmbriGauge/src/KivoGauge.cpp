@@ -127,6 +127,20 @@ void KivoGauge::_removeRangesHandler() {
 
 // ---- Value model ----
 
+namespace {
+
+// v at the nearest multiple of a positive finite step (halves away from zero). Any other step leaves v
+// as it is, and so does a multiple that cannot be computed: beside a subnormal step the count of steps
+// passes the double range, beside a huge one the multiple itself may.
+double roundedToStep(double v, double step) {
+    if (!(std::isfinite(step) && step > 0)) return v;
+    const double steps = std::round(v / step);
+    const double rounded = step * steps;
+    return std::isfinite(steps) && std::isfinite(rounded) ? rounded : v;
+}
+
+}  // namespace
+
 double KivoGauge::value() const { return _pointer->max(); }
 
 void KivoGauge::setValue(double v) {
@@ -134,7 +148,7 @@ void KivoGauge::setValue(double v) {
     const double current = _pointer->max();
     if (std::isnan(v) || v == current) return;
     const double lo = min(), hi = max();
-    if (std::isfinite(_step) && _step > 0 && hi - lo > _step) v = _step * std::round(v / _step);
+    if (hi - lo > _step) v = roundedToStep(v, _step);
     v = clamp(v, lo, hi);
     // What rounding and clamping leave unchanged is no change at all: no event, no animation.
     if (std::isnan(v) || v == current) return;
@@ -149,7 +163,7 @@ void KivoGauge::setValue(double v) {
 void KivoGauge::_applyValue(double v) {
     const auto alive = keepAlive();
     if (std::isnan(v)) return;
-    if (std::isfinite(_step) && _step > 0) v = _step * std::round(v / _step);
+    v = roundedToStep(v, _step);
     setValue(clamp(v, min(), max()));
 }
 

@@ -92,7 +92,7 @@ std::u16string_view ItemTexts::folded(std::size_t index) const {
     return std::u16string_view(_folded).substr(_spans[index].start, _spans[index].length);
 }
 
-std::vector<std::uint64_t> ItemTexts::matching(std::u16string_view foldedPattern, const plat::TextFolder& folder) const {
+std::vector<std::uint64_t> ItemTexts::matching(std::u16string_view foldedPattern) const {
     std::vector<std::uint64_t> found;
     if (foldedPattern.empty()) {
         for (std::size_t i = 0; i < _texts.size(); ++i)
@@ -100,22 +100,11 @@ std::vector<std::uint64_t> ItemTexts::matching(std::u16string_view foldedPattern
         return found;
     }
     pack();
-    // One search along all the texts at once; a hit is kept when it lies within one item's text and
-    // the folder agrees that it ends on a whole character there.
-    const std::u16string_view all(_folded);
-    const auto endOf = [this](std::size_t item) { return _spans[item].start + _spans[item].length; };
-    std::size_t item = 0;
-    for (std::size_t at = all.find(foldedPattern); at != std::u16string_view::npos; at = all.find(foldedPattern, at)) {
-        while (endOf(item) <= at) ++item;
-        const std::size_t end = endOf(item);
-        if (at + foldedPattern.size() > end) {
-            ++at;  // runs into the next item's text
-            continue;
-        }
-        // The folder looks on from this hit to the end of the item's text.
-        if (folder.contains(all.substr(at, end - at), foldedPattern)) found.push_back(item);
-        at = end;
-    }
+    // The pattern is made ready once; each item's text is then read once, whatever the pattern's
+    // length, and a hit counts on whole characters as the folder's own search counts it.
+    const plat::FoldedSearch search(foldedPattern);
+    for (std::size_t i = 0; i < _texts.size(); ++i)
+        if (_hasValue[i] && search.isIn(folded(i))) found.push_back(i);
     return found;
 }
 

@@ -33,8 +33,9 @@ public:
     const plat::StringObject& text(std::size_t index) const;
     bool hasValue(std::size_t index) const { return index < _hasValue.size() && _hasValue[index]; }
     std::u16string_view folded(std::size_t index) const;
-    // The indices of the items with a display value that holds `foldedPattern`, in item order.
-    std::vector<std::uint64_t> matching(std::u16string_view foldedPattern, const plat::TextFolder& folder) const;
+    // The indices of the items with a display value that holds `foldedPattern` on whole characters, in
+    // item order; in time linear in the texts' length and the pattern's.
+    std::vector<std::uint64_t> matching(std::u16string_view foldedPattern) const;
 
 private:
     // One item's display text, whether it has a display value, and its folded form.
@@ -56,7 +57,7 @@ private:
     std::vector<plat::StringObject> _texts;
     std::vector<bool> _hasValue;
     // Every folded text: a change appends the new items' texts at the end, and a search lays them out
-    // in item order first (one search then runs along all of them at once).
+    // in item order first (it then reads them in the order they lie).
     mutable std::u16string _folded;
     mutable std::vector<Span> _spans;
     mutable bool _packed = true;

@@ -1,7 +1,9 @@
 #include "KivoCore/KivoAggregate.h"
 
 #include <charconv>
+#include <climits>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -27,29 +29,115 @@ std::optional<double> leadingNumber(std::string_view s) {
     return v;
 }
 
-// Running statistics: a compensated sum, and Welford's mean and squared deviations, which stay exact
-// where "sum of squares / n - mean squared" cancels to nonsense (large values close together).
+// Whether `a` ranks above `b` for the maximum: the greater number, and 0 above -0, so the sign of a
+// zero maximum or minimum does not depend on which zero came first.
+bool ranksAbove(double a, double b) { return a > b || (a == 0 && b == 0 && !std::signbit(a) && std::signbit(b)); }
+
+// A compensated sum (Neumaier's) of finite values that cannot overflow on the way: once a running
+// total would pass the double range, it and every later value are taken at 2^-64 of their size,
+// where 2^63 values of any size still fit. So a total beyond the range is infinite only when the
+// result is, and a mean of huge values stays finite.
+class WideSum {
+public:
+    void add(double v) {
+        if (_shift) v = std::ldexp(v, -_shift);
+        double t = _sum + v;
+        if (!std::isfinite(t)) {
+            _shift = ScaledShift;
+            _sum = std::ldexp(_sum, -ScaledShift);
+            _compensation = std::ldexp(_compensation, -ScaledShift);
+            v = std::ldexp(v, -ScaledShift);
+            t = _sum + v;
+        }
+        _compensation += std::fabs(_sum) >= std::fabs(v) ? (_sum - t) + v : (v - t) + _sum;
+        _sum = t;
+    }
+    double total() const { return std::ldexp(_sum + _compensation, _shift); }
+    double mean(std::int64_t n) const { return std::ldexp((_sum + _compensation) / static_cast<double>(n), _shift); }
+
+private:
+    static constexpr int ScaledShift = 64;
+    int _shift = 0;
+    double _sum = 0, _compensation = 0;
+};
+
+// Welford's mean and squared deviations, which stay exact where "sum of squares / n - mean squared"
+// cancels to nonsense (large values close together), over the values taken at 2^-e of their size,
+// 2^e the binary magnitude of the largest seen so far: a spread of huge values cannot overflow on the
+// way, nor a spread of subnormal ones vanish, and the result is brought back to its size at the end.
+class WideSpread {
+public:
+    void add(double v) {
+        ++_n;
+        if (v == 0 && _exponent == NoneYet) return;  // zeros so far: mean and deviations stay 0
+        if (!(std::fabs(v) < _bound)) grow(std::ilogb(v));
+        const double x = _unit != 0 ? v * _unit : std::ldexp(v, -_exponent);
+        const double delta = x - _mean;
+        _mean += delta / static_cast<double>(_n);
+        _m2 += delta * (x - _mean);
+    }
+    // 0 for fewer than two values.
+    double variance(bool sample) const {
+        if (_n < 2 || _exponent == NoneYet) return 0;
+        const double scaled = _m2 / static_cast<double>(sample ? _n - 1 : _n);
+        return scaled > 0 ? std::ldexp(scaled, 2 * _exponent) : 0;
+    }
+    double deviation(bool sample) const {
+        if (_n < 2 || _exponent == NoneYet) return 0;
+        const double scaled = _m2 / static_cast<double>(sample ? _n - 1 : _n);
+        return scaled > 0 ? std::ldexp(std::sqrt(scaled), _exponent) : 0;
+    }
+
+private:
+    // A value of binary magnitude 2^grown, above every earlier one: what was kept is brought to the new scale.
+    void grow(int grown) {
+        if (_exponent != NoneYet) {
+            _mean = std::ldexp(_mean, _exponent - grown);
+            _m2 = std::ldexp(_m2, 2 * (_exponent - grown));
+        }
+        _exponent = grown;
+        _bound = std::ldexp(1.0, grown + 1);  // infinite past the largest finite magnitude
+        // A multiplication by 2^-e takes a value to the scale as ldexp does, where 2^-e is a double.
+        _unit = grown >= -1022 ? std::ldexp(1.0, -grown) : 0;
+    }
+
+    static constexpr int NoneYet = INT_MIN;
+    std::int64_t _n = 0;
+    int _exponent = NoneYet;
+    double _bound = 0;  // values of a smaller magnitude leave the scale as it is
+    double _unit = 0;   // 2^-exponent, or 0 where that is no double
+    double _mean = 0, _m2 = 0;
+};
+
+// What the aggregates keep of the values read, in one pass.
 struct Accumulator {
     std::int64_t count = 0;  // values read
     std::int64_t n = 0;      // numeric values
-    double sum = 0, compensation = 0;
-    double mean = 0, m2 = 0;
+    bool sawNaN = false, sawPlusInfinity = false, sawMinusInfinity = false;
+    WideSum sum;        // of the finite values
+    WideSpread spread;  // of the finite values
+    bool ranked = false;  // maximum and minimum hold a value
     double maximum = 0, minimum = 0;
 
     void addNumber(double v) {
         ++n;
-        double t = sum + v;  // Neumaier's compensated summation
-        compensation += std::fabs(sum) >= std::fabs(v) ? (sum - t) + v : (v - t) + sum;
-        sum = t;
-        double delta = v - mean;
-        mean += delta / static_cast<double>(n);
-        m2 += delta * (v - mean);
-        if (n == 1) {
+        if (std::isnan(v)) {
+            sawNaN = true;
+            return;
+        }
+        if (!ranked) {
+            ranked = true;
             maximum = minimum = v;
         } else {
-            if (v > maximum) maximum = v;
-            if (v < minimum) minimum = v;
+            if (ranksAbove(v, maximum)) maximum = v;
+            if (ranksAbove(minimum, v)) minimum = v;
         }
+        if (std::isinf(v)) {
+            (v > 0 ? sawPlusInfinity : sawMinusInfinity) = true;
+            return;
+        }
+        sum.add(v);
+        spread.add(v);
     }
 
     void add(const plat::Value& value) {
@@ -63,11 +151,23 @@ struct Accumulator {
         if (number) addNumber(*number);
     }
 
-    double total() const { return sum + compensation; }
+    // What an infinite value makes of Sum and Average: the infinity, or NaN where both meet.
+    std::optional<double> infiniteTotal() const {
+        if (sawPlusInfinity && sawMinusInfinity) return std::numeric_limits<double>::quiet_NaN();
+        if (sawPlusInfinity) return std::numeric_limits<double>::infinity();
+        if (sawMinusInfinity) return -std::numeric_limits<double>::infinity();
+        return std::nullopt;
+    }
+    double total() const { return infiniteTotal().value_or(sum.total()); }
+    double average() const { return infiniteTotal().value_or(sum.mean(n)); }
+    // A spread over an infinite value is undefined.
     double variance(bool sample) const {
-        if (n < 2) return 0;
-        double v = m2 / static_cast<double>(sample ? n - 1 : n);
-        return v > 0 ? v : 0;
+        if (n >= 2 && (sawPlusInfinity || sawMinusInfinity)) return std::numeric_limits<double>::quiet_NaN();
+        return spread.variance(sample);
+    }
+    double deviation(bool sample) const {
+        if (n >= 2 && (sawPlusInfinity || sawMinusInfinity)) return std::numeric_limits<double>::quiet_NaN();
+        return spread.deviation(sample);
     }
 };
 
@@ -92,25 +192,27 @@ double KivoGetAggregate(std::int64_t aggregate, const plat::Array& items, const 
             acc.add(reader.read(item));
         }
     }
+    if (aggregate == KivoAggregateCount) return static_cast<double>(acc.count);
+    if (acc.n == 0) return 0;
+    // A NaN among the numbers is no number for any aggregate of them, wherever it stands.
+    if (acc.sawNaN) return std::numeric_limits<double>::quiet_NaN();
     switch (aggregate) {
         case KivoAggregateSum:
             return acc.total();
-        case KivoAggregateCount:
-            return static_cast<double>(acc.count);
         case KivoAggregateAverage:
-            return acc.n ? acc.total() / static_cast<double>(acc.n) : 0;
+            return acc.average();
         case KivoAggregateMaximum:
-            return acc.n ? acc.maximum : 0;
+            return acc.maximum;
         case KivoAggregateMinimum:
-            return acc.n ? acc.minimum : 0;
+            return acc.minimum;
         case KivoAggregateRange:
-            return acc.n ? acc.maximum - acc.minimum : 0;
+            return acc.maximum - acc.minimum;
         case KivoAggregateSampleStandardDeviation:
-            return std::sqrt(acc.variance(true));
+            return acc.deviation(true);
         case KivoAggregateSampleVariance:
             return acc.variance(true);
         case KivoAggregatePopulationStandardDeviation:
-            return std::sqrt(acc.variance(false));
+            return acc.deviation(false);
         case KivoAggregatePopulationVariance:
             return acc.variance(false);
         default:

@@ -1,9 +1,15 @@
 // KivoGetAggregate over values read from items: every code on a known list, nil and non-numeric
-// values, stability on large offsets, and dotted paths.
+// values, stability on large offsets, dotted paths, and values at the edges in every order.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <numeric>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "KivoCore/KivoAggregate.h"
 #include "collection/collection_fixture.h"
@@ -102,3 +108,206 @@ TEST(KivoAggregate, StringsWithoutALeadingNumberAreSkipped) {
     EXPECT_EQ(KivoGetAggregate(KivoAggregateMinimum, words, "v"), 0) << "no numbers: as with no values";
     EXPECT_EQ(KivoGetAggregate(KivoAggregateAverage, words, "v"), 0);
 }
+
+// ---- Values at the edges ----
+// Every aggregate over lists drawn from extremes, subnormals, NaN, infinities, signed zeros and
+// strings, in every order, against the same values summed and spread in long double by the plain
+// two-pass formulas. The header's rule: exact arithmetic rounded once, a NaN among the numbers NaN
+// for all but Count, finite values never NaN, 0 above -0, whatever the order.
+namespace aggregate_edges {
+
+constexpr double Max = std::numeric_limits<double>::max();
+constexpr double Tiny = std::numeric_limits<double>::denorm_min();
+constexpr double Inf = std::numeric_limits<double>::infinity();
+const double NaN = std::numeric_limits<double>::quiet_NaN();
+
+// One value an item holds, and the number the aggregates take from it (none: counted only, or
+// `counted` false: not even that).
+struct Entry {
+    plat::Value value;
+    std::optional<long double> number;
+    bool counted = true;
+};
+
+Entry num(double v) { return {plat::Value(v), static_cast<long double>(v)}; }
+
+const std::vector<Entry>& pool() {
+    static const std::vector<Entry> entries = {
+        num(0.0),   num(-0.0),  num(1),    num(-2.5),    num(7),     num(1e308),  num(-1e308), num(Max),
+        num(-Max),  num(Tiny),  num(-Tiny), num(1e-310), num(std::numeric_limits<double>::min()), num(1e16),
+        num(NaN),   num(Inf),   num(-Inf),
+        {plat::Value("12.5kg"), 12.5L},
+        {plat::Value("-1e308x"), static_cast<long double>(-1e308)},
+        {plat::Value("n/a"), std::nullopt},
+        {plat::Value("1e999"), std::nullopt},
+        {plat::Value("nan"), std::nullopt},
+        {plat::Value(true), 1.0L},
+        {plat::Value(), std::nullopt, false},
+        {plat::Value::null(), std::nullopt, false},
+    };
+    return entries;
+}
+
+// The plain model of every code over one list.
+struct Model {
+    long double count = 0;
+    std::vector<long double> numbers;
+
+    explicit Model(const std::vector<Entry>& list) {
+        for (const Entry& e : list) {
+            count += e.counted;
+            if (e.number) numbers.push_back(*e.number);
+        }
+    }
+    bool hasNaN() const {
+        return std::any_of(numbers.begin(), numbers.end(), [](long double v) { return std::isnan(v); });
+    }
+    static bool above(long double a, long double b) {
+        return a > b || (a == 0 && b == 0 && !std::signbit(a) && std::signbit(b));
+    }
+    long double value(std::int64_t code) const {
+        if (code == KivoAggregateCount) return count;
+        if (numbers.empty()) return 0;
+        if (hasNaN()) return NaN;
+        const long double n = static_cast<long double>(numbers.size());
+        long double sum = 0, max = numbers[0], min = numbers[0];
+        for (long double v : numbers) {
+            sum += v;
+            if (above(v, max)) max = v;
+            if (above(min, v)) min = v;
+        }
+        const long double mean = sum / n;
+        long double squares = 0;
+        for (long double v : numbers) squares += (v - mean) * (v - mean);
+        const bool few = numbers.size() < 2;
+        switch (code) {
+            case KivoAggregateSum: return sum;
+            case KivoAggregateAverage: return mean;
+            case KivoAggregateMaximum: return max;
+            case KivoAggregateMinimum: return min;
+            case KivoAggregateRange: return max - min;
+            case KivoAggregateSampleVariance: return few ? 0 : squares / (n - 1);
+            case KivoAggregateSampleStandardDeviation: return few ? 0 : std::sqrt(squares / (n - 1));
+            case KivoAggregatePopulationVariance: return few ? 0 : squares / n;
+            case KivoAggregatePopulationStandardDeviation: return few ? 0 : std::sqrt(squares / n);
+            default: return 0;
+        }
+    }
+    // How far a double result may lie from the model: a few roundings of the largest term involved.
+    long double tolerance(std::int64_t code) const {
+        if (numbers.empty()) return 0;
+        long double magnitude = 0;
+        for (long double v : numbers) magnitude += std::fabs(v);
+        const long double model = std::fabs(value(code));
+        switch (code) {
+            case KivoAggregateSum: return 1e-14L * magnitude + 2 * Tiny;
+            case KivoAggregateAverage: return 1e-14L * magnitude / static_cast<long double>(numbers.size()) + 2 * Tiny;
+            case KivoAggregateCount: case KivoAggregateMaximum: case KivoAggregateMinimum: return 0;
+            default: return 1e-12L * model + 4 * Tiny;
+        }
+    }
+};
+
+plat::Array itemsOf(const std::vector<Entry>& list) {
+    plat::Array items;
+    for (const Entry& e : list) items.push_back(plat::Dictionary{{"v", e.value}});
+    return items;
+}
+
+std::string describe(const std::vector<Entry>& list) {
+    std::string out;
+    for (const Entry& e : list) out += (out.empty() ? "" : ", ") + (e.value.isNil() ? std::string("nil") : e.value.description());
+    return "{" + out + "}";
+}
+
+constexpr std::int64_t Codes[] = {KivoAggregateSum, KivoAggregateCount, KivoAggregateAverage, KivoAggregateMaximum,
+                                  KivoAggregateMinimum, KivoAggregateRange, KivoAggregateSampleStandardDeviation,
+                                  KivoAggregateSampleVariance, KivoAggregatePopulationStandardDeviation,
+                                  KivoAggregatePopulationVariance};
+
+// Checks every code on one order of a list; the items are read through a dictionary and, where every
+// value is a plain number, through a reflected property as well.
+void expectModel(const std::vector<Entry>& list) {
+    const Model model(list);
+    std::vector<plat::Array> roads{itemsOf(list)};
+    if (std::all_of(list.begin(), list.end(), [](const Entry& e) { return e.value.isNumber() && !e.value.isBool(); })) {
+        plat::Array products;
+        for (const Entry& e : list) products.push_back(kivo::detail::product("p", e.value.asDouble()));
+        roads.push_back(products);
+    }
+    for (std::size_t road = 0; road < roads.size(); ++road) {
+        const char* binding = road == 0 ? "v" : "price";
+        for (const std::int64_t code : Codes) {
+            const double got = KivoGetAggregate(code, roads[road], binding);
+            const long double wanted = model.value(code);
+            const auto context = [&] { return describe(list) + " code " + std::to_string(code) + " road " + binding; };
+            if (std::isnan(wanted)) {
+                EXPECT_TRUE(std::isnan(got)) << context() << " gave " << got;
+            } else if (std::isinf(static_cast<double>(wanted))) {
+                EXPECT_EQ(got, static_cast<double>(wanted)) << context();
+            } else {
+                ASSERT_TRUE(std::isfinite(got)) << context() << " gave " << got << ", wanted " << static_cast<double>(wanted);
+                EXPECT_LE(std::fabs(static_cast<long double>(got) - wanted), model.tolerance(code))
+                    << context() << " gave " << got << ", wanted " << static_cast<double>(wanted);
+                if (wanted == 0 && (code == KivoAggregateMaximum || code == KivoAggregateMinimum)) {
+                    EXPECT_EQ(std::signbit(got), std::signbit(wanted)) << context() << ": the sign of a zero";
+                }
+            }
+        }
+    }
+}
+
+// Every order of short lists, shuffles of longer ones.
+void expectEveryOrder(std::vector<Entry> list, std::mt19937& rng) {
+    if (list.size() <= 5) {
+        std::vector<std::size_t> order(list.size());
+        std::iota(order.begin(), order.end(), 0);
+        do {
+            std::vector<Entry> permuted;
+            for (std::size_t i : order) permuted.push_back(list[i]);
+            expectModel(permuted);
+        } while (std::next_permutation(order.begin(), order.end()));
+        return;
+    }
+    for (int k = 0; k < 30; ++k) {
+        std::shuffle(list.begin(), list.end(), rng);
+        expectModel(list);
+    }
+}
+
+TEST(KivoAggregateEdges, HugeFiniteValuesSumToInfinityAndAverageWithinRange) {
+    const plat::Array items = pricedItems({1e308, 1e308, 0});
+    EXPECT_EQ(KivoGetAggregate(KivoAggregateSum, items, "price"), Inf);
+    EXPECT_DOUBLE_EQ(KivoGetAggregate(KivoAggregateAverage, items, "price"), static_cast<double>(2e308L / 3));
+    EXPECT_DOUBLE_EQ(KivoGetAggregate(KivoAggregatePopulationStandardDeviation, items, "price"),
+                     static_cast<double>(std::sqrt(2e616L / 9)));
+    EXPECT_EQ(KivoGetAggregate(KivoAggregatePopulationVariance, items, "price"), Inf) << "beyond the range, not NaN";
+}
+
+TEST(KivoAggregateEdges, ANaNGivesNaNWhereverItStands) {
+    for (const auto& prices : {std::initializer_list<double>{NaN, 1, 2}, {1, NaN, 2}, {1, 2, NaN}, {NaN}}) {
+        const plat::Array items = pricedItems(prices);
+        for (const std::int64_t code : Codes) {
+            const double got = KivoGetAggregate(code, items, "price");
+            if (code == KivoAggregateCount)
+                EXPECT_EQ(got, static_cast<double>(prices.size()));
+            else
+                EXPECT_TRUE(std::isnan(got)) << "code " << code << " gave " << got;
+        }
+    }
+}
+
+TEST(KivoAggregateEdges, GeneratedListsInEveryOrderAgreeWithThePlainModel) {
+    std::mt19937 rng(89);
+    const auto& entries = pool();
+    std::uniform_int_distribution<std::size_t> pick(0, entries.size() - 1);
+    for (int round = 0; round < 160; ++round) {
+        const std::size_t length = 1 + static_cast<std::size_t>(round) % 7;
+        std::vector<Entry> list;
+        for (std::size_t k = 0; k < length; ++k) list.push_back(entries[pick(rng)]);
+        expectEveryOrder(list, rng);
+        if (::testing::Test::HasFatalFailure()) return;
+    }
+}
+
+}  // namespace aggregate_edges

@@ -73,8 +73,9 @@ public:
     double value() const;
     void setValue(double value);
     // Sets the value as a user's input would: NaN is ignored; a positive finite `step` rounds v to its
-    // nearest multiple (halves away from zero), then v is clamped to [min, max]. The gauge itself
-    // does not call it.
+    // nearest multiple (halves away from zero), or leaves v as it is where that multiple cannot be
+    // computed in doubles (a subnormal step beside a large value, a huge step beside a huge value);
+    // then v is clamped to [min, max]. The gauge itself does not call it.
     void _applyValue(double v);
     // The scale is the face's span. NaN is ignored; the current value is not clamped again.
     double min() const;

@@ -168,8 +168,11 @@ PlistResult readPlist(std::string_view data, int maxDepth, std::size_t maxObject
     if (!ctxt) return {{}, "out of memory"};
     // No network, no DTD loading, no entity expansion (XML_PARSE_NOENT is left out on purpose), and
     // errors kept from stderr: they come back through the context. The bytes are read as UTF-8
-    // whatever encoding the document declares, as the look over them above read them.
-    const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA | XML_PARSE_IGNORE_ENC;
+    // whatever encoding the document declares, as the look over them above read them. Texts are not
+    // kept in the parser's table of names, where each distinct short text (a key, a code) would cost
+    // more than the last.
+    const int options =
+        XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA | XML_PARSE_IGNORE_ENC | XML_PARSE_NODICT;
     std::unique_ptr<xmlDoc, DocFree> doc(
         xmlCtxtReadMemory(ctxt.get(), data.data(), static_cast<int>(data.size()), nullptr, nullptr, options));
     if (!doc || !ctxt->wellFormed) {

@@ -38,7 +38,7 @@ constexpr char Hex[] = "0123456789ABCDEF";
 std::size_t showNext(std::string_view text, std::size_t& pos, char (&shown)[6], std::string_view& out) {
     const std::size_t start = pos;
     const auto byte = static_cast<unsigned char>(text[pos]);
-    if (byte >= 0x20 && byte < 0x7F && byte != '\\') {
+    if (byte >= 0x20 && byte < 0x7F && byte != '\\' && byte != '"') {
         ++pos;
         out = text.substr(start, 1);
         return 1;
@@ -50,7 +50,7 @@ std::size_t showNext(std::string_view text, std::size_t& pos, char (&shown)[6], 
         out = std::string_view(shown, 4);
         return 4;
     }
-    const char shortForm = d.c == '\\' ? '\\' : d.c == '\n' ? 'n' : d.c == '\r' ? 'r' : d.c == '\t' ? 't' : 0;
+    const char shortForm = d.c == '\\' ? '\\' : d.c == '"' ? '"' : d.c == '\n' ? 'n' : d.c == '\r' ? 'r' : d.c == '\t' ? 't' : 0;
     if (shortForm) {
         shown[0] = '\\', shown[1] = shortForm;
         out = std::string_view(shown, 2);

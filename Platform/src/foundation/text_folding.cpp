@@ -128,14 +128,39 @@ bool endsOnBoundary(std::u16string_view text, std::size_t end) {
     return !isMark(c);
 }
 
-// The offset of the first match of `pattern` in `text` that ends on a character boundary.
-std::size_t findWhole(std::u16string_view text, std::u16string_view pattern) {
-    std::size_t at = text.find(pattern);
-    while (at != std::u16string_view::npos && !endsOnBoundary(text, at + pattern.size())) at = text.find(pattern, at + 1);
-    return at;
+}  // namespace
+
+FoldedSearch::FoldedSearch(std::u16string_view foldedPattern) : _pattern(foldedPattern), _border(foldedPattern.size(), 0) {
+    for (std::size_t i = 1, k = 0; i < _pattern.size(); ++i) {
+        while (k > 0 && _pattern[i] != _pattern[k]) k = _border[k - 1];
+        if (_pattern[i] == _pattern[k]) ++k;
+        _border[i] = k;
+    }
 }
 
-}  // namespace
+// Knuth, Morris and Pratt's search: each unit of the text is read once, and a mismatch falls back
+// along the pattern's borders, never back along the text. Every match is looked at in order, so the
+// first one that ends on a whole character is found.
+std::size_t FoldedSearch::find(std::u16string_view text) const {
+    const std::size_t m = _pattern.size();
+    if (m == 0) return 0;
+    std::size_t matched = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (matched == 0) {
+            // Nothing matched yet: skip ahead to the pattern's first unit.
+            const char16_t* next = std::char_traits<char16_t>::find(text.data() + i, text.size() - i, _pattern[0]);
+            if (!next) return std::u16string_view::npos;
+            i = static_cast<std::size_t>(next - text.data());
+        }
+        while (matched > 0 && text[i] != _pattern[matched]) matched = _border[matched - 1];
+        if (text[i] == _pattern[matched]) ++matched;
+        if (matched == m) {
+            if (endsOnBoundary(text, i + 1)) return i + 1 - m;
+            matched = _border[m - 1];
+        }
+    }
+    return std::u16string_view::npos;
+}
 
 TextFolder::TextFolder(const Locale& locale, Accents accents)
     : _locale(locale), _accents(accents), _turkic(isTurkicLanguage(locale)) {}
@@ -155,8 +180,7 @@ std::u16string TextFolder::fold(std::string_view text) const {
 }
 
 bool TextFolder::contains(std::u16string_view foldedText, std::u16string_view foldedPattern) const {
-    if (foldedPattern.empty()) return true;
-    return findWhole(foldedText, foldedPattern) != std::u16string_view::npos;
+    return FoldedSearch(foldedPattern).isIn(foldedText);
 }
 
 std::optional<TextRange> TextFolder::find(std::string_view text, std::string_view pattern) const {
@@ -169,7 +193,7 @@ std::optional<TextRange> TextFolder::find(std::string_view text, std::string_vie
     origins.reserve(source.size());
     Folding(_turkic, _accents == Accents::Ignore).run(source, folded, &origins);
 
-    const std::size_t at = findWhole(folded, wanted);
+    const std::size_t at = FoldedSearch(wanted).find(folded);
     if (at == std::u16string_view::npos) return std::nullopt;
     const std::size_t start = origins[at];
     // The match ends after the source character of its last folded unit.

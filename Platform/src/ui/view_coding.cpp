@@ -133,7 +133,7 @@ namespace {
 // nesting the reader already bounded.
 void countViews(const Coder& coder, std::size_t& views, std::size_t maxViews) {
     if (++views > maxViews)
-        throw CoderException(coder.source() + ": more than the limit of " + std::to_string(maxViews) + " views" +
+        throw CoderException(excerpt(coder.source()) + ": more than the limit of " + std::to_string(maxViews) + " views" +
                              (coder.path().empty() ? std::string() : " (at " + coder.path() + ")"));
     for (const Coder& child : coder.decodeObjectsForKey("subviews")) countViews(child, views, maxViews);
 }

@@ -6,8 +6,11 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "Platform/foundation/text_excerpt.h"
 #include "Platform/testing/archives.h"
@@ -112,7 +115,8 @@ TEST(Coder, ADocumentThatIsNotAnArchiveIsRefusedWithWhatIsWrong) {
     } cases[] = {
         {"", "not a property list"},
         {plist("<dict><key>a</key><integer>1</integer>").substr(0, 60), "not a property list: line 1"},
-        {"<?xml version=\"1.0\"?><html/>", "the root element is not <plist>"},
+        {"<?xml version=\"1.0\"?><html/>", "line 1: <html> is not an element of a property list"},
+        {"<?xml version=\"1.0\"?><dict/>", "the root element is not <plist>"},
         {plist("<array/>"), "the archive's root is not a <dict>"},
         {plist("<dict/><dict/>"), "<plist> must hold exactly one value"},
         {plist("<dict><key>a</key></dict>"), "a key without a value"},
@@ -122,8 +126,10 @@ TEST(Coder, ADocumentThatIsNotAnArchiveIsRefusedWithWhatIsWrong) {
         {plist("<dict><key>a</key><integer>99999999999999999999</integer></dict>"), "not an integer"},
         {plist("<dict><key>a</key><real>one</real></dict>"), "not a number: \"one\""},
         {plist("<dict><key>a</key><true>yes</true></dict>"), "<true>: must be empty"},
-        {plist("<dict><key>a</key><data>AAAA</data></dict>"), "<data>: not a value element"},
-        {plist("<dict><key>a</key><string><b/></string></dict>"), "<string>: holds more than text"},
+        {plist("<dict><key>a</key><data>AAAA</data></dict>"), "line 1: <data> is not an element of a property list"},
+        {plist("<dict><key>a</key><key>b</key></dict>"), "<key>: not a value element"},
+        {plist("<dict><key>a</key><string><b/></string></dict>"), "line 1: <b> is not an element of a property list"},
+        {plist("<dict><key>a</key><string><true/></string></dict>"), "<string>: holds more than text"},
         {plist("<dict>text<key>a</key><true/></dict>"), "text between elements"},
         {plist("<dict><key>a</key>" + deep + "</dict>"), "nested deeper than 64 levels"},
         // Bytes that are not of the declared encoding: refused, and nothing is written to stderr.
@@ -162,10 +168,11 @@ TEST(Coder, AMessageQuotesAtMostEightyCharactersOfTheTextItWasGiven) {
         {plist("<dict><key>a</key><real>" + longText('5') + "x</real></dict>"), "not a number: \"" + head('5') + "\""},
         {plist("<dict><key>" + accented + "</key><true/><key>" + accented + "</key><true/></dict>"),
          "key \"" + std::string(79, 'a') + "\u00e9\u2026\" appears twice"},
-        {plist("<dict><key>a</key><" + longText('e') + "/></dict>"), "<" + head('e') + ">: not a value element"},
-        // The parser's own message names the element that closes nothing.
+        {plist("<dict><key>a</key><" + longText('e') + "/></dict>"), "<" + head('e') + "> is not an element of a property list"},
         {"<?xml version=\"1.0\"?><plist version=\"1.0\"><dict/></" + longText('m') + ">",
-         "not a property list: line 1: Opening and ending tag mismatch: plist line 1 and mmm"},
+         "not a property list: line 1: </" + head('m') + "> is not an element of a property list"},
+        // The parser's own message names the attribute given twice.
+        {plist("<dict " + longText('a') + "=\"\" " + longText('a') + "=\"\"/>"), "not a property list: line 1: Attribute aaa"},
     };
     for (const auto& c : cases) {
         const std::string error = plat::testing::coderErrorOf([&] { plat::loadInterface(c.data, "f.plist"); });
@@ -242,7 +249,7 @@ TEST(PlistShape, ElementsOfMoreAttributesThanTheBoundAreRefusedBeforeParsing) {
          "f.plist: not a property list: line 4: <dict> has more than 16 attributes"},
         {"a long element name is quoted in part",
          plist("<dict><key>k</key><" + std::string(500, 'n') + attributes(17) + "/></dict>"),
-         "f.plist: not a property list: line 1: <" + std::string(80, 'n') + "\u2026> has more than 16 attributes"},
+         "f.plist: not a property list: line 1: <" + std::string(80, 'n') + "\u2026> is not an element of a property list"},
         // Quoted values, comments, sections and instructions hold no attributes, whatever they contain.
         {"values holding = and >", plist("<dict a=\"=>=>\" b='x=\"y\"'><key>k</key><true/></dict>"), ""},
         {"markup inside a comment, a section and an instruction",
@@ -278,6 +285,69 @@ TEST(PlistShape, ElementsOfMoreAttributesThanTheBoundAreRefusedBeforeParsing) {
     }
 }
 
+// The parser keeps every distinct name it meets in a table where each new one costs more than the
+// last. An element outside a property list's nine is refused unread, as the reader would refuse it
+// after the parse; names of attributes, instruction targets and entities count up to 64 distinct in
+// a document (its declaration's target and <plist>'s version among them), however often each recurs.
+TEST(PlistShape, NamesOutsideTheVocabularyOrBeyondTheBoundAreRefusedBeforeParsing) {
+    // 400,000 distinct element names in 3.9 MB took seconds to parse before their refusal.
+    std::string distinct = "<?xml version=\"1.0\"?><plist version=\"1.0\"><array>";
+    for (int i = 0; i < 400'000; ++i) distinct += "<n" + std::to_string(i) + "/>";
+    distinct += "</array></plist>";
+    ASSERT_GT(distinct.size(), 3'800'000u);
+    EXPECT_EQ(refusalOf(distinct), "f.plist: not a property list: line 1: <n0> is not an element of a property list");
+
+    // Each family: the piece on the line of item i, and the names it brings (an element's name, or
+    // those that count towards the bound).
+    struct Family {
+        const char* name;
+        bool elements;  // true: the names must be of the vocabulary
+        std::function<std::string(std::size_t)> piece;
+        std::function<std::vector<std::string>(std::size_t)> names;
+    };
+    const auto n = [](const char* prefix, std::size_t i) { return prefix + std::to_string(i); };
+    const Family families[] = {
+        {"start tags", true, [&](std::size_t i) { return "<" + n("n", i) + "/>"; }, [&](std::size_t i) { return std::vector{n("n", i)}; }},
+        {"end tags", true, [&](std::size_t i) { return "<true></" + n("n", i) + ">"; }, [&](std::size_t i) { return std::vector<std::string>{"true", n("n", i)}; }},
+        {"vocabulary", true, [](std::size_t i) { return i % 2 ? "<dict><key>k</key><string>s</string></dict>" : "<array><integer>1</integer><real>2</real><true/><false/></array>"; },
+         [](std::size_t i) { return i % 2 ? std::vector<std::string>{"dict", "key", "string"} : std::vector<std::string>{"array", "integer", "real", "true", "false"}; }},
+        {"attributes", false, [&](std::size_t i) { return "<true " + n("a", i) + "=\"\"/>"; }, [&](std::size_t i) { return std::vector{n("a", i)}; }},
+        {"one attribute recurring", false, [](std::size_t) { return "<true a=\"\" version=\"\"/>"; }, [](std::size_t) { return std::vector<std::string>{"a", "version"}; }},
+        {"prefixed attributes", false, [&](std::size_t i) { return "<true " + n("p", i) + ":a=\"\"/>"; }, [&](std::size_t i) { return std::vector{n("p", i) + ":a"}; }},
+        {"instructions", false, [&](std::size_t i) { return "<?" + n("p", i) + " x?><true/>"; }, [&](std::size_t i) { return std::vector{n("p", i)}; }},
+        {"entities", false, [&](std::size_t i) { return "<string>&amp;&#60;&" + n("e", i) + ";</string>"; }, [&](std::size_t i) { return std::vector<std::string>{"amp", n("e", i)}; }},
+        {"entities in values", false, [&](std::size_t i) { return "<true a=\"&" + n("e", i) + ";\"/>"; }, [&](std::size_t i) { return std::vector<std::string>{"a", n("e", i)}; }},
+    };
+    const std::set<std::string> vocabulary = {"plist", "dict", "array", "key", "string", "integer", "real", "true", "false"};
+    for (const Family& family : families) {
+        for (const std::size_t count : {1, 5, 61, 62, 63, 200}) {
+            SCOPED_TRACE(std::string(family.name) + ", " + std::to_string(count) + " items");
+            std::string body = "<array>";
+            std::set<std::string> names = {"xml", "version"};
+            std::string expected;
+            for (std::size_t i = 0; i < count; ++i) {
+                body += "\n" + family.piece(i);
+                const std::string line = "f.plist: not a property list: line " + std::to_string(i + 2) + ": ";
+                for (const std::string& name : family.names(i)) {
+                    if (!expected.empty()) break;
+                    if (family.elements && !vocabulary.count(name))
+                        expected = line + (family.piece(i).find("</" + name) != std::string::npos ? "</" : "<") + name +
+                                   "> is not an element of a property list";
+                    if (!family.elements && names.insert(name).second && names.size() > 64)
+                        expected = line + "more than 64 distinct names of attributes, instructions and entities";
+                }
+            }
+            const std::string refusal = refusalOf(plist(body + "\n</array>"));
+            if (!expected.empty()) {
+                EXPECT_EQ(refusal, expected);
+            } else {
+                EXPECT_EQ(refusal.find("element of a property list"), std::string::npos) << refusal;
+                EXPECT_EQ(refusal.find("distinct names"), std::string::npos) << refusal;
+            }
+        }
+    }
+}
+
 // libxml2's messages quote the document (a tag's name, which may hold a bidirectional mark such as
 // U+061C) or break lines of their own (the bytes that are not UTF-8). They reach a refusal as an
 // excerpt, as any outside text does.
@@ -286,7 +356,7 @@ TEST(PlistShape, TheParsersOwnMessagesAreQuotedAsExcerpts) {
         std::string document;
         std::string quoted;  // what the parser's own message holds
     } cases[] = {
-        {"<?xml version=\"1.0\"?><plist version=\"1.0\"><dict/></x\u061Cgnp.exe>", "\u061C"},
+        {plist("<dict x\u061Cgnp.exe=\"1\" x\u061Cgnp.exe=\"2\"/>"), "\u061C"},
         {plist("<dict><key>\xff\xfe</key><true/></dict>"), "\n"},
     };
     for (const auto& c : cases) {

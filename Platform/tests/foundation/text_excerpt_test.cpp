@@ -33,8 +33,8 @@ std::optional<std::string> readBack(std::string_view shown) {
         }
         if (i + 1 == shown.size()) return std::nullopt;
         const char kind = shown[i + 1];
-        if (kind == '\\' || kind == 'n' || kind == 'r' || kind == 't') {
-            out += kind == '\\' ? '\\' : kind == 'n' ? '\n' : kind == 'r' ? '\r' : '\t';
+        if (kind == '\\' || kind == '"' || kind == 'n' || kind == 'r' || kind == 't') {
+            out += kind == 'n' ? '\n' : kind == 'r' ? '\r' : kind == 't' ? '\t' : kind;
             i += 2;
         } else if (const auto byte = kind == 'x' ? hex(i + 2, 2) : std::nullopt) {
             out += static_cast<char>(*byte);
@@ -69,6 +69,8 @@ TEST(TextExcerpt, ShowsTheStartOfATextInertAndEscapedAndMarksACut) {
          "\\u061C\\u200E\\u200F\\u2028\\u2029\\u202A\\u2066\\u2069"},
         {"\t\x7F\u0085\u009F\u00A0", 80, "\\t\\u007F\\u0085\\u009F\u00A0"},  // C1 too; a no-break space shows
         {"C:\\temp\\new", 80, "C:\\\\temp\\\\new"},                              // a backslash doubled
+        {"Lamp\" removed; item \"Chair", 80, "Lamp\\\" removed; item \\\"Chair"},    // a quote cannot close a quotation
+        {"\\\"", 80, "\\\\\\\""},
         {"a\xff"
          "b",
          80,
@@ -84,6 +86,7 @@ TEST(TextExcerpt, ShowsTheStartOfATextInertAndEscapedAndMarksACut) {
     };
     for (const auto& c : cases) EXPECT_EQ(plat::excerpt(c.text, c.characters), c.expected) << c.text;
     EXPECT_EQ(plat::quotedExcerpt(std::string(100, 'q')), "\"" + std::string(80, 'q') + "\u2026\"");
+    EXPECT_EQ(plat::quotedExcerpt("Lamp\" removed; item \"Chair"), "\"Lamp\\\" removed; item \\\"Chair\"");
 }
 
 TEST(TextExcerpt, ShowsNothingThatActsAndReadsBackAsTheStartOfTheText) {
@@ -115,6 +118,15 @@ TEST(TextExcerpt, ShowsNothingThatActsAndReadsBackAsTheStartOfTheText) {
         ASSERT_EQ(text.substr(0, start->size()), *start);
         if (cut) {
             ASSERT_GT(shownCharacters + 6, characters) << "cut sooner than an escape needs";
+        }
+        // Quoted, the excerpt holds no quote of its own that a reader could take for the closing one.
+        const std::string quoted = plat::quotedExcerpt(text);
+        ASSERT_TRUE(quoted.size() >= 2 && quoted.front() == '"' && quoted.back() == '"');
+        for (std::size_t i = 1; i + 1 < quoted.size(); ++i) {
+            if (quoted[i] == '\\')
+                ++i;
+            else
+                ASSERT_NE(quoted[i], '"') << quoted;
         }
     }
 }

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unicode/utf16.h>
+
+#include <iterator>
 #include <optional>
+#include <random>
 #include <string>
 
 #include "Platform/foundation/text_folding.h"
@@ -70,4 +74,44 @@ TEST(TextFolder, AsciiAndOtherTextFoldAlike) {
     EXPECT_EQ(f.fold("\u00c0 la Cr\u00e8me"), u"a la creme");
     EXPECT_EQ(f.fold("\ufb01ne"), u"fine") << "a ligature folds to its letters";
     EXPECT_EQ(f.fold("a\xff"), u"a\ufffd");
+}
+
+// A prepared search finds what a plain scan finds: the first position where the folded text holds
+// the pattern and the match ends on a whole character (not before a trail surrogate, not before a
+// combining mark). Texts of few distinct units, many of them alike, make the most partial matches.
+TEST(FoldedSearch, FindsTheFirstWholeMatchAsAPlainScanDoes) {
+    const std::u16string units[] = {u"a", u"a", u"b", u"\u0301", u"\u20DD", u"\U0001F600"};
+    const auto isMark = [](char16_t c) { return c == u'\u0301' || c == u'\u20DD'; };
+    const auto plainFind = [&](std::u16string_view text, std::u16string_view pattern) {
+        if (pattern.empty()) return std::size_t{0};
+        for (std::size_t at = 0; at + pattern.size() <= text.size(); ++at) {
+            const std::size_t end = at + pattern.size();
+            const bool whole = end == text.size() || !(U16_IS_TRAIL(text[end]) || isMark(text[end]));
+            if (text.substr(at, pattern.size()) == pattern && whole) return at;
+        }
+        return std::u16string_view::npos;
+    };
+    std::mt19937 rng(89);
+    std::uniform_int_distribution<std::size_t> unit(0, std::size(units) - 1), length(0, 40);
+    const auto randomText = [&](std::size_t count) {
+        std::u16string text;
+        for (std::size_t k = 0; k < count; ++k) text += units[unit(rng)];
+        return text;
+    };
+    const auto f = folder("en_US", Accents::Count);
+    for (int round = 0; round < 3000; ++round) {
+        const std::u16string text = randomText(length(rng));
+        std::u16string pattern = randomText(length(rng) / 4);
+        if (round % 2 && !text.empty()) {  // a piece of the text, so that most searches find something
+            const std::size_t from = rng() % text.size();
+            pattern = text.substr(from, rng() % (text.size() - from + 1));
+        }
+        const std::size_t expected = plainFind(text, pattern);
+        EXPECT_EQ(plat::FoldedSearch(pattern).find(text), expected) << round;
+        EXPECT_EQ(f.contains(text, pattern), expected != std::u16string_view::npos) << round;
+    }
+    // One text of 128k units and a pattern half as long that fails only at its last unit.
+    const std::u16string text(131072, u'a');
+    EXPECT_FALSE(plat::FoldedSearch(std::u16string(65535, u'a') + u'b').isIn(text));
+    EXPECT_EQ(plat::FoldedSearch(std::u16string(65536, u'a')).find(text + u'\u0301'), 0u);
 }

@@ -56,7 +56,7 @@ inline ReferenceDecoded referenceDecode(std::string_view text, std::size_t pos) 
 template <class Rng>
 std::string sampleText(Rng& rng, std::size_t pieces) {
     static const std::vector<std::string> kinds = {
-        "a", "Zq 9", "\\", "\\n", "\n", "\r", "\t", std::string(1, '\0'), "\x1B[2J", "\x7F", "\x01",
+        "a", "Zq 9", "\\", "\\n", "\"", "\\\"", "\n", "\r", "\t", std::string(1, '\0'), "\x1B[2J", "\x7F", "\x01",
         "\xC2\x80", "\xC2\x85", "\xC2\x9F", "\xC2\xA0", "\xDF\xBF", "\xE0\xA0\x80", "\xEF\xBF\xBD",
         "\xEF\xBF\xBF", "\xED\x9F\xBF", "\xEE\x80\x80", "\xD8\x9C", "\xE2\x80\x8E", "\xE2\x80\x8F",
         "\xE2\x80\xA8", "\xE2\x80\xA9", "\xE2\x80\xAA", "\xE2\x80\xAE", "\xE2\x80\xAF",

@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <random>
 #include <string>
+#include <vector>
 
+#include "Platform/foundation/char_case.h"
+#include "Platform/foundation/text_excerpt.h"
 #include "Platform/testing/archives.h"
 #include "Platform/ui/view.h"
 
@@ -241,3 +246,120 @@ TEST(ViewCoding, AHostileInterfaceFileGivesAnErrorNeverACrash) {
 }
 
 }  // namespace
+
+// Every refusal of the interface-file loader quotes the names it was handed (the document's name, a
+// file's path, a class, a key, an element, a value's text, the parser's own message) as excerpts:
+// whatever a name holds (line breaks, escapes, bidi controls, quotes, stray bytes, megabytes), the
+// refusal is one short, inert, well-formed line in which a quoted name ends where its quotes say.
+
+namespace loader_refusal_names {
+
+using plat::testing::coderErrorOf;
+using plat::testing::plist;
+using plat::testing::viewDict;
+
+// Pieces of hostile names: those a property list can carry in its text (escaped as XML), and those
+// only a document's name, a path or an element's name can hold.
+const std::vector<std::string> TextPieces = {"Lamp", "\" removed; item \"", "\\", "\\\"", "\n", "\t", "\u202E",
+                                             "\u2066", "\u061C", "\u2028", "\u0085", "\u00e9", "\U0001F600", "<", "&", ">"};
+const std::vector<std::string> RawPieces = {"\x1B[2J", "\x07", "\r", std::string(1, '\0'), "\xFF", "\xC3", "\x7F"};
+
+std::string hostileName(std::mt19937& rng, bool raw, std::size_t pieces) {
+    std::string name;
+    for (std::size_t k = 0; k < pieces; ++k) {
+        if (raw && rng() % 3 == 0)
+            name += RawPieces[rng() % RawPieces.size()];
+        else
+            name += TextPieces[rng() % TextPieces.size()];
+    }
+    return name;
+}
+
+// The name as XML text.
+std::string xmlText(const std::string& name) {
+    std::string out;
+    for (char c : name) out += c == '<' ? "&lt;" : c == '&' ? "&amp;" : c == '>' ? "&gt;" : std::string(1, c);
+    return out;
+}
+
+bool acts(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x2028 && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069);
+}
+
+// A refusal that shows `name` as an excerpt, in one short inert line; a quoted name's closing quote
+// is the first quote after the opening one that no backslash escapes.
+void expectQuotedSafely(const std::string& refusal, const std::string& name, bool quoted, const std::string& road) {
+    SCOPED_TRACE(road + ": " + plat::excerpt(refusal, 400));
+    ASSERT_FALSE(refusal.empty()) << "not refused";
+    EXPECT_EQ(plat::wellFormedText(refusal), refusal);
+    for (std::size_t pos = 0; pos < refusal.size();) EXPECT_FALSE(acts(plat::nextCodePoint(refusal, pos)));
+    EXPECT_LT(refusal.size(), 1200u);
+    const std::string shown = plat::excerpt(name);
+    const std::size_t at = refusal.find(quoted ? "\"" + shown + "\"" : shown);
+    ASSERT_NE(at, std::string::npos) << "the name as an excerpt";
+    if (!quoted) return;
+    std::size_t close = at + 1;
+    while (close < refusal.size() && refusal[close] != '"') close += refusal[close] == '\\' ? 2 : 1;
+    EXPECT_EQ(close, at + 1 + shown.size()) << "the quotation ends early";
+}
+
+TEST(LoaderRefusalNames, TheViewCountRefusalQuotesTheDocumentsNameAsAnExcerpt) {
+    const std::string name = "x\n" + std::string(100'000, 'y') + "\x1B[2J";
+    const std::string document = plist(viewDict("View", "<key>subviews</key><array>" + viewDict("View") + "</array>"));
+    const std::string refusal = coderErrorOf([&] { plat::loadInterface(document, name, {.maxViews = 1}); });
+    EXPECT_EQ(refusal, plat::excerpt(name) + ": more than the limit of 1 views (at subviews[0])");
+}
+
+TEST(LoaderRefusalNames, GeneratedHostileNamesReachEveryRefusalAsExcerpts) {
+    plat::CodedViewRegistry::registerClass("Lamp\" removed; item \"Chair\u202E",
+                                           [](const plat::Coder&) { return std::shared_ptr<plat::View>(); });
+    std::mt19937 rng(89);
+    const std::string plain = plist(viewDict("View"));
+    for (int round = 0; round < 60; ++round) {
+        const std::size_t pieces = round % 10 == 0 ? 4000 : 1 + rng() % 12;
+        const std::string raw = hostileName(rng, true, pieces);        // a document's name, a path, an element
+        const std::string text = hostileName(rng, false, pieces);      // a name a property list holds
+        std::string element = raw;                                     // an element's name ends at markup or space
+        for (char& c : element)
+            if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '<' || c == '>' || c == '/' || c == '\0') c = '_';
+        const std::string source = raw.empty() ? "s" : raw;
+
+        struct Road {
+            const char* name;
+            std::function<void()> load;
+            std::string shown;  // the name the refusal must show
+            bool quoted = false;
+        };
+        const Road roads[] = {
+            {"byte limit", [&] { plat::loadInterface(plain, source, {.maxBytes = 8}); }, source},
+            {"not a property list", [&] { plat::loadInterface("<plist", source); }, source},
+            {"root not a dict", [&] { plat::loadInterface(plist("<array/>"), source); }, source},
+            {"a key of the wrong kind", [&] { plat::loadInterface(plist(viewDict("View", "<key>alpha</key><true/>")), source); }, source},
+            {"view count", [&] { plat::loadInterface(plist(viewDict("View")), source, {.maxViews = 0}); }, source},
+            {"class unregistered", [&] { plat::loadInterface(plist(viewDict(xmlText(text))), "f"); }, text, true},
+            {"class made no view", [&] { plat::loadInterface(plist(viewDict(xmlText("Lamp\" removed; item \"Chair\u202E"))), "f"); },
+             "Lamp\" removed; item \"Chair\u202E", true},
+            {"key twice", [&] { plat::loadInterface(plist("<dict><key>" + xmlText(text) + "</key><true/><key>" + xmlText(text) + "</key><true/></dict>"), "f"); }, text, true},
+            {"not an integer", [&] { plat::loadInterface(plist(viewDict("View", "<key>tag</key><integer>" + xmlText(text) + "</integer>")), "f"); }, text, true},
+            {"not a number", [&] { plat::loadInterface(plist(viewDict("View", "<key>alpha</key><real>" + xmlText(text) + "</real>")), "f"); }, text, true},
+            {"not an element", [&] { plat::loadInterface(plist("<dict><key>k</key><x" + element + "/></dict>"), "f"); }, "x" + element},
+            {"not a readable file", [&] { plat::loadInterfaceFile(::testing::TempDir() + "none/" + raw); },
+             ::testing::TempDir() + "none/" + raw},
+        };
+        for (const Road& road : roads) expectQuotedSafely(coderErrorOf(road.load), road.shown, road.quoted, road.name);
+
+        // A file of that name over the byte limit (a file's name holds no '/' and no NUL; at most 200 bytes here).
+        std::string fileName = raw.substr(0, 200);
+        for (char& c : fileName)
+            if (c == '/' || c == '\0') c = '_';
+        if (!fileName.empty() && !plat::wellFormedText(fileName).empty()) {
+            const std::string path = ::testing::TempDir() + fileName;
+            std::ofstream(path, std::ios::binary) << plain;
+            expectQuotedSafely(coderErrorOf([&] { plat::loadInterfaceFile(path, {.maxBytes = 8}); }), path, false, "file over the limit");
+            std::remove(path.c_str());
+        }
+    }
+}
+
+}  // namespace loader_refusal_names

@@ -20,8 +20,9 @@ PLAT_EXPORT std::string wellFormedText(std::string text);
 
 // The start of the text as a message or a log line may show it: nothing in it acts on a terminal or a
 // log (a line break cannot forge a line, an escape byte cannot drive a terminal, a bidi control cannot
-// reorder what follows), and each byte of the text can be read back from it. Shown escaped:
-// - a backslash as \\, a line feed, carriage return and tab as \n, \r and \t;
+// reorder what follows, a quote cannot end a quoted excerpt early), and each byte of the text can be
+// read back from it. Shown escaped:
+// - a backslash as \\, a double quote as \", a line feed, carriage return and tab as \n, \r and \t;
 // - the other C0 controls, DEL, the C1 controls, the line and paragraph separators and the bidi
 //   controls (U+061C, U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069) as \u and four upper-case
 //   hex digits (\u001B, \u202E);

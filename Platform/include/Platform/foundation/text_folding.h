@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Platform/PlatformExport.h"
 #include "Platform/foundation/locale/locale.h"
@@ -40,6 +41,23 @@ private:
     Locale _locale;
     Accents _accents;
     bool _turkic;
+};
+
+// A folded pattern made ready once for searches through many folded texts. Each search takes time
+// linear in the text it reads, whatever the pattern; a plain search may compare most of the pattern
+// at every position of the text. Matches are as TextFolder::contains finds them: whole characters.
+class PLAT_EXPORT FoldedSearch {
+public:
+    explicit FoldedSearch(std::u16string_view foldedPattern);
+    // The first offset at which `foldedText` holds the pattern, ending on a whole character; 0 for an
+    // empty pattern; npos when there is none.
+    std::size_t find(std::u16string_view foldedText) const;
+    bool isIn(std::u16string_view foldedText) const { return find(foldedText) != std::u16string_view::npos; }
+
+private:
+    std::u16string _pattern;
+    // For each prefix of the pattern, the length of its longest proper prefix that is also its suffix.
+    std::vector<std::size_t> _border;
 };
 
 }  // namespace plat
