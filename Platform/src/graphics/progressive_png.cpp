@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "graphics/progressive_decoder.h"
@@ -69,7 +70,17 @@ private:
         std::snprintf(self->_message, MessageSize, "broken PNG data: %s", message ? message : "");
         png_longjmp(png, 1);
     }
-    static void onWarning(png_structp, png_const_charp) {}
+    // libpng takes a broken compressed stream for an error only until the last row is out: past it
+    // (the stream's end and its checksum, or data the picture has no room for) it merely warns and
+    // reads on, and a stream broken before the last row only warns too, losing the rows. Whether the
+    // last row is out before the break is seen depends on where the bytes were split, so each of
+    // these refuses the image here: one answer, however the bytes arrive.
+    static void onWarning(png_structp png, png_const_charp message) {
+        if (!message) return;
+        // (libpng may put the chunk's name before its text.)
+        for (const char* broken : {"Truncated compressed data in IDAT", "Extra compressed data in IDAT", "ADLER32 checksum mismatch"})
+            if (std::strstr(message, broken)) onError(png, message);
+    }
 
     static void onInfo(png_structp png, png_infop info) {
         PngDecoder& self = of(png);
@@ -117,6 +128,7 @@ private:
         if (y >= static_cast<std::uint32_t>(_image->pixelHeight())) return;
         std::uint32_t* out = _image->data() + static_cast<std::size_t>(y) * width;
         for (std::uint32_t x = 0; x < width; ++x, rgba += 4) out[x] = premultipliedPixel(rgba[0], rgba[1], rgba[2], rgba[3]);
+        rowsWritten(y, y + 1);
     }
 
     // One row of a pass: every pass's pixel goes where it belongs; for a partial picture it also
@@ -137,6 +149,7 @@ private:
             const std::uint32_t across = std::min(blockWidth, width - x);
             for (std::uint32_t r = 0; r < rows; ++r) std::fill_n(top + static_cast<std::size_t>(r) * width + x, across, pixel);
         }
+        rowsWritten(y, y + rows);
     }
 
     double _scale;

@@ -47,8 +47,14 @@ public:
 
     // The image so far: rows not yet decoded are transparent (an interlaced PNG's early passes cover
     // the picture coarsely). Null before the size is known and when the source failed before decoding
-    // anything. Before the image is whole a copy, made again only after more rows came; once it is
-    // whole, the decoded image itself, never copied.
+    // anything. Once the image is whole, the decoded image itself, never copied. Before, a copy that
+    // never changes while the caller holds it. The source keeps one copy: a caller that lets go of the
+    // image before asking again gets that copy back brought up to date with the rows decoded since,
+    // so asking after every piece costs what the new rows do (and the memory is the image and this
+    // one copy). A caller that keeps the image it was handed gets that image again until an eighth
+    // more of the picture's rows have come, then a new copy: a few copies in all (about eight, twice
+    // that over an interlaced PNG's passes), however small the pieces, plus the memory of those it
+    // keeps.
     std::shared_ptr<Image> image() const;
     // The whole image, only once complete.
     std::shared_ptr<Image> completeImage() const;
