@@ -4,7 +4,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
 #include <span>
 #include <string>
@@ -417,21 +416,6 @@ jpeg_scan_info scan(const std::vector<int>& components, int ss, int se, int ah, 
     return s;
 }
 
-// libjpeg's own progression (10 scans for colour, 6 for grey).
-Script libjpegProgression(const Picture& picture) {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    info.input_components = picture.components;
-    info.in_color_space = picture.components == 1 ? JCS_GRAYSCALE : JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_simple_progression(&info);
-    Script script(info.scan_info, info.scan_info + info.num_scans);
-    jpeg_destroy_compress(&info);
-    return script;
-}
-
 // Every band refined bit by bit from a sixteenth of its precision: the DC coefficients of all
 // components in 4 scans, then for each component the low and the high band in 4 scans each.
 Script refinedBitByBit(const Picture& picture) {
@@ -470,22 +454,8 @@ std::size_t mostScansAllowed(const Picture& picture) {
 
 // A 16 × 16 progressive JPEG of `script` whose header claims the picture's size.
 Bytes claiming(const Picture& picture, Script script) {
-    std::vector<JSAMPLE> row(16 * static_cast<std::size_t>(picture.components));
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    Bytes jpeg;
-    if (plat::testing::detail::compressProgressiveJpeg(16, 16, picture.components, script, row, buffer, size))
-        jpeg.assign(buffer, buffer + size);
-    std::free(buffer);
-    for (std::size_t at = 0; at + 9 < jpeg.size(); ++at)
-        if (jpeg[at] == 0xff && jpeg[at + 1] == 0xc2) {
-            jpeg[at + 5] = static_cast<std::uint8_t>(picture.height >> 8);
-            jpeg[at + 6] = static_cast<std::uint8_t>(picture.height);
-            jpeg[at + 7] = static_cast<std::uint8_t>(picture.width >> 8);
-            jpeg[at + 8] = static_cast<std::uint8_t>(picture.width);
-            return jpeg;
-        }
-    return {};
+    return plat::testing::claimingSize(plat::testing::makeJpeg(16, 16, picture.components, std::move(script)), picture.width,
+                                       picture.height);
 }
 
 // Both roads (whole, and in pieces) keep the rule for these bytes; the refusal is logged by each.
@@ -533,7 +503,7 @@ TEST(JpegScanBlocks, ScansWalkingMoreThanSixteenPassesOverThePictureAreRefused) 
         {16, 16, 1}, {16, 16, 3}, {512, 384, 1}, {1024, 1024, 1}, {1024, 1024, 3}, {2048, 2056, 1}, {1600, 1200, 3}, {4000, 1000, 3},
     };
     for (const Picture& picture : pictures) {
-        expectRule(picture, "libjpeg's progression", libjpegProgression(picture));
+        expectRule(picture, "libjpeg's progression", plat::testing::libjpegProgression(picture.components));
         expectRule(picture, "refined bit by bit", refinedBitByBit(picture));
         const std::size_t most = mostScansAllowed(picture);
         std::vector<std::size_t> counts = {most, most + 1, std::size_t{MostScans}, std::size_t{MostScans + 1}};

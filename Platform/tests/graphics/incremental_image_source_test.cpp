@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -551,14 +550,7 @@ Bytes sequentialJpeg(int width, int height) {
     scan.comps_in_scan = 3;
     for (int c = 0; c < 3; ++c) scan.component_index[c] = c;
     scan.Se = 63;
-    std::vector<jpeg_scan_info> script = {scan};
-    std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * 3);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    Bytes jpeg;
-    if (plat::testing::detail::compressProgressiveJpeg(width, height, 3, script, row, buffer, size)) jpeg.assign(buffer, buffer + size);
-    std::free(buffer);
-    return jpeg;
+    return plat::testing::makeJpeg(width, height, 3, {scan});
 }
 
 // The image a source fed `bytes` shows when asked once, after all of them.
