@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "Platform/foundation/log.h"
@@ -82,7 +83,8 @@ struct IncrementalImageSource::Impl {
         const auto [first, end] = decoder->takeChangedRows();
         copyProgress = decoder->progress();
         const std::size_t width = static_cast<std::size_t>(rows.pixelWidth());
-        std::copy(rows.data() + first * width, rows.data() + end * width, copy->data() + first * width);
+        if (end > first)
+            std::memcpy(copy->data() + first * width, rows.data() + first * width, (end - first) * width * sizeof(std::uint32_t));
         return copy;
     }
 

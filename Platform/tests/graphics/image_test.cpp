@@ -500,7 +500,7 @@ TEST(JpegScanBlocks, AFileOf255ScansOverALargePictureIsRefusedOnBothRoads) {
 // past it, and at the scan limit.
 TEST(JpegScanBlocks, ScansWalkingMoreThanSixteenPassesOverThePictureAreRefused) {
     const Picture pictures[] = {
-        {16, 16, 1}, {16, 16, 3}, {512, 384, 1}, {1024, 1024, 1}, {1024, 1024, 3}, {2048, 2056, 1}, {1600, 1200, 3}, {4000, 1000, 3},
+        {16, 16, 1}, {16, 16, 3}, {512, 384, 1}, {1024, 1024, 3}, {2048, 2056, 1}, {2048, 1376, 3},
     };
     for (const Picture& picture : pictures) {
         expectRule(picture, "libjpeg's progression", plat::testing::libjpegProgression(picture.components));

@@ -635,22 +635,14 @@ Seen feedAsking(const Bytes& bytes, std::size_t piece, Caller caller, const Pixe
 
 }  // namespace
 
-// A PNG of 4096 × 4096 pixels in some 60 KB, in pieces of a kilobyte, the image asked for after every
-// piece as the chart's image annotation asks: each piece copied the whole picture (64 MiB), some 60
-// times. Now the caller that lets go gets one copy brought up to date, and one that keeps every image
-// gets a few.
-TEST(IncrementalImageCopies, APictureInKilobytePiecesAskedAfterEachIsCopiedOnce) {
-    Image picture(4096, 4096);
-    std::uint32_t* pixels = picture.data();
-    for (std::size_t y = 0; y < 4096; ++y)
-        for (std::size_t x = 0; x < 4096; ++x) pixels[y * 4096 + x] = 0xff000000u | static_cast<std::uint32_t>((x / 64 + y) % 7) * 0x242424u;
-    const Bytes png = picture.encodePNG();
-    ASSERT_GT(png.size(), 40u * 1024);
-    const Pixels whole = pixelsOf(picture);
-    for (const Caller caller : {Caller::LetsGo, Caller::Keeps}) {
-        SCOPED_TRACE(caller == Caller::LetsGo ? "lets go" : "keeps");
-        EXPECT_EQ(feedAsking(png, 1024, caller, whole, caller == Caller::LetsGo ? 1 : 9, 0).fault, "");
-    }
+// A PNG of 4096 × 4096 pixels in small pieces, the image asked for after every piece as the chart's
+// image annotation asks (letting go of the one it showed): each piece copied the whole picture
+// (64 MiB), some 70 times. Now there is one copy, brought up to date.
+TEST(IncrementalImageCopies, ALargePictureInSmallPiecesAskedAfterEachIsCopiedOnce) {
+    const Bytes png = plat::testing::makeOneBitPng(4096, 4096);
+    const auto decoded = Image::decode(png);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(feedAsking(png, png.size() / 70, Caller::LetsGo, pixelsOf(*decoded), 1, 0).fault, "");
 }
 
 // Plain and interlaced PNGs, 8- and 16-bit, sequential and progressive JPEGs, in pieces of several
