@@ -93,8 +93,8 @@ public:
     // together walk more blocks than 16 passes over its whole picture (at least 2^20 blocks allowed,
     // however small the picture). A PNG is whole once its last row has arrived: what follows (the
     // compressed stream's end, checksums, the end chunk) may be cut off, but a broken checksum or
-    // compressed stream among what is there refuses it, and so does more pixel data than the picture
-    // holds. They answer as IncrementalImageSource does for the same bytes, however they arrive.
+    // compressed stream among what is there refuses it, as does image data found past the last row.
+    // They answer as IncrementalImageSource does for the same bytes, however they arrive.
     static std::shared_ptr<Image> decodePNG(std::span<const std::uint8_t> bytes, double scale = 1,
                                             std::int64_t maxPixels = MaxPixelCount);
     static std::shared_ptr<Image> decodeJPEG(std::span<const std::uint8_t> bytes, double scale = 1,
