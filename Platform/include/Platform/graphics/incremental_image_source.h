@@ -2,7 +2,9 @@
 // Decodes a PNG or JPEG image while its bytes arrive (a download in progress): the rows decoded so
 // far can be shown at any time, the whole image once the last byte is in. Sizes beyond the image
 // limits or the caller's pixel budget are refused as soon as the header tells them, before any pixel
-// memory is taken.
+// memory is taken. A PNG's image data is read in blocks of 256 bytes (so that its bytes give one
+// answer however they are split), and the rows shown lag the bytes by less than that until the last
+// byte is in.
 // Use one source from one thread at a time.
 
 #include <cstdint>
