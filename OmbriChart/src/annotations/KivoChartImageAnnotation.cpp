@@ -132,7 +132,10 @@ void KivoChartImageAnnotation::didReceiveData(std::uint64_t generation, std::spa
     case Status::Complete: pictureComplete(_imageSource->completeImage()); return;
     default: break;
     }
-    // The rows so far show at the chart's next pass, whatever asks for it.
+    // The rows so far show at the chart's next pass, whatever asks for it. The picture shown is let
+    // go first, so the source brings its one copy up to date with the new rows rather than copying
+    // the whole picture again.
+    if (_sourceFromLoad) _source.reset();
     if (auto image = _imageSource->image()) {
         _source = std::move(image);
         _sourceFromLoad = true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "Platform/foundation/log.h"
@@ -39,6 +40,9 @@ namespace {
 constexpr std::uint8_t PngSignature[] = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
 constexpr std::uint8_t JpegSignature[] = {0xff, 0xd8, 0xff};
 
+// How many new copies a picture's partial images may take while their caller keeps each one.
+constexpr std::uint64_t HeldCopies = 8;
+
 // Whether `head` can still begin `signature` (a prefix either way).
 bool mayBegin(std::span<const std::uint8_t> head, std::span<const std::uint8_t> signature) {
     const std::size_t n = std::min(head.size(), signature.size());
@@ -57,8 +61,44 @@ struct IncrementalImageSource::Impl {
     bool failed = false;
     bool final = false;
     // The last copy handed out, and the progress it shows.
-    mutable std::shared_ptr<Image> copy;
-    mutable std::uint64_t copyProgress = 0;
+    std::shared_ptr<Image> copy;
+    std::uint64_t copyProgress = 0;
+
+    // A copy of the decoder's image as it is now.
+    std::shared_ptr<Image> snapshot() {
+        const Image& rows = *decoder->image();
+        decoder->takeChangedRows();
+        copyProgress = decoder->progress();
+        try {
+            copy = std::make_shared<Image>(rows);
+        } catch (const std::bad_alloc&) {
+            copy.reset();
+        }
+        return copy;
+    }
+
+    // The copy brought up to date in place, with the rows written since it was: nobody else holds it.
+    std::shared_ptr<Image> refreshed() {
+        const Image& rows = *decoder->image();
+        const auto [first, end] = decoder->takeChangedRows();
+        copyProgress = decoder->progress();
+        const std::size_t width = static_cast<std::size_t>(rows.pixelWidth());
+        if (end > first)
+            std::memcpy(copy->data() + first * width, rows.data() + first * width, (end - first) * width * sizeof(std::uint32_t));
+        return copy;
+    }
+
+    std::shared_ptr<Image> partialImage() {
+        const std::uint64_t progress = decoder->progress();
+        if (!copy) return snapshot();
+        if (copyProgress == progress) return copy;
+        if (copy.use_count() == 1) return refreshed();
+        // The caller still holds the last copy, which must not change under it: a new one is made
+        // once an eighth more of the picture has come, so a caller that keeps every image it is
+        // handed costs a few copies of the picture, however small the pieces.
+        const std::uint64_t step = (static_cast<std::uint64_t>(decoder->image()->pixelHeight()) + HeldCopies - 1) / HeldCopies;
+        return progress - copyProgress >= step ? snapshot() : copy;
+    }
 
     void failWith(std::string reason) {
         if (failed) return;
@@ -144,12 +184,7 @@ std::shared_ptr<Image> IncrementalImageSource::image() const {
         _impl->copy.reset();
         return _impl->decoder->image();
     }
-    const std::uint64_t progress = _impl->decoder->progress();
-    if (!_impl->copy || _impl->copyProgress != progress) {
-        _impl->copy = std::make_shared<Image>(*_impl->decoder->image());
-        _impl->copyProgress = progress;
-    }
-    return _impl->copy;
+    return _impl->partialImage();
 }
 
 std::shared_ptr<Image> IncrementalImageSource::completeImage() const { return status() == Status::Complete ? image() : nullptr; }

@@ -34,7 +34,7 @@ void onMessage(j_common_ptr info, int level) {
 }
 
 // Fills the pixels that `allocate` hands out once the size is known. Returns false on any error,
-// when the data ends before the image does, and (logged) past the scan limit.
+// when the data ends before the image does, and (logged) past the scan limits.
 template <class Allocate>
 bool decodeRows(const std::uint8_t* data, std::size_t size, Allocate& allocate) {
     jpeg_decompress_struct info;
@@ -47,7 +47,7 @@ bool decodeRows(const std::uint8_t* data, std::size_t size, Allocate& allocate) 
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&info);
         delete[] row;
-        if (scans.exceeded) log("Image refused: " + detail::jpegScanRefusal());
+        if (scans.exceeded) log("Image refused: " + scans.refusal());
         return false;
     }
     jpeg_create_decompress(&info);

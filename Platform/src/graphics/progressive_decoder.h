@@ -2,10 +2,12 @@
 // The decoders behind IncrementalImageSource: each takes the bytes of one image as they come and
 // fills the pixels of an image it makes once the header gives the size.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "Platform/graphics/image.h"
 
@@ -26,6 +28,13 @@ public:
     // The image being filled (null before the header); progress() counts decoded rows.
     const std::shared_ptr<Image>& image() const { return _image; }
     std::uint64_t progress() const { return _progress; }
+    // The rows of image() written since the last call, first and past the last (equal: none), so a
+    // copy of the image is brought up to date with those rows alone.
+    std::pair<std::uint32_t, std::uint32_t> takeChangedRows() {
+        const auto rows = _changed;
+        _changed = {0, 0};
+        return rows;
+    }
 
 protected:
     // `maxPixels` is the caller's pixel budget, as the one-shot decoders take it.
@@ -37,6 +46,12 @@ protected:
     void fail(std::string reason) {
         if (_error.empty()) _error = reason.empty() ? std::string("broken image data") : std::move(reason);
     }
+    // Rows first ... past the last of the image were written.
+    void rowsWritten(std::uint32_t first, std::uint32_t end) {
+        if (first >= end) return;
+        _changed = _changed.first == _changed.second ? std::pair{first, end}
+                                                     : std::pair{std::min(_changed.first, first), std::max(_changed.second, end)};
+    }
 
     std::shared_ptr<Image> _image;
     std::uint64_t _progress = 0;
@@ -45,6 +60,7 @@ protected:
 private:
     std::int64_t _maxPixels;
     std::string _error;
+    std::pair<std::uint32_t, std::uint32_t> _changed{0, 0};
 };
 
 // Whether the image is looked at before it is whole: an interlaced PNG's early passes then cover the

@@ -88,12 +88,12 @@ private:
         std::longjmp(errors->jump, 1);
     }
 
-    // libjpeg's error exit was taken: for broken data, or past the scan limit (refused as the pixel
+    // libjpeg's error exit was taken: for broken data, or past the scan limits (refused as the pixel
     // budget refuses, and logged likewise).
     void failFromLibjpeg() {
         if (!_scans.exceeded) return fail(_errors.message);
-        fail("image refused: " + jpegScanRefusal());
-        log("Image refused: " + jpegScanRefusal());
+        fail("image refused: " + _scans.refusal());
+        log("Image refused: " + _scans.refusal());
     }
 
     // After the last byte: the end of an image whose data stops short, as libjpeg's memory source
@@ -164,6 +164,7 @@ private:
                 const std::uint8_t* s = _row.data() + x * _info.output_components;
                 out[x] = premultipliedPixel(s[0], s[1], s[2], 0xff);
             }
+            rowsWritten(y, y + 1);
             ++_progress;
         }
         if (_stage == Stage::Rows) _stage = Stage::Finish;

@@ -4,6 +4,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -341,3 +343,175 @@ TEST(ImageContext, DrawsUpToTheLargestSideAndRefusesBeyondIt) {
     EXPECT_FALSE(tooWide.finish());
     EXPECT_TRUE(logged(log, "Image refused"));
 }
+
+// ---- scan_blocks ----
+// The work of a progressive JPEG is the blocks its scans walk, added up: each scan walks every block
+// of the components it covers. The rule both decoders keep: a JPEG is refused, with the reason
+// logged, when it has more than 256 scans or when its scans walk more blocks than 16 passes over its
+// whole picture (all blocks of every component), 2^20 blocks being allowed however small the
+// picture. Sane pictures stay well inside: libjpeg's progressions walk 5 to 6 passes, refining every
+// band bit by bit from a sixteenth of its precision 12. The pictures are small files whose header
+// claims a large size, as a hostile file is: each scan then walks the whole large picture over data
+// of a few bytes.
+
+namespace scan_blocks {
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr int MostScans = 256;
+constexpr std::int64_t PicturePasses = 16;
+constexpr std::int64_t SmallPictureBlocks = std::int64_t{1} << 20;
+
+std::int64_t ceilDiv(std::int64_t a, std::int64_t b) { return (a + b - 1) / b; }
+
+// A picture's components as libjpeg writes them: grey, or colour with the chroma halved each way.
+struct Picture {
+    int width, height, components;
+
+    int sampling(int c) const { return components == 3 && c == 0 ? 2 : 1; }
+    int maxSampling() const { return components == 3 ? 2 : 1; }
+    std::int64_t componentBlocks(int c) const {
+        return ceilDiv(ceilDiv(std::int64_t{width} * sampling(c), maxSampling()), 8) *
+               ceilDiv(ceilDiv(std::int64_t{height} * sampling(c), maxSampling()), 8);
+    }
+    std::int64_t blocks() const {
+        std::int64_t all = 0;
+        for (int c = 0; c < components; ++c) all += componentBlocks(c);
+        return all;
+    }
+    // A scan of one component walks its blocks; a scan of several walks whole units of the
+    // picture's largest block square.
+    std::int64_t scanBlocks(const jpeg_scan_info& scan) const {
+        if (scan.comps_in_scan == 1) return componentBlocks(scan.component_index[0]);
+        std::int64_t perUnit = 0;
+        for (int i = 0; i < scan.comps_in_scan; ++i) perUnit += sampling(scan.component_index[i]) * sampling(scan.component_index[i]);
+        return ceilDiv(width, 8 * maxSampling()) * ceilDiv(height, 8 * maxSampling()) * perUnit;
+    }
+    std::string name() const {
+        return std::to_string(width) + " x " + std::to_string(height) + (components == 1 ? " grey" : " colour");
+    }
+};
+
+std::int64_t budgetOf(const Picture& picture) { return std::max(PicturePasses * picture.blocks(), SmallPictureBlocks); }
+
+using Script = std::vector<jpeg_scan_info>;
+
+// The first `scans` scans of every valid scan of the picture's components.
+Script firstScans(const Picture& picture, std::size_t scans) {
+    Script script = plat::testing::everyProgressiveScan(picture.components);
+    script.resize(std::min(scans, script.size()));
+    return script;
+}
+
+jpeg_scan_info scan(const std::vector<int>& components, int ss, int se, int ah, int al) {
+    jpeg_scan_info s{};
+    s.comps_in_scan = static_cast<int>(components.size());
+    std::copy(components.begin(), components.end(), s.component_index);
+    s.Ss = ss;
+    s.Se = se;
+    s.Ah = ah;
+    s.Al = al;
+    return s;
+}
+
+// Every band refined bit by bit from a sixteenth of its precision: the DC coefficients of all
+// components in 4 scans, then for each component the low and the high band in 4 scans each.
+Script refinedBitByBit(const Picture& picture) {
+    Script script;
+    std::vector<int> all;
+    for (int c = 0; c < picture.components; ++c) all.push_back(c);
+    script.push_back(scan(all, 0, 0, 0, 3));
+    for (int al = 2; al >= 0; --al) script.push_back(scan(all, 0, 0, al + 1, al));
+    for (int c = 0; c < picture.components; ++c)
+        for (const auto& [ss, se] : {std::pair{1, 5}, std::pair{6, 63}}) {
+            script.push_back(scan({c}, ss, se, 0, 3));
+            for (int al = 2; al >= 0; --al) script.push_back(scan({c}, ss, se, al + 1, al));
+        }
+    return script;
+}
+
+// The refusal the rule gives `script` over `picture`; none when it decodes.
+std::optional<std::string> expectedRefusal(const Picture& picture, const Script& script) {
+    std::int64_t walked = 0;
+    for (std::size_t k = 0; k < script.size(); ++k) {
+        if (k + 1 > MostScans) return "a JPEG of more than 256 scans";
+        walked += picture.scanBlocks(script[k]);
+        if (walked > budgetOf(picture))
+            return "a JPEG whose scans walk more than " + std::to_string(budgetOf(picture)) + " blocks";
+    }
+    return std::nullopt;
+}
+
+// The most of every valid scan the rule lets the picture have.
+std::size_t mostScansAllowed(const Picture& picture) {
+    std::size_t n = 0;
+    const std::size_t all = plat::testing::everyProgressiveScan(picture.components).size();
+    while (n < all && !expectedRefusal(picture, firstScans(picture, n + 1))) ++n;
+    return n;
+}
+
+// A 16 × 16 progressive JPEG of `script` whose header claims the picture's size.
+Bytes claiming(const Picture& picture, Script script) {
+    return plat::testing::claimingSize(plat::testing::makeJpeg(16, 16, picture.components, std::move(script)), picture.width,
+                                       picture.height);
+}
+
+// Both roads (whole, and in pieces) keep the rule for these bytes; the refusal is logged by each.
+void expectRule(const Picture& picture, const std::string& what, const Script& script) {
+    SCOPED_TRACE(picture.name() + ", " + what + " (" + std::to_string(script.size()) + " scans)");
+    const Bytes jpeg = claiming(picture, script);
+    ASSERT_FALSE(jpeg.empty());
+    const auto refusal = expectedRefusal(picture, script);
+    plat::testing::LogCapture log;
+    const auto whole = Image::decode(jpeg);
+    IncrementalImageSource source;
+    constexpr std::size_t Piece = 61;
+    for (std::size_t at = 0; at < jpeg.size(); at += Piece)
+        source.append(std::span(jpeg).subspan(at, std::min(Piece, jpeg.size() - at)), at + Piece >= jpeg.size());
+    const auto lines = log.lines();
+    if (!refusal) {
+        ASSERT_TRUE(whole);
+        EXPECT_EQ(whole->pixelWidth(), picture.width);
+        EXPECT_TRUE(source.completeImage()) << source.error();
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("Image refused", 0) == 0; }), 0);
+        return;
+    }
+    EXPECT_FALSE(whole);
+    EXPECT_EQ(source.status(), IncrementalImageSource::Status::Failed);
+    EXPECT_EQ(source.error(), "image refused: " + *refusal);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Image refused: " + *refusal), 2) << "each road says why";
+}
+
+}  // namespace
+
+// The reported file: some 5 KB of 255 scans claiming a colour picture of 8192 × 8192, which took
+// several times what the picture's own decoding does. Its scans walk 16 passes long before the last.
+TEST(JpegScanBlocks, AFileOf255ScansOverALargePictureIsRefusedOnBothRoads) {
+    const Picture picture{8192, 8192, 3};
+    EXPECT_LT(claiming(picture, firstScans(picture, 255)).size(), 16u * 1024);
+    ASSERT_EQ(expectedRefusal(picture, firstScans(picture, 255)), "a JPEG whose scans walk more than 25165824 blocks");
+    expectRule(picture, "255 valid scans", firstScans(picture, 255));
+}
+
+// Pictures of several sizes, grey and colour: written as libjpeg writes them and refined bit by bit,
+// they decode; of the first of every valid scan, they decode up to the rule's bound and are refused
+// past it, and at the scan limit.
+TEST(JpegScanBlocks, ScansWalkingMoreThanSixteenPassesOverThePictureAreRefused) {
+    const Picture pictures[] = {
+        {16, 16, 1}, {16, 16, 3}, {512, 384, 1}, {1024, 1024, 3}, {2048, 2056, 1}, {2048, 1376, 3},
+    };
+    for (const Picture& picture : pictures) {
+        expectRule(picture, "libjpeg's progression", plat::testing::libjpegProgression(picture.components));
+        expectRule(picture, "refined bit by bit", refinedBitByBit(picture));
+        const std::size_t most = mostScansAllowed(picture);
+        std::vector<std::size_t> counts = {most, most + 1, std::size_t{MostScans}, std::size_t{MostScans + 1}};
+        if (most > 1) counts.push_back(most - 1);
+        std::sort(counts.begin(), counts.end());
+        counts.erase(std::unique(counts.begin(), counts.end()), counts.end());
+        for (const std::size_t scans : counts) expectRule(picture, "every valid scan, cut", firstScans(picture, scans));
+    }
+}
+
+}  // namespace scan_blocks

@@ -30,7 +30,8 @@ public:
     // one exception: a progressive (or other multi-scan) JPEG, whose coefficients libjpeg keeps until
     // its last scan, two bytes a sample: 3 bytes a pixel more for a usual colour photograph, at most
     // 8 (four channels at full resolution), so at most three times the image's bytes (768 MiB at
-    // this size). An incremental source shown before it is whole adds the copy it hands out.
+    // this size). An incremental source shown before it is whole adds the one copy it hands out
+    // (see IncrementalImageSource::image).
     // It is also the decoders' default budget, although a file of a few hundred bytes may then
     // become an image of 150 MiB or more: a flat or highly compressible picture is that small for
     // real, so its file size says nothing, and photographs of 40 to 60 megapixels are common. The
@@ -88,10 +89,12 @@ public:
     // Decoders answer null for data that is not a whole image of their format (a file cut short
     // included) and, with the reason logged, for one that claims a size beyond the limits or beyond
     // `maxPixels`, the caller's budget (clamped as in sizeRefusal), which is checked on the header
-    // before any decoding, and for a JPEG of more scans than encoders write (256). A PNG is whole
-    // once its last row has arrived: what follows (the compressed stream's end, checksums, the end
-    // chunk) may be cut off, but a broken checksum among what is there refuses it. They answer as
-    // IncrementalImageSource does for the same bytes.
+    // before any decoding, and for a JPEG of more scans than encoders write (256) or whose scans
+    // together walk more blocks than 16 passes over its whole picture (at least 2^20 blocks allowed,
+    // however small the picture). A PNG is whole once its last row has arrived: what follows (the
+    // compressed stream's end, checksums, the end chunk) may be cut off, but a broken checksum or
+    // compressed stream among what is there refuses it, as does image data found past the last row.
+    // They answer as IncrementalImageSource does for the same bytes, however they arrive.
     static std::shared_ptr<Image> decodePNG(std::span<const std::uint8_t> bytes, double scale = 1,
                                             std::int64_t maxPixels = MaxPixelCount);
     static std::shared_ptr<Image> decodeJPEG(std::span<const std::uint8_t> bytes, double scale = 1,

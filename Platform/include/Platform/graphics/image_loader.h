@@ -27,8 +27,9 @@ public:
     static Result load(const URLRequest& request, double scale = 1, std::int64_t maxPixels = Image::MaxPixelCount);
 
     // Loads on a background queue. `completion` runs once on the main run loop, unless the task is
-    // cancelled first; `progress`, when given, runs there with the image so far each time more of it
-    // is decoded (rows not yet in are transparent).
+    // cancelled first; `progress`, when given, runs there with the image so far as more of it is
+    // decoded (rows not yet in are transparent): a new image each eighth or so of the picture's rows,
+    // as IncrementalImageSource::image hands them to a caller that keeps them.
     static std::shared_ptr<URLTask> start(const URLRequest& request, std::function<void(const Result&)> completion,
                                           std::function<void(const std::shared_ptr<Image>&)> progress = {}, double scale = 1,
                                           std::int64_t maxPixels = Image::MaxPixelCount);

@@ -2,7 +2,9 @@
 // Decodes a PNG or JPEG image while its bytes arrive (a download in progress): the rows decoded so
 // far can be shown at any time, the whole image once the last byte is in. Sizes beyond the image
 // limits or the caller's pixel budget are refused as soon as the header tells them, before any pixel
-// memory is taken.
+// memory is taken. A PNG's image data is read in blocks of 256 bytes (so that its bytes give one
+// answer however they are split), and the rows shown lag the bytes by less than that until the last
+// byte is in.
 // Use one source from one thread at a time.
 
 #include <cstdint>
@@ -47,8 +49,14 @@ public:
 
     // The image so far: rows not yet decoded are transparent (an interlaced PNG's early passes cover
     // the picture coarsely). Null before the size is known and when the source failed before decoding
-    // anything. Before the image is whole a copy, made again only after more rows came; once it is
-    // whole, the decoded image itself, never copied.
+    // anything. Once the image is whole, the decoded image itself, never copied. Before, a copy that
+    // never changes while the caller holds it. The source keeps one copy: a caller that lets go of the
+    // image before asking again gets that copy back brought up to date with the rows decoded since,
+    // so asking after every piece costs what the new rows do (and the memory is the image and this
+    // one copy). A caller that keeps the image it was handed gets that image again until an eighth
+    // more of the picture's rows have come, then a new copy: a few copies in all (about eight, twice
+    // that over an interlaced PNG's passes), however small the pieces, plus the memory of those it
+    // keeps.
     std::shared_ptr<Image> image() const;
     // The whole image, only once complete.
     std::shared_ptr<Image> completeImage() const;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 // After <cstdio>, which it needs.
@@ -102,19 +103,54 @@ inline bool writeOneBitPng(png_structp png, png_infop info, std::uint32_t width,
 
 }  // namespace detail
 
+// libjpeg's own progression for a picture of `components` components (10 scans for colour, 6 for
+// grey), as its encoder writes a progressive file by default.
+inline std::vector<jpeg_scan_info> libjpegProgression(int components) {
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    info.input_components = components;
+    info.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_simple_progression(&info);
+    std::vector<jpeg_scan_info> script(info.scan_info, info.scan_info + info.num_scans);
+    jpeg_destroy_compress(&info);
+    return script;
+}
+
+// A JPEG of `width` × `height` pixels (a gradient, grey or colour) written with `script`; empty when
+// libjpeg refuses.
+inline std::vector<std::uint8_t> makeJpeg(int width, int height, int components, std::vector<jpeg_scan_info> script) {
+    std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * components);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    std::vector<std::uint8_t> bytes;
+    if (detail::compressProgressiveJpeg(width, height, components, script, row, buffer, size)) bytes.assign(buffer, buffer + size);
+    std::free(buffer);
+    return bytes;
+}
+
+// The progressive JPEG with its header claiming `width` × `height` pixels (at most 65535 a side):
+// a few bytes of scan data then stand for a picture of any size, as in a hostile file.
+inline std::vector<std::uint8_t> claimingSize(std::vector<std::uint8_t> jpeg, int width, int height) {
+    for (std::size_t at = 0; at + 9 < jpeg.size(); ++at)
+        if (jpeg[at] == 0xff && jpeg[at + 1] == 0xc2) {
+            jpeg[at + 5] = static_cast<std::uint8_t>(height >> 8);
+            jpeg[at + 6] = static_cast<std::uint8_t>(height);
+            jpeg[at + 7] = static_cast<std::uint8_t>(width >> 8);
+            jpeg[at + 8] = static_cast<std::uint8_t>(width);
+            return jpeg;
+        }
+    return {};
+}
+
 // A progressive JPEG of `width` × `height` pixels (a gradient, grey or colour) of the first `scans`
 // of everyProgressiveScan(); empty when libjpeg refuses.
 inline std::vector<std::uint8_t> makeProgressiveJpeg(int width, int height, int components, std::size_t scans) {
     std::vector<jpeg_scan_info> script = everyProgressiveScan(components);
     if (scans < script.size()) script.resize(scans);
-    std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * components);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    std::vector<std::uint8_t> bytes;
-    if (detail::compressProgressiveJpeg(width, height, components, script, row, buffer, size))
-        bytes.assign(buffer, buffer + size);
-    std::free(buffer);
-    return bytes;
+    return makeJpeg(width, height, components, std::move(script));
 }
 
 // A 1-bit grey PNG of `width` × `height` pixels, black but for a white pixel at every 64th column
