@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "GridNumbers.h"
 #include "KivoCore/KivoCollectionView.h"
 #include "OmbriGrid/GridColumn.h"
 #include "OmbriGrid/GridMergeManager.h"
@@ -14,6 +13,7 @@
 #include "Platform/internal/saturating_cast.h"
 #include "Platform/runtime/dispatch.h"
 #include "layout/AxisPositions.h"
+#include "numbers/GridNumbers.h"
 
 namespace {
 // Items added one by one past a full binding before the rows are bound again in full.
