@@ -250,17 +250,6 @@ void GridRowColCollection::replaceObjectAtIndex(std::size_t index, const plat::V
     letGo(leaving);
 }
 
-void GridRowColCollection::setObject(const plat::Value& item, std::int64_t index) {
-    if (refuses(item)) return;
-    const bool batched = isUpdating();
-    const plat::Value entering = item;
-    const plat::Value leaving = batched && index >= 0 ? entryAt(static_cast<std::size_t>(index)) : plat::Value();
-    KivoObservableArray::setObject(entering, index);
-    if (!batched) return;
-    adoptInBatch(entering);
-    letGo(leaving);
-}
-
 void GridRowColCollection::removeObjectAtIndex(std::size_t index) {
     const bool batched = isUpdating();
     const plat::Value leaving = batched ? entryAt(index) : plat::Value();
