@@ -5,7 +5,6 @@
 
 #include "KivoCore/KivoCollectionView.h"
 #include "KivoCore/KivoReflector.h"
-#include "Platform/foundation/write_journal.h"
 
 namespace kivo::detail {
 
@@ -167,8 +166,12 @@ DataMapIndex::~DataMapIndex() { stopListening(); }
 
 void DataMapIndex::listen() {
     const std::shared_ptr<KivoEvent> event = _view ? _view->collectionChanged() : nullptr;
-    if (event == _event.lock()) return;
+    if (event == _event.lock() && _listening) return;
     stopListening();
+    // Another event carries the view's announcements now, and may have carried some already, which no
+    // handler here heard: they count as one.
+    if (_listening) ++*_announcements;
+    _listening = true;
     if (!event) return;
     std::weak_ptr<std::uint64_t> count = _announcements;
     _handler = KivoEventBlock([count](const std::shared_ptr<KivoEventContainer>&) {
@@ -200,34 +203,24 @@ void DataMapIndex::forgetAll() {
     _firstOfItem.clear();
     _nextOfItem.clear();
     _itemsIndexed = false;
+    _journal.releaseAll();
 }
 
 void DataMapIndex::followWrites() {
-    const std::uint64_t now = plat::write_journal::count();
-    if (now == _writesSeen) return;
-    // Nothing read yet: what is read next is read as it is now.
-    if (_byPath.empty()) {
-        _writesSeen = now;
-        return;
-    }
-    std::vector<const void*> writes;
-    if (!plat::write_journal::since(_writesSeen, writes)) {
-        // Too many to follow one by one: everything is read again.
-        _writesSeen = now;
-        forgetAll();
-        return;
-    }
-    _writesSeen += writes.size();
+    // Writes to anything this map does not hold never reach it: nothing to look at.
+    if (!_journal.anyWritten()) return;
+    const std::vector<const void*> writes = _journal.takeWritten();
+    if (_byPath.empty()) return;
     std::vector<std::size_t> written;
     for (const void* target : writes) {
-        // The source edited where no announcement reached this map (an entry no row shows, a batch).
-        if (target == _source.get()) {
+        // The view announced a change (on whichever event), or edited its source where no
+        // announcement reached this map (an entry no row shows, a batch).
+        if (target == _source.get() || target == static_cast<const void*>(_view.get())) {
             forgetAll();
             return;
         }
         // Any write to an entry reads it again at every path, whatever the key: a property that is
         // worked out from others changes with them.
-        indexItems();
         const auto first = _firstOfItem.find(target);
         if (first == _firstOfItem.end()) continue;
         for (std::int32_t i = first->second; i >= 0; i = _nextOfItem[static_cast<std::size_t>(i)])
@@ -240,19 +233,32 @@ void DataMapIndex::followWrites() {
 
 void DataMapIndex::indexItems() {
     if (_itemsIndexed) return;
-    _itemsIndexed = true;
-    _firstOfItem.clear();
     const std::size_t n = _source ? std::min(_source->size(), MaxIndexed) : 0;
+    // Entries replaced behind the view's back leave their identities held: past twice the source's,
+    // everything starts afresh.
+    if (_journal.heldCount() > 2 * n + 2) forgetAll();
+    _itemsIndexed = true;
+    ++_itemIndexings;
+    _firstOfItem.clear();
+    _firstOfItem.reserve(n);
     _nextOfItem.assign(n, -1);
+    std::vector<const void*> held;
+    held.reserve(n + 2);
+    held.push_back(_view.get());
+    held.push_back(_source.get());
     // From the back, so that each item's chain runs in source order.
     for (std::size_t i = n; i-- > 0;) {
         const void* id = plat::write_journal::identity((*_source)[i]);
         if (!id) continue;
         const auto [at, first] = _firstOfItem.try_emplace(id, static_cast<std::int32_t>(i));
-        if (first) continue;
+        if (first) {
+            held.push_back(id);
+            continue;
+        }
         _nextOfItem[i] = at->second;
         at->second = static_cast<std::int32_t>(i);
     }
+    _journal.hold(held);
 }
 
 void DataMapIndex::rereadEntry(std::size_t index) {
@@ -283,6 +289,8 @@ std::shared_ptr<const DataMapIndex::Values> DataMapIndex::valuesAt(const std::st
 
 std::shared_ptr<const DataMapIndex::Values> DataMapIndex::readAgain(const std::string& path) {
     ++_wholeReadings;
+    // Held before the read: a write the read itself makes (an item's getter) is told too.
+    indexItems();
     auto values = std::make_shared<Values>();
     // Held, and its length re-read at every step: reading an item's value runs the application's code.
     const plat::ArrayPtr source = _source;
