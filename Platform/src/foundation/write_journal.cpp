@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstdlib>
 #include <mutex>
+#include <new>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -36,31 +38,79 @@ struct alignas(64) Shard {
     std::unordered_multimap<const void*, Reader::Inbox*> readers;
 };
 
+// Before any lock, a write asks a filter whether its target may be held: two counters of one cache
+// line per identity, each the number of holds that touch it. A write whose counters are not both above
+// zero is held by no one, and goes on having only read memory that no write changes, so writes to
+// objects no reader holds do not slow each other down whatever their number. The counters are made
+// when the first reader holds something, and live as long as the process.
+constexpr std::size_t FilterBits = 19;
+constexpr std::size_t FilterSize = std::size_t{1} << FilterBits;
+constexpr std::size_t CountersPerLine = 16;
+
+struct Place {
+    std::size_t shard;
+    std::size_t first;
+    std::size_t second;
+};
+
+Place placeOf(const void* id) {
+    // Objects are aligned, so the low bits say little: a multiplicative hash spreads the high ones.
+    const std::uint64_t h = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(id)) * 0x9E3779B97F4A7C15ull;
+    const auto first = static_cast<std::size_t>(h >> (64 - FilterBits));
+    const auto second = (first & ~(CountersPerLine - 1)) | static_cast<std::size_t>((h >> 40) & (CountersPerLine - 1));
+    return {static_cast<std::size_t>((h >> 32) & (ShardCount - 1)), first, second};
+}
+
 struct Registry {
     std::array<Shard, ShardCount> shards;
-    // Identities held by all readers together: zero lets a write go without looking.
+    // Identities held by all readers together: zero lets a write go without looking further.
     alignas(64) std::atomic<std::size_t> held{0};
+    // Zeroed pages, so that only the lines holds touch take memory.
+    std::uint32_t* filter = static_cast<std::uint32_t*>(std::calloc(FilterSize, sizeof(std::uint32_t)));
+
+    std::atomic_ref<std::uint32_t> counter(std::size_t i) { return std::atomic_ref<std::uint32_t>(filter[i]); }
+    bool mayHold(const Place& p) {
+        return counter(p.first).load(std::memory_order_relaxed) != 0 && counter(p.second).load(std::memory_order_relaxed) != 0;
+    }
+    void count(const Place& p, bool up) {
+        for (const std::size_t i : {p.first, p.second}) {
+            if (up)
+                counter(i).fetch_add(1, std::memory_order_relaxed);
+            else
+                counter(i).fetch_sub(1, std::memory_order_relaxed);
+        }
+    }
 };
 
 Registry& registry() {
     // Never destroyed: a write or a reader going during the process's exit may still look.
-    static Registry* r = new Registry();
+    static Registry* r = [] {
+        auto* made = new Registry();
+        if (!made->filter) throw std::bad_alloc();
+        return made;
+    }();
     return *r;
-}
-
-std::size_t shardOf(const void* id) {
-    // Objects are aligned, so the low bits say little: a multiplicative hash spreads the high ones.
-    const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(id));
-    return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> (64 - ShardBits));
 }
 
 void tell(const void* id) {
     Registry& r = registry();
     if (r.held.load(std::memory_order_acquire) == 0) return;
-    Shard& shard = r.shards[shardOf(id)];
+    const Place place = placeOf(id);
+    if (!r.mayHold(place)) return;
+    Shard& shard = r.shards[place.shard];
     const std::lock_guard<std::mutex> held(shard.lock);
     const auto [first, last] = shard.readers.equal_range(id);
     for (auto it = first; it != last; ++it) it->second->post(id);
+}
+
+// `ids` grouped by shard, so that each shard is locked once however many identities it takes.
+std::vector<std::pair<Place, const void*>> byShard(const std::vector<const void*>& ids) {
+    std::vector<std::pair<Place, const void*>> out;
+    out.reserve(ids.size());
+    for (const void* id : ids)
+        if (id) out.emplace_back(placeOf(id), id);
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first.shard < b.first.shard; });
+    return out;
 }
 
 }  // namespace
@@ -84,20 +134,19 @@ Reader::~Reader() { releaseAll(); }
 void Reader::hold(const std::vector<const void*>& ids) {
     if (ids.empty()) return;
     Registry& r = registry();
-    // Grouped by shard, so that each shard is locked once however many identities it takes.
-    std::vector<std::pair<std::size_t, const void*>> byShard;
-    byShard.reserve(ids.size());
-    for (const void* id : ids)
-        if (id) byShard.emplace_back(shardOf(id), id);
-    std::sort(byShard.begin(), byShard.end());
+    const auto grouped = byShard(ids);
     std::size_t added = 0;
-    for (std::size_t i = 0; i < byShard.size();) {
-        Shard& shard = r.shards[byShard[i].first];
+    for (std::size_t i = 0; i < grouped.size();) {
+        const std::size_t s = grouped[i].first.shard;
+        Shard& shard = r.shards[s];
         const std::lock_guard<std::mutex> held(shard.lock);
-        for (const std::size_t s = byShard[i].first; i < byShard.size() && byShard[i].first == s; ++i) {
-            const void* id = byShard[i].second;
+        for (; i < grouped.size() && grouped[i].first.shard == s; ++i) {
+            const void* id = grouped[i].second;
             const auto [first, last] = shard.readers.equal_range(id);
             if (std::any_of(first, last, [&](const auto& entry) { return entry.second == _inbox.get(); })) continue;
+            // Counted before a write can find it in the shard, so the filter never turns a write away
+            // from a reader listed there.
+            r.count(grouped[i].first, true);
             shard.readers.emplace(id, _inbox.get());
             _held.push_back(id);
             ++added;
@@ -109,20 +158,19 @@ void Reader::hold(const std::vector<const void*>& ids) {
 void Reader::releaseAll() {
     if (!_held.empty()) {
         Registry& r = registry();
-        std::vector<std::pair<std::size_t, const void*>> byShard;
-        byShard.reserve(_held.size());
-        for (const void* id : _held) byShard.emplace_back(shardOf(id), id);
-        std::sort(byShard.begin(), byShard.end());
-        for (std::size_t i = 0; i < byShard.size();) {
-            Shard& shard = r.shards[byShard[i].first];
+        const auto grouped = byShard(_held);
+        for (std::size_t i = 0; i < grouped.size();) {
+            const std::size_t s = grouped[i].first.shard;
+            Shard& shard = r.shards[s];
             const std::lock_guard<std::mutex> held(shard.lock);
-            for (const std::size_t s = byShard[i].first; i < byShard.size() && byShard[i].first == s; ++i) {
-                const auto [first, last] = shard.readers.equal_range(byShard[i].second);
+            for (; i < grouped.size() && grouped[i].first.shard == s; ++i) {
+                const auto [first, last] = shard.readers.equal_range(grouped[i].second);
                 for (auto it = first; it != last; ++it)
                     if (it->second == _inbox.get()) {
                         shard.readers.erase(it);
                         break;
                     }
+                r.count(grouped[i].first, false);
             }
         }
         r.held.fetch_sub(_held.size(), std::memory_order_release);
