@@ -62,4 +62,4 @@ std::uint64_t GridDataMap::wholeReadings(plat::Passkey<kivo::detail::GridInterna
 
 std::uint64_t GridDataMap::entryReadings(plat::Passkey<kivo::detail::GridInternals>) const { return _index->entryReadings(); }
 
-std::uint64_t GridDataMap::itemIndexings(plat::Passkey<kivo::detail::GridInternals>) const { return _index->itemIndexings(); }
+std::uint64_t GridDataMap::itemPasses(plat::Passkey<kivo::detail::GridInternals>) const { return _index->itemPasses(); }

@@ -519,7 +519,7 @@ TEST(DataMap, WritesToAnythingElseCostTheMapNothing) {
     ASSERT_EQ(map.getDisplayValue(plat::Value(std::int64_t{1})).asString(), "entry 1");
     ASSERT_EQ(map.getKeyValue(text("entry 2")).asInteger(), 2);
     const auto whole = grid_test::Access::wholeReadings(map);
-    const auto indexings = grid_test::Access::itemIndexings(map);
+    auto passes = grid_test::Access::itemPasses(map);
     std::vector<plat::Value> others;
     for (int i = 0; i < 6; ++i) others.push_back(plat::Value(std::make_shared<plat::Dictionary>()));
     for (int i = 0; i < 3; ++i) others.push_back(labelled("other", i));
@@ -543,12 +543,17 @@ TEST(DataMap, WritesToAnythingElseCostTheMapNothing) {
             plat::setValueForKey((*items)[static_cast<std::size_t>(i)], "d", text("written"));
             ++entryWrites;
             EXPECT_TRUE(same(map.getKeyValue(text("written")), valueAtWalk(*view, walk(*view, text("written"), "d"), "k")));
+            // The first write to an entry may index the entries once; no later one does.
+            if (entryWrites > 1) {
+                EXPECT_EQ(grid_test::Access::itemPasses(map), passes);
+            }
+            passes = grid_test::Access::itemPasses(map);
         }
         const auto key = static_cast<std::int64_t>(pick(static_cast<std::size_t>(Entries)));
         EXPECT_TRUE(same(map.getDisplayValue(plat::Value(key)), valueAtWalk(*view, walk(*view, plat::Value(key), "k"), "d")));
         EXPECT_TRUE(map.getDisplayValue(plat::Value(std::int64_t{-1})).isNil());
         ASSERT_EQ(grid_test::Access::wholeReadings(map), whole) << "no path read again";
-        ASSERT_EQ(grid_test::Access::itemIndexings(map), indexings) << "no pass over the items";
+        ASSERT_EQ(grid_test::Access::itemPasses(map), passes) << "no pass over the items";
         ASSERT_EQ(grid_test::Access::entryReadings(map), static_cast<std::uint64_t>(2 * entryWrites))
             << "only written entries read again";
     }

@@ -28,6 +28,13 @@ std::int32_t earlier(std::int32_t a, std::int32_t b) {
 
 bool isWhole(plat::Value::Kind kind) { return kind == plat::Value::Kind::Bool || kind == plat::Value::Kind::Integer; }
 
+// Where an identity's probe starts in a power-of-two table: a multiplicative hash, as objects are
+// aligned and their low bits say little.
+std::size_t slotOf(const void* id, std::size_t capacity) {
+    const std::uint64_t h = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(id)) * 0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>(h >> 32) & (capacity - 1);
+}
+
 }  // namespace
 
 // ---- the tables of one path ----
@@ -200,9 +207,11 @@ void DataMapIndex::followSource() {
 
 void DataMapIndex::forgetAll() {
     _byPath.clear();
-    _firstOfItem.clear();
+    _itemKeys.clear();
+    _itemFirst.clear();
     _nextOfItem.clear();
     _itemsIndexed = false;
+    _itemsHeld = false;
     _journal.releaseAll();
 }
 
@@ -220,10 +229,10 @@ void DataMapIndex::followWrites() {
             return;
         }
         // Any write to an entry reads it again at every path, whatever the key: a property that is
-        // worked out from others changes with them.
-        const auto first = _firstOfItem.find(target);
-        if (first == _firstOfItem.end()) continue;
-        for (std::int32_t i = first->second; i >= 0; i = _nextOfItem[static_cast<std::size_t>(i)])
+        // worked out from others changes with them. Only a write to an entry gets here, so the items
+        // are indexed by identity at the first such write, not with every read.
+        indexItems();
+        for (std::int32_t i = firstIndexOf(target); i >= 0; i = _nextOfItem[static_cast<std::size_t>(i)])
             written.push_back(static_cast<std::size_t>(i));
     }
     std::sort(written.begin(), written.end());
@@ -231,34 +240,45 @@ void DataMapIndex::followWrites() {
     for (const std::size_t index : written) rereadEntry(index);
 }
 
-void DataMapIndex::indexItems() {
-    if (_itemsIndexed) return;
+void DataMapIndex::holdItems() {
+    if (_itemsHeld) return;
     const std::size_t n = _source ? std::min(_source->size(), MaxIndexed) : 0;
     // Entries replaced behind the view's back leave their identities held: past twice the source's,
     // everything starts afresh.
     if (_journal.heldCount() > 2 * n + 2) forgetAll();
-    _itemsIndexed = true;
-    ++_itemIndexings;
-    _firstOfItem.clear();
-    _firstOfItem.reserve(n);
-    _nextOfItem.assign(n, -1);
+    _itemsHeld = true;
+    ++_itemPasses;
     std::vector<const void*> held;
     held.reserve(n + 2);
     held.push_back(_view.get());
     held.push_back(_source.get());
+    for (std::size_t i = 0; i < n; ++i)
+        if (const void* id = plat::write_journal::identity((*_source)[i])) held.push_back(id);
+    _journal.hold(held);
+}
+
+void DataMapIndex::indexItems() {
+    if (_itemsIndexed) return;
+    _itemsIndexed = true;
+    ++_itemPasses;
+    const std::size_t n = _source ? std::min(_source->size(), MaxIndexed) : 0;
+    std::size_t capacity = 16;
+    while (capacity < 2 * n) capacity *= 2;
+    _itemKeys.assign(capacity, nullptr);
+    _itemFirst.assign(capacity, -1);
+    _nextOfItem.assign(n, -1);
     // From the back, so that each item's chain runs in source order.
     for (std::size_t i = n; i-- > 0;) {
         const void* id = plat::write_journal::identity((*_source)[i]);
         if (!id) continue;
-        const auto [at, first] = _firstOfItem.try_emplace(id, static_cast<std::int32_t>(i));
-        if (first) {
-            held.push_back(id);
-            continue;
-        }
-        _nextOfItem[i] = at->second;
-        at->second = static_cast<std::int32_t>(i);
+        std::size_t slot = slotOf(id, capacity);
+        while (_itemKeys[slot] && _itemKeys[slot] != id) slot = (slot + 1) & (capacity - 1);
+        if (!_itemKeys[slot])
+            _itemKeys[slot] = id;
+        else
+            _nextOfItem[i] = _itemFirst[slot];
+        _itemFirst[slot] = static_cast<std::int32_t>(i);
     }
-    _journal.hold(held);
 }
 
 void DataMapIndex::rereadEntry(std::size_t index) {
@@ -282,6 +302,14 @@ void DataMapIndex::rereadEntry(std::size_t index) {
     }
 }
 
+std::int32_t DataMapIndex::firstIndexOf(const void* id) const {
+    const std::size_t capacity = _itemKeys.size();
+    if (capacity == 0) return -1;
+    for (std::size_t slot = slotOf(id, capacity); _itemKeys[slot]; slot = (slot + 1) & (capacity - 1))
+        if (_itemKeys[slot] == id) return _itemFirst[slot];
+    return -1;
+}
+
 std::shared_ptr<const DataMapIndex::Values> DataMapIndex::valuesAt(const std::string& path) {
     if (const auto found = _byPath.find(path); found != _byPath.end()) return found->second;
     return readAgain(path);
@@ -290,7 +318,7 @@ std::shared_ptr<const DataMapIndex::Values> DataMapIndex::valuesAt(const std::st
 std::shared_ptr<const DataMapIndex::Values> DataMapIndex::readAgain(const std::string& path) {
     ++_wholeReadings;
     // Held before the read: a write the read itself makes (an item's getter) is told too.
-    indexItems();
+    holdItems();
     auto values = std::make_shared<Values>();
     // Held, and its length re-read at every step: reading an item's value runs the application's code.
     const plat::ArrayPtr source = _source;
@@ -322,6 +350,7 @@ std::int32_t DataMapIndex::indexOf(const plat::Value& value, const std::string& 
     }
     followSource();
     _itemsIndexed = false;
+    _itemsHeld = false;
     return readAgain(path)->find(value);
 }
 

@@ -46,10 +46,10 @@ public:
     plat::Value valueAt(const std::string& path, std::size_t index);
 
     // How often a path was read whole from the source, how often one entry was read again, and how
-    // often the source's items were indexed by identity (a pass over the whole source).
+    // often the source's items were passed over otherwise (held in the journal, or indexed by identity).
     std::uint64_t wholeReadings() const { return _wholeReadings; }
     std::uint64_t entryReadings() const { return _entryReadings; }
-    std::uint64_t itemIndexings() const { return _itemIndexings; }
+    std::uint64_t itemPasses() const { return _itemPasses; }
 
 private:
     // The first index holding a value, and how many hold it.
@@ -91,9 +91,13 @@ private:
     std::shared_ptr<const Values> readAgain(const std::string& path);
     // Entry `index` read again at every path read so far.
     void rereadEntry(std::size_t index);
+    // The view, the source and its items held in the journal, before the source is first read.
+    void holdItems();
     // The source's items by identity: the first index of each, and for each index the next holding
-    // the same item; made before the source is first read, with the identities held in the journal.
+    // the same item; made when a write to one of them first needs it.
     void indexItems();
+    // The first source index of the item of identity `id`, or -1.
+    std::int32_t firstIndexOf(const void* id) const;
     void listen();
     void stopListening();
 
@@ -102,12 +106,16 @@ private:
     std::size_t _sourceSize = 0;
     std::uint64_t _announcementsSeen = 0;
     std::unordered_map<std::string, std::shared_ptr<Values>> _byPath;
-    std::unordered_map<const void*, std::int32_t> _firstOfItem;
+    // Identity → first index, open addressing in a power-of-two table: made with every whole read, so
+    // it must cost that read little (no allocation per item).
+    std::vector<const void*> _itemKeys;
+    std::vector<std::int32_t> _itemFirst;
     std::vector<std::int32_t> _nextOfItem;
     bool _itemsIndexed = false;
+    bool _itemsHeld = false;
     std::uint64_t _wholeReadings = 0;
     std::uint64_t _entryReadings = 0;
-    std::uint64_t _itemIndexings = 0;
+    std::uint64_t _itemPasses = 0;
 
     // The view, its source and the entries read, held in the write journal.
     plat::write_journal::Reader _journal;

@@ -103,14 +103,27 @@ void tell(const void* id) {
     for (auto it = first; it != last; ++it) it->second->post(id);
 }
 
-// `ids` grouped by shard, so that each shard is locked once however many identities it takes.
-std::vector<std::pair<Place, const void*>> byShard(const std::vector<const void*>& ids) {
-    std::vector<std::pair<Place, const void*>> out;
-    out.reserve(ids.size());
-    for (const void* id : ids)
-        if (id) out.emplace_back(placeOf(id), id);
-    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first.shard < b.first.shard; });
-    return out;
+// `ids` grouped by shard (a counting pass, no sort), so that each shard is locked once however many
+// identities it takes; `starts[s]` is where shard s's group begins, `starts[ShardCount]` the end.
+struct Grouped {
+    std::vector<std::pair<Place, const void*>> entries;
+    std::array<std::size_t, ShardCount + 1> starts{};
+};
+
+Grouped byShard(const std::vector<const void*>& ids) {
+    Grouped g;
+    std::vector<Place> places;
+    places.reserve(ids.size());
+    for (const void* id : ids) {
+        places.push_back(id ? placeOf(id) : Place{ShardCount, 0, 0});
+        if (id) ++g.starts[places.back().shard + 1];
+    }
+    for (std::size_t s = 0; s < ShardCount; ++s) g.starts[s + 1] += g.starts[s];
+    g.entries.resize(g.starts[ShardCount]);
+    auto next = g.starts;
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        if (ids[i]) g.entries[next[places[i].shard]++] = {places[i], ids[i]};
+    return g;
 }
 
 }  // namespace
@@ -134,19 +147,20 @@ Reader::~Reader() { releaseAll(); }
 void Reader::hold(const std::vector<const void*>& ids) {
     if (ids.empty()) return;
     Registry& r = registry();
-    const auto grouped = byShard(ids);
+    const Grouped g = byShard(ids);
     std::size_t added = 0;
-    for (std::size_t i = 0; i < grouped.size();) {
-        const std::size_t s = grouped[i].first.shard;
+    for (std::size_t s = 0; s < ShardCount; ++s) {
+        if (g.starts[s] == g.starts[s + 1]) continue;
         Shard& shard = r.shards[s];
         const std::lock_guard<std::mutex> held(shard.lock);
-        for (; i < grouped.size() && grouped[i].first.shard == s; ++i) {
-            const void* id = grouped[i].second;
+        shard.readers.reserve(shard.readers.size() + (g.starts[s + 1] - g.starts[s]));
+        for (std::size_t i = g.starts[s]; i < g.starts[s + 1]; ++i) {
+            const auto& [place, id] = g.entries[i];
             const auto [first, last] = shard.readers.equal_range(id);
             if (std::any_of(first, last, [&](const auto& entry) { return entry.second == _inbox.get(); })) continue;
             // Counted before a write can find it in the shard, so the filter never turns a write away
             // from a reader listed there.
-            r.count(grouped[i].first, true);
+            r.count(place, true);
             shard.readers.emplace(id, _inbox.get());
             _held.push_back(id);
             ++added;
@@ -158,19 +172,20 @@ void Reader::hold(const std::vector<const void*>& ids) {
 void Reader::releaseAll() {
     if (!_held.empty()) {
         Registry& r = registry();
-        const auto grouped = byShard(_held);
-        for (std::size_t i = 0; i < grouped.size();) {
-            const std::size_t s = grouped[i].first.shard;
+        const Grouped g = byShard(_held);
+        for (std::size_t s = 0; s < ShardCount; ++s) {
+            if (g.starts[s] == g.starts[s + 1]) continue;
             Shard& shard = r.shards[s];
             const std::lock_guard<std::mutex> held(shard.lock);
-            for (; i < grouped.size() && grouped[i].first.shard == s; ++i) {
-                const auto [first, last] = shard.readers.equal_range(grouped[i].second);
+            for (std::size_t i = g.starts[s]; i < g.starts[s + 1]; ++i) {
+                const auto& [place, id] = g.entries[i];
+                const auto [first, last] = shard.readers.equal_range(id);
                 for (auto it = first; it != last; ++it)
                     if (it->second == _inbox.get()) {
                         shard.readers.erase(it);
                         break;
                     }
-                r.count(grouped[i].first, false);
+                r.count(place, false);
             }
         }
         r.held.fetch_sub(_held.size(), std::memory_order_release);
