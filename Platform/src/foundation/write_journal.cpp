@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <new>
-#include <unordered_map>
+#include <cstdint>
 #include <unordered_set>
 
 namespace plat::write_journal {
@@ -32,10 +32,92 @@ namespace {
 constexpr std::size_t ShardBits = 6;
 constexpr std::size_t ShardCount = std::size_t{1} << ShardBits;
 
+// One shard's holds: (identity, reader) pairs in an open-addressed table, with no allocation per hold
+// (a reader holds every entry of a list it read, a million of them as soon as it reads them). An
+// identity held by several readers takes one place per reader.
+class HoldTable {
+public:
+    // Adds the pair unless present; true when added.
+    bool add(const void* id, Reader::Inbox* inbox) {
+        if (2 * (_used + 1) > _places.size()) grow(_live + 1);
+        std::size_t free = SIZE_MAX;
+        for (std::size_t i = start(id);; i = next(i)) {
+            Place& p = _places[i];
+            if (!p.id) {
+                if (free == SIZE_MAX) {
+                    free = i;
+                    ++_used;
+                }
+                break;
+            }
+            if (p.id == Gone) {
+                if (free == SIZE_MAX) free = i;
+            } else if (p.id == id && p.inbox == inbox) {
+                return false;
+            }
+        }
+        _places[free] = {id, inbox};
+        ++_live;
+        return true;
+    }
+    void remove(const void* id, Reader::Inbox* inbox) {
+        if (_places.empty()) return;
+        for (std::size_t i = start(id); _places[i].id; i = next(i))
+            if (_places[i].id == id && _places[i].inbox == inbox) {
+                _places[i] = {Gone, nullptr};
+                --_live;
+                return;
+            }
+    }
+    template <class F>
+    void forEachHolder(const void* id, F&& f) const {
+        if (_places.empty()) return;
+        for (std::size_t i = start(id); _places[i].id; i = next(i))
+            if (_places[i].id == id) f(_places[i].inbox);
+    }
+    // Room for `more` further holds without growing on the way.
+    void reserve(std::size_t more) {
+        if (2 * (_used + more) > _places.size()) grow(_live + more);
+    }
+
+private:
+    struct Place {
+        const void* id = nullptr;
+        Reader::Inbox* inbox = nullptr;
+    };
+    // A place whose hold was let go: probes go on past it.
+    static inline const void* const Gone = reinterpret_cast<const void*>(std::uintptr_t{1});
+
+    std::size_t start(const void* id) const {
+        const std::uint64_t h = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(id)) * 0xC2B2AE3D27D4EB4Full;
+        return static_cast<std::size_t>(h >> 20) & (_places.size() - 1);
+    }
+    std::size_t next(std::size_t i) const { return (i + 1) & (_places.size() - 1); }
+    void grow(std::size_t live) {
+        std::size_t size = 16;
+        while (size < 2 * live) size *= 2;
+        std::vector<Place> old = std::move(_places);
+        _places.assign(size, Place{});
+        _used = 0;
+        _live = 0;
+        for (const Place& p : old)
+            if (p.id && p.id != Gone) {
+                std::size_t i = start(p.id);
+                while (_places[i].id) i = next(i);
+                _places[i] = p;
+                ++_used;
+                ++_live;
+            }
+    }
+
+    std::vector<Place> _places;
+    std::size_t _used = 0;  // places not empty (holds and places let go)
+    std::size_t _live = 0;  // holds
+};
+
 struct alignas(64) Shard {
     std::mutex lock;
-    // Identity → the inboxes of the readers holding it (seldom more than one).
-    std::unordered_multimap<const void*, Reader::Inbox*> readers;
+    HoldTable holds;
 };
 
 // Before any lock, a write asks a filter whether its target may be held: two counters of one cache
@@ -99,8 +181,7 @@ void tell(const void* id) {
     if (!r.mayHold(place)) return;
     Shard& shard = r.shards[place.shard];
     const std::lock_guard<std::mutex> held(shard.lock);
-    const auto [first, last] = shard.readers.equal_range(id);
-    for (auto it = first; it != last; ++it) it->second->post(id);
+    shard.holds.forEachHolder(id, [id](Reader::Inbox* inbox) { inbox->post(id); });
 }
 
 // `ids` grouped by shard (a counting pass, no sort), so that each shard is locked once however many
@@ -153,15 +234,13 @@ void Reader::hold(const std::vector<const void*>& ids) {
         if (g.starts[s] == g.starts[s + 1]) continue;
         Shard& shard = r.shards[s];
         const std::lock_guard<std::mutex> held(shard.lock);
-        shard.readers.reserve(shard.readers.size() + (g.starts[s + 1] - g.starts[s]));
+        shard.holds.reserve(g.starts[s + 1] - g.starts[s]);
         for (std::size_t i = g.starts[s]; i < g.starts[s + 1]; ++i) {
             const auto& [place, id] = g.entries[i];
-            const auto [first, last] = shard.readers.equal_range(id);
-            if (std::any_of(first, last, [&](const auto& entry) { return entry.second == _inbox.get(); })) continue;
-            // Counted before a write can find it in the shard, so the filter never turns a write away
-            // from a reader listed there.
+            if (!shard.holds.add(id, _inbox.get())) continue;
+            // Counted under the shard's lock, before a write can look, so the filter never turns a
+            // write away from a reader listed there.
             r.count(place, true);
-            shard.readers.emplace(id, _inbox.get());
             _held.push_back(id);
             ++added;
         }
@@ -179,12 +258,7 @@ void Reader::releaseAll() {
             const std::lock_guard<std::mutex> held(shard.lock);
             for (std::size_t i = g.starts[s]; i < g.starts[s + 1]; ++i) {
                 const auto& [place, id] = g.entries[i];
-                const auto [first, last] = shard.readers.equal_range(id);
-                for (auto it = first; it != last; ++it)
-                    if (it->second == _inbox.get()) {
-                        shard.readers.erase(it);
-                        break;
-                    }
+                shard.holds.remove(id, _inbox.get());
                 r.count(place, false);
             }
         }

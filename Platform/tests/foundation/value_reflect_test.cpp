@@ -368,4 +368,36 @@ TEST(WriteJournal, WritesFromManyThreadsReachTheReadersThatHoldTheirTargets) {
     EXPECT_EQ(journalTaken(reader), expected);
 }
 
+
+// Many holds at once, let go and taken again, by two readers holding overlapping halves: every write
+// to a held identity is told to each reader holding it, and nothing else.
+TEST(WriteJournal, ManyHoldsTakenAndLetGoAgain) {
+    std::vector<plat::Value> targets;
+    for (int i = 0; i < 3000; ++i) targets.push_back(freshDictionary());
+    std::vector<const void*> ids;
+    for (const auto& t : targets) ids.push_back(journal::identity(t));
+    const std::vector<const void*> low(ids.begin(), ids.begin() + 2000), high(ids.begin() + 1000, ids.end());
+    journal::Reader first, second;
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        first.hold(low);
+        second.hold(high);
+        second.hold(high);  // held once however often it is held
+        EXPECT_EQ(first.heldCount(), low.size());
+        EXPECT_EQ(second.heldCount(), high.size());
+        std::set<const void*> toFirst, toSecond;
+        for (std::size_t i = static_cast<std::size_t>(round); i < targets.size(); i += 7) {
+            plat::setValueForKey(targets[i], "k", plat::Value(std::int64_t{round}));
+            if (i < 2000) toFirst.insert(ids[i]);
+            if (i >= 1000) toSecond.insert(ids[i]);
+        }
+        EXPECT_EQ(journalTaken(first), toFirst);
+        EXPECT_EQ(journalTaken(second), toSecond);
+        first.releaseAll();
+        if (round % 2 == 1) second.releaseAll();
+        plat::setValueForKey(targets[0], "k", plat::Value(std::int64_t{-1}));
+        EXPECT_FALSE(first.anyWritten()) << "let go: told nothing";
+    }
+}
+
 }  // namespace
