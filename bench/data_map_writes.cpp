@@ -8,6 +8,8 @@
 // - KeyValueWrite_Threads/<map>/threads:<n>: each of n threads writes a number to objects of its own
 //   through key-value access; <map> 1 keeps a data map of 100,000 entries alive and read. The total
 //   rate (items per second, wall time) should grow with the threads.
+// - WriteJournal_Hold/<n>: what a data map's whole read adds for following writes: a reader holding n
+//   identities, then letting go of them.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -18,6 +20,7 @@
 #include "KivoCore/KivoCollectionView.h"
 #include "OmbriGrid/GridDataMap.h"
 #include "Platform/foundation/reflect.h"
+#include "Platform/foundation/write_journal.h"
 
 namespace {
 
@@ -112,5 +115,21 @@ void KeyValueWrite_Threads(benchmark::State& state) {
     }
 }
 BENCHMARK(KeyValueWrite_Threads)->Arg(0)->Arg(1)->Threads(1)->Threads(2)->Threads(4)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+void WriteJournal_Hold(benchmark::State& state) {
+    std::vector<plat::Value> targets;
+    std::vector<const void*> ids;
+    for (long i = 0; i < state.range(0); ++i) {
+        targets.emplace_back(std::make_shared<plat::Dictionary>());
+        ids.push_back(plat::write_journal::identity(targets.back()));
+    }
+    for (auto _ : state) {
+        plat::write_journal::Reader reader;
+        reader.hold(ids);
+        benchmark::DoNotOptimize(reader.heldCount());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(WriteJournal_Hold)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -187,23 +187,19 @@ void tell(const void* id) {
 // `ids` grouped by shard (a counting pass, no sort), so that each shard is locked once however many
 // identities it takes; `starts[s]` is where shard s's group begins, `starts[ShardCount]` the end.
 struct Grouped {
-    std::vector<std::pair<Place, const void*>> entries;
+    std::vector<const void*> ids;
     std::array<std::size_t, ShardCount + 1> starts{};
 };
 
 Grouped byShard(const std::vector<const void*>& ids) {
     Grouped g;
-    std::vector<Place> places;
-    places.reserve(ids.size());
-    for (const void* id : ids) {
-        places.push_back(id ? placeOf(id) : Place{ShardCount, 0, 0});
-        if (id) ++g.starts[places.back().shard + 1];
-    }
+    for (const void* id : ids)
+        if (id) ++g.starts[placeOf(id).shard + 1];
     for (std::size_t s = 0; s < ShardCount; ++s) g.starts[s + 1] += g.starts[s];
-    g.entries.resize(g.starts[ShardCount]);
+    g.ids.resize(g.starts[ShardCount]);
     auto next = g.starts;
-    for (std::size_t i = 0; i < ids.size(); ++i)
-        if (ids[i]) g.entries[next[places[i].shard]++] = {places[i], ids[i]};
+    for (const void* id : ids)
+        if (id) g.ids[next[placeOf(id).shard]++] = id;
     return g;
 }
 
@@ -236,11 +232,11 @@ void Reader::hold(const std::vector<const void*>& ids) {
         const std::lock_guard<std::mutex> held(shard.lock);
         shard.holds.reserve(g.starts[s + 1] - g.starts[s]);
         for (std::size_t i = g.starts[s]; i < g.starts[s + 1]; ++i) {
-            const auto& [place, id] = g.entries[i];
+            const void* id = g.ids[i];
             if (!shard.holds.add(id, _inbox.get())) continue;
             // Counted under the shard's lock, before a write can look, so the filter never turns a
             // write away from a reader listed there.
-            r.count(place, true);
+            r.count(placeOf(id), true);
             _held.push_back(id);
             ++added;
         }
@@ -257,9 +253,9 @@ void Reader::releaseAll() {
             Shard& shard = r.shards[s];
             const std::lock_guard<std::mutex> held(shard.lock);
             for (std::size_t i = g.starts[s]; i < g.starts[s + 1]; ++i) {
-                const auto& [place, id] = g.entries[i];
+                const void* id = g.ids[i];
                 shard.holds.remove(id, _inbox.get());
-                r.count(place, false);
+                r.count(placeOf(id), false);
             }
         }
         r.held.fetch_sub(_held.size(), std::memory_order_release);
