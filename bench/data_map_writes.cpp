@@ -114,7 +114,14 @@ void KeyValueWrite_Threads(benchmark::State& state) {
         aliveEntries.reset();
     }
 }
-BENCHMARK(KeyValueWrite_Threads)->Arg(0)->Arg(1)->Threads(1)->Threads(2)->Threads(4)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(KeyValueWrite_Threads)
+    ->Arg(0)
+    ->Arg(1)
+    ->Threads(1)
+    ->Threads(2)
+    ->Threads(4)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 void WriteJournal_Hold(benchmark::State& state) {
     std::vector<plat::Value> targets;

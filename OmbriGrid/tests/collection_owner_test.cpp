@@ -175,8 +175,14 @@ std::string ownershipFaults(const GridRowColCollection& a, const GridRowColColle
         if (inA && inB) faults += " item " + std::to_string(i) + " held by both";
         if (owner != expected)
             faults += " item " + std::to_string(i) + " owned by " +
-                      (owner == &a ? "the first" : owner == &b ? "the second" : owner ? "another" : "no one") +
-                      ", held by " + (expected == &a ? "the first" : expected == &b ? "the second" : "no one");
+                      (owner == &a   ? "the first"
+                       : owner == &b ? "the second"
+                       : owner       ? "another"
+                                     : "no one") +
+                      ", held by " +
+                      (expected == &a   ? "the first"
+                       : expected == &b ? "the second"
+                                        : "no one");
     }
     return faults;
 }
@@ -261,7 +267,8 @@ void checkOwnershipThroughRandomEdits(const std::function<GridRowColCollection&(
                         plain ? list.setObject(plat::Value(item), static_cast<std::int64_t>(at))
                               : own.setObject(plat::Value(item), static_cast<std::int64_t>(at));
                     else
-                        plain ? list.replaceObjectAtIndex(at, plat::Value(item)) : own.replaceObjectAtIndex(at, plat::Value(item));
+                        plain ? list.replaceObjectAtIndex(at, plat::Value(item))
+                              : own.replaceObjectAtIndex(at, plat::Value(item));
                     if (!refused(item)) m[at] = item.get();
                     break;
                 }
@@ -356,8 +363,9 @@ TEST(CollectionOwnership, HoldsThroughThePlainList) {
         EXPECT_EQ(columnsB.count(), 0u) << "refused: an item has one owner";
         EXPECT_EQ(column->grid(), a);
         const auto lines = log.lines();
-        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
-                                [](const std::string& line) { return line.find("another collection holds") != std::string::npos; }));
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.find("another collection holds") != std::string::npos;
+        }));
         columnsA.removeAllObjects();
     }
 }

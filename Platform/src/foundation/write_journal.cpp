@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <new>
-#include <cstdint>
 #include <unordered_set>
 
 namespace plat::write_journal {

@@ -368,7 +368,6 @@ TEST(WriteJournal, WritesFromManyThreadsReachTheReadersThatHoldTheirTargets) {
     EXPECT_EQ(journalTaken(reader), expected);
 }
 
-
 // Many holds at once, let go and taken again, by two readers holding overlapping halves: every write
 // to a held identity is told to each reader holding it, and nothing else.
 TEST(WriteJournal, ManyHoldsTakenAndLetGoAgain) {
