@@ -416,7 +416,7 @@ TEST(DataMap, AnswersAsAWalkOfItsItemsThroughGeneratedEdits) {
                     break;
                 }
                 case 10:
-                    // More writes elsewhere than the journal keeps: the maps read everything again.
+                    // Thousands of writes elsewhere: the maps hear of none of them.
                     if (flooded) break;
                     flooded = true;
                     step = "many writes elsewhere";
