@@ -61,3 +61,5 @@ plat::Value GridDataMap::displayValueAt(plat::Passkey<kivo::detail::GridInternal
 std::uint64_t GridDataMap::wholeReadings(plat::Passkey<kivo::detail::GridInternals>) const { return _index->wholeReadings(); }
 
 std::uint64_t GridDataMap::entryReadings(plat::Passkey<kivo::detail::GridInternals>) const { return _index->entryReadings(); }
+
+std::uint64_t GridDataMap::itemPasses(plat::Passkey<kivo::detail::GridInternals>) const { return _index->itemPasses(); }

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "GridNumbers.h"
 #include "KivoCore/KivoCollectionView.h"
 #include "OmbriGrid/GridColumn.h"
 #include "OmbriGrid/GridMergeManager.h"
@@ -14,6 +13,7 @@
 #include "Platform/internal/saturating_cast.h"
 #include "Platform/runtime/dispatch.h"
 #include "layout/AxisPositions.h"
+#include "numbers/GridNumbers.h"
 
 namespace {
 // Items added one by one past a full binding before the rows are bound again in full.
@@ -245,17 +245,6 @@ void GridRowColCollection::replaceObjectAtIndex(std::size_t index, const plat::V
     const plat::Value entering = item;
     const plat::Value leaving = batched ? entryAt(index) : plat::Value();
     KivoObservableArray::replaceObjectAtIndex(index, entering);
-    if (!batched) return;
-    adoptInBatch(entering);
-    letGo(leaving);
-}
-
-void GridRowColCollection::setObject(const plat::Value& item, std::int64_t index) {
-    if (refuses(item)) return;
-    const bool batched = isUpdating();
-    const plat::Value entering = item;
-    const plat::Value leaving = batched && index >= 0 ? entryAt(static_cast<std::size_t>(index)) : plat::Value();
-    KivoObservableArray::setObject(entering, index);
     if (!batched) return;
     adoptInBatch(entering);
     letGo(leaving);

@@ -162,134 +162,156 @@ bool holds(const GridRowColCollection& c, const GridRowCol& item) {
     return false;
 }
 
-// Every item's owner is `c` exactly while `c` holds it; an item another collection holds stays its.
-std::string ownershipFaults(const GridRowColCollection& c, const std::vector<std::shared_ptr<GridRowCol>>& pool) {
+// Every item's owner is the collection that holds it, exactly while it holds it; no item is held by
+// both collections.
+std::string ownershipFaults(const GridRowColCollection& a, const GridRowColCollection& b,
+                            const std::vector<std::shared_ptr<GridRowCol>>& pool) {
     std::string faults;
     for (std::size_t i = 0; i < pool.size(); ++i) {
-        const bool held = holds(c, *pool[i]);
-        const bool owned = pool[i]->owner().get() == &c;
-        if (held != owned) faults += " item " + std::to_string(i) + (held ? " held, not owned" : " owned, not held");
+        const bool inA = holds(a, *pool[i]);
+        const bool inB = holds(b, *pool[i]);
+        const GridRowColCollection* owner = pool[i]->owner().get();
+        const GridRowColCollection* expected = inA ? &a : inB ? &b : nullptr;
+        if (inA && inB) faults += " item " + std::to_string(i) + " held by both";
+        if (owner != expected)
+            faults += " item " + std::to_string(i) + " owned by " +
+                      (owner == &a   ? "the first"
+                       : owner == &b ? "the second"
+                       : owner       ? "another"
+                                     : "no one") +
+                      ", held by " +
+                      (expected == &a   ? "the first"
+                       : expected == &b ? "the second"
+                                        : "no one");
     }
     return faults;
 }
 
 using MakeItem = std::function<std::shared_ptr<GridRowCol>()>;
 
-// Random edits of one collection of `grid` (adds, inserts, removals by index and by object,
-// replacements, subscript writes, several at once, clearing, nested batches opened and closed), with
-// the same item entered twice and items another grid holds. The list must follow a plain model of the
-// edits (an item another collection holds is refused), and ownership must hold after every edit, inside
-// batches as outside.
+// Random edits of one collection in each of two grids (adds, inserts, removals by index and by object,
+// replacements, subscript writes, several at once, clearing, nested batches opened and closed), each
+// made through the collection's own type or through the plain observable list it is handed around as,
+// with the same item entered twice and items moved between the grids. Each list must follow a plain
+// model of the edits (an item the other collection holds is refused), and ownership must hold after
+// every edit, inside batches as outside.
 void checkOwnershipThroughRandomEdits(const std::function<GridRowColCollection&(OmbriGrid&)>& collectionOf,
                                       const MakeItem& make) {
     plat::testing::LogCapture log;  // the refusals are logged
-    for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+    for (std::uint32_t seed = 1; seed <= 16; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        auto grid = OmbriGrid::create({0, 0, 400, 300});
-        auto other = OmbriGrid::create({0, 0, 400, 300});
-        auto& c = collectionOf(*grid);
-        auto& elsewhere = collectionOf(*other);
-        c.removeAllObjects();
-        elsewhere.removeAllObjects();
-        std::vector<std::shared_ptr<GridRowCol>> pool, foreign;
-        for (int i = 0; i < 6; ++i) pool.push_back(make());
-        for (int i = 0; i < 2; ++i) {
-            foreign.push_back(make());
-            elsewhere.push(foreign.back());
-        }
-        std::vector<const GridRowCol*> model;
+        auto first = OmbriGrid::create({0, 0, 400, 300});
+        auto second = OmbriGrid::create({0, 0, 400, 300});
+        GridRowColCollection* side[2] = {&collectionOf(*first), &collectionOf(*second)};
+        side[0]->removeAllObjects();
+        side[1]->removeAllObjects();
+        std::vector<std::shared_ptr<GridRowCol>> pool;
+        for (int i = 0; i < 8; ++i) pool.push_back(make());
+        std::vector<const GridRowCol*> model[2];
+        int depth[2] = {0, 0};
         std::mt19937 rng(seed);
         auto pick = [&](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
-        auto anyItem = [&] { return pick(5) == 0 ? foreign[pick(foreign.size())] : pool[pick(pool.size())]; };
-        auto refused = [&](const std::shared_ptr<GridRowCol>& item) {
-            return std::find(foreign.begin(), foreign.end(), item) != foreign.end();
-        };
-        int depth = 0;
         std::string step;
-        for (int n = 0; n < 400; ++n) {
-            const std::size_t size = c.count();
-            const auto item = anyItem();
+        for (int n = 0; n < 600; ++n) {
+            const std::size_t s = pick(2);
+            GridRowColCollection& own = *side[s];
+            // The road the caller takes: the collection's own type, or the plain list.
+            const bool plain = pick(2) == 0;
+            KivoObservableArray& list = own;
+            auto& m = model[s];
+            const auto& other = model[1 - s];
+            const std::size_t size = own.count();
+            const auto item = pool[pick(pool.size())];
+            auto refused = [&](const std::shared_ptr<GridRowCol>& entering) {
+                return std::find(other.begin(), other.end(), entering.get()) != other.end();
+            };
+            step = std::string(s == 0 ? "first" : "second") + (plain ? " as a plain list: " : ": ");
             switch (pick(12)) {
                 case 0:
-                    step = "add";
-                    c.addObject(plat::Value(item));
-                    if (!refused(item)) model.push_back(item.get());
+                    step += "add";
+                    plain ? list.addObject(plat::Value(item)) : own.addObject(plat::Value(item));
+                    if (!refused(item)) m.push_back(item.get());
                     break;
                 case 1:
-                    step = "push";
-                    c.push(item);
-                    if (!refused(item)) model.push_back(item.get());
+                    step += "push";
+                    own.push(item);
+                    if (!refused(item)) m.push_back(item.get());
                     break;
                 case 2: {
                     const std::size_t at = pick(size + 1);
-                    step = "insert at " + std::to_string(at);
-                    c.insertObject(plat::Value(item), at);
-                    if (!refused(item)) model.insert(model.begin() + static_cast<std::ptrdiff_t>(at), item.get());
+                    step += "insert at " + std::to_string(at);
+                    plain ? list.insertObject(plat::Value(item), at) : own.insertObject(plat::Value(item), at);
+                    if (!refused(item)) m.insert(m.begin() + static_cast<std::ptrdiff_t>(at), item.get());
                     break;
                 }
                 case 3: {
                     if (size == 0) break;
                     const std::size_t at = pick(size);
-                    step = "remove at " + std::to_string(at);
-                    c.removeObjectAtIndex(at);
-                    model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
+                    step += "remove at " + std::to_string(at);
+                    plain ? list.removeObjectAtIndex(at) : own.removeObjectAtIndex(at);
+                    m.erase(m.begin() + static_cast<std::ptrdiff_t>(at));
                     break;
                 }
                 case 4:
-                    step = "remove object";
-                    c.removeObject(plat::Value(item));
-                    std::erase(model, item.get());
+                    step += "remove object";
+                    plain ? list.removeObject(plat::Value(item)) : own.removeObject(plat::Value(item));
+                    std::erase(m, item.get());
                     break;
                 case 5:
                 case 6: {
                     if (size == 0) break;
                     const std::size_t at = pick(size);
                     const bool subscript = pick(2) == 0;
-                    step = std::string(subscript ? "subscript write at " : "replace at ") + std::to_string(at);
+                    step += std::string(subscript ? "subscript write at " : "replace at ") + std::to_string(at);
                     if (subscript)
-                        c.setObject(plat::Value(item), static_cast<std::int64_t>(at));
+                        plain ? list.setObject(plat::Value(item), static_cast<std::int64_t>(at))
+                              : own.setObject(plat::Value(item), static_cast<std::int64_t>(at));
                     else
-                        c.replaceObjectAtIndex(at, plat::Value(item));
-                    if (!refused(item)) model[at] = item.get();
+                        plain ? list.replaceObjectAtIndex(at, plat::Value(item))
+                              : own.replaceObjectAtIndex(at, plat::Value(item));
+                    if (!refused(item)) m[at] = item.get();
                     break;
                 }
                 case 7: {
-                    const auto second = anyItem();
-                    step = "several at once";
-                    c.addObjectsFromArray({plat::Value(item), plat::Value(second)});
-                    for (const auto& added : {item, second})
-                        if (!refused(added)) model.push_back(added.get());
+                    const auto next = pool[pick(pool.size())];
+                    step += "several at once";
+                    const plat::Array both{plat::Value(item), plat::Value(next)};
+                    plain ? list.addObjectsFromArray(both) : own.addObjectsFromArray(both);
+                    for (const auto& added : {item, next})
+                        if (!refused(added)) m.push_back(added.get());
                     break;
                 }
                 case 8:
-                    if (pick(6) != 0) break;
-                    step = "clear";
-                    c.removeAllObjects();
-                    model.clear();
+                    if (pick(4) != 0) break;
+                    step += "clear";
+                    plain ? list.removeAllObjects() : own.removeAllObjects();
+                    m.clear();
                     break;
                 case 9:
                 case 10:
-                    if (depth >= 3) break;
-                    step = "begin a batch";
-                    c.beginUpdate();
-                    ++depth;
+                    if (depth[s] >= 3) break;
+                    step += "begin a batch";
+                    list.beginUpdate();
+                    ++depth[s];
                     break;
                 default:
-                    if (depth == 0) break;
-                    step = "end a batch";
-                    c.endUpdate();
-                    --depth;
+                    if (depth[s] == 0) break;
+                    step += "end a batch";
+                    list.endUpdate();
+                    --depth[s];
                     break;
             }
-            SCOPED_TRACE("step " + std::to_string(n) + ": " + step + (depth > 0 ? " (in a batch)" : ""));
-            ASSERT_EQ(c.count(), model.size());
-            for (std::size_t i = 0; i < model.size(); ++i)
-                ASSERT_EQ(c.objectAtIndex(i).asObject().get(), model[i]) << "entry " << i;
-            ASSERT_EQ(ownershipFaults(c, pool), "");
-            ASSERT_EQ(ownershipFaults(elsewhere, foreign), "") << "the other grid's items stay its own";
+            SCOPED_TRACE("step " + std::to_string(n) + ": " + step + (depth[s] > 0 ? " (in a batch)" : ""));
+            for (std::size_t k = 0; k < 2; ++k) {
+                ASSERT_EQ(side[k]->count(), model[k].size()) << "collection " << k;
+                for (std::size_t i = 0; i < model[k].size(); ++i)
+                    ASSERT_EQ(side[k]->objectAtIndex(i).asObject().get(), model[k][i]) << "collection " << k << " entry " << i;
+            }
+            ASSERT_EQ(ownershipFaults(*side[0], *side[1], pool), "");
         }
-        while (depth-- > 0) c.endUpdate();
-        ASSERT_EQ(ownershipFaults(c, pool), "") << "after the last batch closed";
+        for (std::size_t k = 0; k < 2; ++k)
+            while (depth[k]-- > 0) side[k]->endUpdate();
+        ASSERT_EQ(ownershipFaults(*side[0], *side[1], pool), "") << "after the last batch closed";
     }
 }
 
@@ -303,6 +325,49 @@ TEST(CollectionOwnership, HoldsThroughRandomEditsOfRows) {
     plat::testing::VirtualClock clock;
     checkOwnershipThroughRandomEdits([](OmbriGrid& g) -> GridRowColCollection& { return *g.rows(); },
                                      [] { return std::make_shared<GridRow>(); });
+}
+
+// The three roads found open when the collection is held as the plain observable list every other
+// list is handed around as.
+TEST(CollectionOwnership, HoldsThroughThePlainList) {
+    plat::testing::VirtualClock clock;
+    plat::testing::LogCapture log;
+    auto a = OmbriGrid::create({0, 0, 400, 300});
+    auto b = OmbriGrid::create({0, 0, 400, 300});
+    KivoObservableArray& columnsA = *a->columns();
+    KivoObservableArray& columnsB = *b->columns();
+    {
+        SCOPED_TRACE("removed inside a batch");
+        auto column = std::make_shared<GridColumn>();
+        columnsA.addObject(plat::Value(column));
+        ASSERT_EQ(column->grid(), a);
+        columnsA.beginUpdate();
+        columnsA.removeObjectAtIndex(0);
+        EXPECT_EQ(column->owner(), nullptr);
+        columnsA.endUpdate();
+        EXPECT_EQ(column->owner(), nullptr);
+    }
+    {
+        SCOPED_TRACE("cleared");
+        auto column = std::make_shared<GridColumn>();
+        columnsA.addObject(plat::Value(column));
+        columnsA.removeAllObjects();
+        EXPECT_EQ(column->owner(), nullptr);
+        EXPECT_EQ(column->grid(), nullptr);
+    }
+    {
+        SCOPED_TRACE("added to a second grid while the first holds it");
+        auto column = std::make_shared<GridColumn>();
+        columnsA.addObject(plat::Value(column));
+        columnsB.addObject(plat::Value(column));
+        EXPECT_EQ(columnsB.count(), 0u) << "refused: an item has one owner";
+        EXPECT_EQ(column->grid(), a);
+        const auto lines = log.lines();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.find("another collection holds") != std::string::npos;
+        }));
+        columnsA.removeAllObjects();
+    }
 }
 
 TEST(CollectionOwnership, AnItemThatEntersAndLeavesInsideOneBatchBelongsToNoOne) {

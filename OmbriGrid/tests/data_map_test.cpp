@@ -416,7 +416,7 @@ TEST(DataMap, AnswersAsAWalkOfItsItemsThroughGeneratedEdits) {
                     break;
                 }
                 case 10:
-                    // More writes elsewhere than the journal keeps: the maps read everything again.
+                    // Thousands of writes elsewhere: the maps hear of none of them.
                     if (flooded) break;
                     flooded = true;
                     step = "many writes elsewhere";
@@ -499,6 +499,94 @@ TEST(DataMap, AWriteInPlaceCostsTheWrittenEntryNotTheMap) {
     }
     EXPECT_EQ(grid_test::Access::wholeReadings(map), whole) << "no miss or hit read the map again";
     EXPECT_EQ(grid_test::Access::entryReadings(map), 200u) << "each written entry read again, at both paths";
+}
+
+}  // namespace
+
+namespace {
+
+// Writes to anything a map does not hold (objects and dictionaries, under the map's own key names or
+// others, one or thousands between two lookups) cost the map nothing: no path read again, no entry read
+// again, no pass over its items; lookups still answer as a walk does. Writes to its entries cost those
+// entries alone. One unrelated write used to make the next lookup index every entry, and more than a
+// few thousand anywhere made it read every entry again.
+TEST(DataMap, WritesToAnythingElseCostTheMapNothing) {
+    auto items = std::make_shared<plat::Array>();
+    constexpr std::int64_t Entries = 3000;
+    for (std::int64_t k = 0; k < Entries; ++k) items->push_back(entry(plat::Value(k), "entry " + std::to_string(k)));
+    auto view = KivoCollectionView::create(items);
+    GridDataMap map(view, "k", "d");
+    ASSERT_EQ(map.getDisplayValue(plat::Value(std::int64_t{1})).asString(), "entry 1");
+    ASSERT_EQ(map.getKeyValue(text("entry 2")).asInteger(), 2);
+    const auto whole = grid_test::Access::wholeReadings(map);
+    auto passes = grid_test::Access::itemPasses(map);
+    std::vector<plat::Value> others;
+    for (int i = 0; i < 6; ++i) others.push_back(plat::Value(std::make_shared<plat::Dictionary>()));
+    for (int i = 0; i < 3; ++i) others.push_back(labelled("other", i));
+    std::mt19937 rng(7);
+    auto pick = [&](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
+    std::int64_t entryWrites = 0;
+    for (int round = 0; round < 40; ++round) {
+        // The named shapes first: one write, then 5,000; then random counts.
+        const std::size_t writes = round == 0 ? 1 : round == 1 ? 5000 : pick(3) == 0 ? 4097 + pick(200) : pick(20);
+        SCOPED_TRACE("round " + std::to_string(round) + ": " + std::to_string(writes) + " writes elsewhere");
+        for (std::size_t w = 0; w < writes; ++w) {
+            const plat::Value& target = others[pick(others.size())];
+            if (target.isDictionary())
+                plat::setValueForKey(target, pick(2) == 0 ? "k" : "d", plat::Value(static_cast<std::int64_t>(w)));
+            else
+                plat::setValueForKey(target, "rank", plat::Value(static_cast<std::int64_t>(w)));
+        }
+        if (round % 5 == 4) {
+            // A write to an entry: that entry alone is read again, at both paths.
+            const auto i = static_cast<std::int64_t>(pick(static_cast<std::size_t>(Entries)));
+            plat::setValueForKey((*items)[static_cast<std::size_t>(i)], "d", text("written"));
+            ++entryWrites;
+            EXPECT_TRUE(same(map.getKeyValue(text("written")), valueAtWalk(*view, walk(*view, text("written"), "d"), "k")));
+            // The first write to an entry may index the entries once; no later one does.
+            if (entryWrites > 1) {
+                EXPECT_EQ(grid_test::Access::itemPasses(map), passes);
+            }
+            passes = grid_test::Access::itemPasses(map);
+        }
+        const auto key = static_cast<std::int64_t>(pick(static_cast<std::size_t>(Entries)));
+        EXPECT_TRUE(same(map.getDisplayValue(plat::Value(key)), valueAtWalk(*view, walk(*view, plat::Value(key), "k"), "d")));
+        EXPECT_TRUE(map.getDisplayValue(plat::Value(std::int64_t{-1})).isNil());
+        ASSERT_EQ(grid_test::Access::wholeReadings(map), whole) << "no path read again";
+        ASSERT_EQ(grid_test::Access::itemPasses(map), passes) << "no pass over the items";
+        ASSERT_EQ(grid_test::Access::entryReadings(map), static_cast<std::uint64_t>(2 * entryWrites))
+            << "only written entries read again";
+    }
+}
+
+// The view's announcements reach the map whichever event carries them: an event set in place of the
+// view's own (once, and back again), or none at all.
+TEST(DataMap, FollowsARefreshAnnouncedOnAReplacedEvent) {
+    struct Case {
+        const char* name;
+        std::function<void(KivoCollectionView&)> beforeRefresh;
+    };
+    const Case cases[] = {
+        {"a new event", [](KivoCollectionView& v) { v.setCollectionChanged(std::make_shared<KivoEvent>()); }},
+        {"no event", [](KivoCollectionView& v) { v.setCollectionChanged(nullptr); }},
+    };
+    for (const bool restore : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (restore ? ", the old event set back after the refresh" : ""));
+            auto items = std::make_shared<plat::Array>(
+                plat::Array{entry(plat::Value(std::int64_t{1}), "One"), entry(plat::Value(std::int64_t{2}), "Two")});
+            auto view = KivoCollectionView::create(items);
+            GridDataMap map(view, "k", "d");
+            ASSERT_EQ(map.getDisplayValue(plat::Value(std::int64_t{1})).asString(), "One");
+            const auto original = view->collectionChanged();
+            c.beforeRefresh(*view);
+            (*(*items)[0].asDictionary())["k"] = plat::Value(std::int64_t{7});
+            view->refresh();
+            if (restore) view->setCollectionChanged(original);
+            EXPECT_EQ(map.getDisplayValue(plat::Value(std::int64_t{7})).description(), "One");
+            EXPECT_TRUE(map.getDisplayValue(plat::Value(std::int64_t{1})).isNil());
+            EXPECT_EQ(map.getKeyValue(text("One")).asInteger(), 7);
+        }
 }
 
 }  // namespace

@@ -125,6 +125,8 @@ struct GridTestAccess {
     // How often the map read its lookup items whole at one path, and one entry again.
     static std::uint64_t wholeReadings(const GridDataMap& map) { return GridInternals::dataMapWholeReadings(map); }
     static std::uint64_t entryReadings(const GridDataMap& map) { return GridInternals::dataMapEntryReadings(map); }
+    // How often the map passed over its lookup items otherwise than reading a path (held, indexed).
+    static std::uint64_t itemPasses(const GridDataMap& map) { return GridInternals::dataMapItemPasses(map); }
 
     // ---- detail rows ----
     // The provider's views over the grid (the tests include "detail/DetailViews.h" to use them).

@@ -36,7 +36,7 @@ public:
         return objectAtIndex(index).as<T>();
     }
     // First equal item, or plat::NotFound.
-    std::size_t indexOfObject(const plat::Value& item) const;
+    virtual std::size_t indexOfObject(const plat::Value& item) const;
     // The storage itself: changes made through it are not announced.
     kivo::ValueList& sourceArray() { return _storage; }
     const kivo::ValueList& sourceArray() const { return _storage; }
@@ -45,17 +45,20 @@ public:
     bool isUpdating() const { return _updating > 0; }
 
     // ---- changing (applied, then announced) ----
-    void addObject(const plat::Value& item);
-    void addObjectsFromArray(const plat::Array& items);
-    void insertObject(const plat::Value& item, std::size_t index);  // index ≤ count, else std::out_of_range
-    void removeObjectAtIndex(std::size_t index);
+    // Virtual, with the lookup above, so that a list whose items belong to it (a row or column that
+    // knows its collection) keeps them on every road, whatever type the caller holds it as; the
+    // subscript write goes through the replacement.
+    virtual void addObject(const plat::Value& item);
+    virtual void addObjectsFromArray(const plat::Array& items);
+    virtual void insertObject(const plat::Value& item, std::size_t index);  // index ≤ count, else std::out_of_range
+    virtual void removeObjectAtIndex(std::size_t index);
     // Removes every item equal to `item`, then announces one removal per item removed, highest index
     // first, so that a copy applying them in order stays in step; an absent item changes and announces
     // nothing.
-    void removeObject(const plat::Value& item);
-    void replaceObjectAtIndex(std::size_t index, const plat::Value& item);
+    virtual void removeObject(const plat::Value& item);
+    virtual void replaceObjectAtIndex(std::size_t index, const plat::Value& item);
     void setObject(const plat::Value& item, std::int64_t index);  // the subscript write: a replace
-    void removeAllObjects();
+    virtual void removeAllObjects();
 
     // ---- batching ----
     void beginUpdate();  // a begin past the counter's range is logged and ignored

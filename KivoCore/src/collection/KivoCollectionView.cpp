@@ -15,6 +15,7 @@
 #include "Platform/foundation/locale/locale.h"
 #include "Platform/foundation/log.h"
 #include "Platform/foundation/text_excerpt.h"
+#include "Platform/foundation/write_journal.h"
 #include "collection/CollectionViewSupport.h"
 #include "collection/EditSnapshot.h"
 #include "collection/GroupTree.h"
@@ -406,6 +407,8 @@ void KivoCollectionView::raiseCollectionChanged(std::int64_t action, plat::Array
 }
 
 void KivoCollectionView::onCollectionChanged(const std::shared_ptr<KivoNotifyCollectionChangedEventArgs>& args) {
+    // Readers that keep what they read through this view hear of it whichever event (if any) carries it.
+    plat::write_journal::noteChange(this);
     if (auto event = _collectionChanged) event->raise(shared_from_this(), args);
 }
 

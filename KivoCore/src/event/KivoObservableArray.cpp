@@ -89,7 +89,8 @@ void KivoObservableArray::removeObjectAtIndex(std::size_t index) {
 
 void KivoObservableArray::removeObject(const plat::Value& given) {
     const plat::Value item = given;  // may be an entry, which the removal overwrites
-    std::size_t index = indexOfObject(item);
+    // The list's own lookup: the removal below compares the same way.
+    std::size_t index = KivoObservableArray::indexOfObject(item);
     if (index == plat::NotFound) return;
     // Nothing before the first match is equal: the removal starts there. The removed items are kept,
     // with their indices, for the announcements.

@@ -53,9 +53,11 @@ public:
     // source rather than once per row shown.
     KIVO_GRID_NO_EXPORT std::size_t displayCount(plat::Passkey<kivo::detail::GridInternals>) const;
     KIVO_GRID_NO_EXPORT plat::Value displayValueAt(plat::Passkey<kivo::detail::GridInternals>, std::size_t row) const;
-    // How often the lookup items were read whole at one path, and how often one entry was read again.
+    // How often the lookup items were read whole at one path, how often one entry was read again, and
+    // how often the items were passed over otherwise (held for the writes to them, or indexed).
     KIVO_GRID_NO_EXPORT std::uint64_t wholeReadings(plat::Passkey<kivo::detail::GridInternals>) const;
     KIVO_GRID_NO_EXPORT std::uint64_t entryReadings(plat::Passkey<kivo::detail::GridInternals>) const;
+    KIVO_GRID_NO_EXPORT std::uint64_t itemPasses(plat::Passkey<kivo::detail::GridInternals>) const;
 
 private:
     KIVO_GRID_NO_EXPORT std::int32_t lookUp(const plat::Value& value, const std::string& path) const;

@@ -77,27 +77,27 @@ public:
     std::shared_ptr<GridRowCol> item(std::int64_t index) const;
     // Appends `item`, which belongs here at once, also inside a batch.
     void push(const std::shared_ptr<GridRowCol>& item);
-    // The list's own ways in and out. A row or column belongs to this collection exactly while the list
-    // holds it, also inside a batch: one entered is its at once, and one that leaves (and is not held
-    // twice) belongs to no one at once, where the batch's closing announcement would name neither. A
-    // row or column that another collection holds is refused with a log line: an item has one owner.
-    // (They hide the list's own, which know no owner.)
-    void addObject(const plat::Value& item);
-    void addObjectsFromArray(const plat::Array& items);
-    void insertObject(const plat::Value& item, std::size_t index);
-    void replaceObjectAtIndex(std::size_t index, const plat::Value& item);
-    void setObject(const plat::Value& item, std::int64_t index);
-    void removeObjectAtIndex(std::size_t index);
-    void removeAllObjects();
+    // The list's own ways in and out (the subscript write among them, through the replacement). A row
+    // or column belongs to this collection exactly while the list holds it, also inside a batch: one
+    // entered is its at once, and one that leaves (and is not held twice) belongs to no one at once,
+    // where the batch's closing announcement would name neither. A row or column that another
+    // collection holds is refused with a log line: an item has one owner. They override the list's own,
+    // so the same holds for a caller that holds the collection as a plain observable list.
+    void addObject(const plat::Value& item) override;
+    void addObjectsFromArray(const plat::Array& items) override;
+    void insertObject(const plat::Value& item, std::size_t index) override;
+    void replaceObjectAtIndex(std::size_t index, const plat::Value& item) override;
+    void removeObjectAtIndex(std::size_t index) override;
+    void removeAllObjects() override;
     // The panel that shows this collection, looked for among the cells, top-left, column-header and
     // row-header panels in this order; null when none.
     std::shared_ptr<GridPanel> gridPanel() const;
 
     // Lookups by identity that know a row made for a placeholder: the list holds the placeholder, and
-    // the row stands for it. (They hide the list's own lookups, which compare stored values only.)
-    std::size_t indexOfObject(const plat::Value& item) const;
+    // the row stands for it. (They override the list's own lookups, which compare stored values only.)
+    std::size_t indexOfObject(const plat::Value& item) const override;
     bool containsObject(const plat::Value& item) const { return indexOfObject(item) != plat::NotFound; }
-    void removeObject(const plat::Value& item);
+    void removeObject(const plat::Value& item) override;
 
     void onCollectionChanged(const std::shared_ptr<KivoNotifyCollectionChangedEventArgs>& args) override;
 

@@ -5,7 +5,6 @@
 
 #include "KivoCore/KivoCollectionView.h"
 #include "KivoCore/KivoReflector.h"
-#include "Platform/foundation/write_journal.h"
 
 namespace kivo::detail {
 
@@ -28,6 +27,13 @@ std::int32_t earlier(std::int32_t a, std::int32_t b) {
 }
 
 bool isWhole(plat::Value::Kind kind) { return kind == plat::Value::Kind::Bool || kind == plat::Value::Kind::Integer; }
+
+// Where an identity's probe starts in a power-of-two table: a multiplicative hash, as objects are
+// aligned and their low bits say little.
+std::size_t slotOf(const void* id, std::size_t capacity) {
+    const std::uint64_t h = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(id)) * 0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>(h >> 32) & (capacity - 1);
+}
 
 }  // namespace
 
@@ -167,8 +173,12 @@ DataMapIndex::~DataMapIndex() { stopListening(); }
 
 void DataMapIndex::listen() {
     const std::shared_ptr<KivoEvent> event = _view ? _view->collectionChanged() : nullptr;
-    if (event == _event.lock()) return;
+    if (event == _event.lock() && _listening) return;
     stopListening();
+    // Another event carries the view's announcements now, and may have carried some already, which no
+    // handler here heard: they count as one.
+    if (_listening) ++*_announcements;
+    _listening = true;
     if (!event) return;
     std::weak_ptr<std::uint64_t> count = _announcements;
     _handler = KivoEventBlock([count](const std::shared_ptr<KivoEventContainer>&) {
@@ -197,40 +207,32 @@ void DataMapIndex::followSource() {
 
 void DataMapIndex::forgetAll() {
     _byPath.clear();
-    _firstOfItem.clear();
+    _itemKeys.clear();
+    _itemFirst.clear();
     _nextOfItem.clear();
     _itemsIndexed = false;
+    _itemsHeld = false;
+    _journal.releaseAll();
 }
 
 void DataMapIndex::followWrites() {
-    const std::uint64_t now = plat::write_journal::count();
-    if (now == _writesSeen) return;
-    // Nothing read yet: what is read next is read as it is now.
-    if (_byPath.empty()) {
-        _writesSeen = now;
-        return;
-    }
-    std::vector<const void*> writes;
-    if (!plat::write_journal::since(_writesSeen, writes)) {
-        // Too many to follow one by one: everything is read again.
-        _writesSeen = now;
-        forgetAll();
-        return;
-    }
-    _writesSeen += writes.size();
+    // Writes to anything this map does not hold never reach it: nothing to look at.
+    if (!_journal.anyWritten()) return;
+    const std::vector<const void*> writes = _journal.takeWritten();
+    if (_byPath.empty()) return;
     std::vector<std::size_t> written;
     for (const void* target : writes) {
-        // The source edited where no announcement reached this map (an entry no row shows, a batch).
-        if (target == _source.get()) {
+        // The view announced a change (on whichever event), or edited its source where no
+        // announcement reached this map (an entry no row shows, a batch).
+        if (target == _source.get() || target == static_cast<const void*>(_view.get())) {
             forgetAll();
             return;
         }
         // Any write to an entry reads it again at every path, whatever the key: a property that is
-        // worked out from others changes with them.
+        // worked out from others changes with them. Only a write to an entry gets here, so the items
+        // are indexed by identity at the first such write, not with every read.
         indexItems();
-        const auto first = _firstOfItem.find(target);
-        if (first == _firstOfItem.end()) continue;
-        for (std::int32_t i = first->second; i >= 0; i = _nextOfItem[static_cast<std::size_t>(i)])
+        for (std::int32_t i = firstIndexOf(target); i >= 0; i = _nextOfItem[static_cast<std::size_t>(i)])
             written.push_back(static_cast<std::size_t>(i));
     }
     std::sort(written.begin(), written.end());
@@ -238,20 +240,44 @@ void DataMapIndex::followWrites() {
     for (const std::size_t index : written) rereadEntry(index);
 }
 
+void DataMapIndex::holdItems() {
+    if (_itemsHeld) return;
+    const std::size_t n = _source ? std::min(_source->size(), MaxIndexed) : 0;
+    // Entries replaced behind the view's back leave their identities held: past twice the source's,
+    // everything starts afresh.
+    if (_journal.heldCount() > 2 * n + 2) forgetAll();
+    _itemsHeld = true;
+    ++_itemPasses;
+    std::vector<const void*> held;
+    held.reserve(n + 2);
+    held.push_back(_view.get());
+    held.push_back(_source.get());
+    for (std::size_t i = 0; i < n; ++i)
+        if (const void* id = plat::write_journal::identity((*_source)[i])) held.push_back(id);
+    _journal.hold(held);
+}
+
 void DataMapIndex::indexItems() {
     if (_itemsIndexed) return;
     _itemsIndexed = true;
-    _firstOfItem.clear();
+    ++_itemPasses;
     const std::size_t n = _source ? std::min(_source->size(), MaxIndexed) : 0;
+    std::size_t capacity = 16;
+    while (capacity < 2 * n) capacity *= 2;
+    _itemKeys.assign(capacity, nullptr);
+    _itemFirst.assign(capacity, -1);
     _nextOfItem.assign(n, -1);
     // From the back, so that each item's chain runs in source order.
     for (std::size_t i = n; i-- > 0;) {
         const void* id = plat::write_journal::identity((*_source)[i]);
         if (!id) continue;
-        const auto [at, first] = _firstOfItem.try_emplace(id, static_cast<std::int32_t>(i));
-        if (first) continue;
-        _nextOfItem[i] = at->second;
-        at->second = static_cast<std::int32_t>(i);
+        std::size_t slot = slotOf(id, capacity);
+        while (_itemKeys[slot] && _itemKeys[slot] != id) slot = (slot + 1) & (capacity - 1);
+        if (!_itemKeys[slot])
+            _itemKeys[slot] = id;
+        else
+            _nextOfItem[i] = _itemFirst[slot];
+        _itemFirst[slot] = static_cast<std::int32_t>(i);
     }
 }
 
@@ -276,6 +302,14 @@ void DataMapIndex::rereadEntry(std::size_t index) {
     }
 }
 
+std::int32_t DataMapIndex::firstIndexOf(const void* id) const {
+    const std::size_t capacity = _itemKeys.size();
+    if (capacity == 0) return -1;
+    for (std::size_t slot = slotOf(id, capacity); _itemKeys[slot]; slot = (slot + 1) & (capacity - 1))
+        if (_itemKeys[slot] == id) return _itemFirst[slot];
+    return -1;
+}
+
 std::shared_ptr<const DataMapIndex::Values> DataMapIndex::valuesAt(const std::string& path) {
     if (const auto found = _byPath.find(path); found != _byPath.end()) return found->second;
     return readAgain(path);
@@ -283,6 +317,8 @@ std::shared_ptr<const DataMapIndex::Values> DataMapIndex::valuesAt(const std::st
 
 std::shared_ptr<const DataMapIndex::Values> DataMapIndex::readAgain(const std::string& path) {
     ++_wholeReadings;
+    // Held before the read: a write the read itself makes (an item's getter) is told too.
+    holdItems();
     auto values = std::make_shared<Values>();
     // Held, and its length re-read at every step: reading an item's value runs the application's code.
     const plat::ArrayPtr source = _source;
@@ -314,6 +350,7 @@ std::int32_t DataMapIndex::indexOf(const plat::Value& value, const std::string& 
     }
     followSource();
     _itemsIndexed = false;
+    _itemsHeld = false;
     return readAgain(path)->find(value);
 }
 

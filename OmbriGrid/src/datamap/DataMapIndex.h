@@ -6,12 +6,14 @@
 //
 // What is read is kept until something says it changed, so that a lookup, hit or miss, costs the key
 // looked for and not the map:
-// - the view announcing a change (an edit, a refresh, another source), the view editing its source
-//   unannounced (an entry no row shows, an edit inside a batch; the platform's write journal), or a
+// - the view announcing a change (an edit, a refresh, another source; on whichever event it carries
+//   it), the view editing its source unannounced (an entry no row shows, an edit inside a batch), or a
 //   source of another identity or length: every path is read again;
-// - an entry written through key-value access (the journal), under any key: that entry alone is read
-//   again at every path and its values moved in the tables; a reader too far behind the journal reads
-//   everything.
+// - an entry written through key-value access, under any key: that entry alone is read again at every
+//   path and its values moved in the tables.
+// Both reach the map through the platform's write journal, where the map holds the identities of the
+// view, its source and the entries it read: a write to anything else never reaches it, so costs it
+// nothing however many there are.
 // A change made past both (a dictionary entry or a member assigned directly, an entry of the source
 // replaced behind the view's back) is seen once the view is refreshed. Until then, a found entry is still
 // read again, and one that no longer holds the value makes the path be read again whole.
@@ -24,6 +26,7 @@
 
 #include "KivoCore/KivoEvent.h"
 #include "Platform/foundation/value.h"
+#include "Platform/foundation/write_journal.h"
 
 class KivoCollectionView;
 
@@ -42,9 +45,11 @@ public:
     std::size_t count(const std::string& path);
     plat::Value valueAt(const std::string& path, std::size_t index);
 
-    // How often a path was read whole from the source, and how often one entry was read again.
+    // How often a path was read whole from the source, how often one entry was read again, and how
+    // often the source's items were passed over otherwise (held in the journal, or indexed by identity).
     std::uint64_t wholeReadings() const { return _wholeReadings; }
     std::uint64_t entryReadings() const { return _entryReadings; }
+    std::uint64_t itemPasses() const { return _itemPasses; }
 
 private:
     // The first index holding a value, and how many hold it.
@@ -76,7 +81,8 @@ private:
     // Drops every path's values when the source is not the one they were read from.
     void followSource();
     void forgetAll();
-    // Reads again the entries written through key-value access since the journal was last looked at.
+    // Reads again the entries written through key-value access since the journal last told of any;
+    // everything when the view announced a change or edited its source.
     void followWrites();
     // Held by the caller while it looks: an object's equality is the application's code, which may
     // look up this map again and so change or drop what it was looking in.
@@ -85,9 +91,13 @@ private:
     std::shared_ptr<const Values> readAgain(const std::string& path);
     // Entry `index` read again at every path read so far.
     void rereadEntry(std::size_t index);
+    // The view, the source and its items held in the journal, before the source is first read.
+    void holdItems();
     // The source's items by identity: the first index of each, and for each index the next holding
-    // the same item; made when a write first needs it.
+    // the same item; made when a write to one of them first needs it.
     void indexItems();
+    // The first source index of the item of identity `id`, or -1.
+    std::int32_t firstIndexOf(const void* id) const;
     void listen();
     void stopListening();
 
@@ -95,18 +105,26 @@ private:
     plat::ArrayPtr _source;
     std::size_t _sourceSize = 0;
     std::uint64_t _announcementsSeen = 0;
-    std::uint64_t _writesSeen = 0;
     std::unordered_map<std::string, std::shared_ptr<Values>> _byPath;
-    std::unordered_map<const void*, std::int32_t> _firstOfItem;
+    // Identity → first index, open addressing in a power-of-two table: made with every whole read, so
+    // it must cost that read little (no allocation per item).
+    std::vector<const void*> _itemKeys;
+    std::vector<std::int32_t> _itemFirst;
     std::vector<std::int32_t> _nextOfItem;
     bool _itemsIndexed = false;
+    bool _itemsHeld = false;
     std::uint64_t _wholeReadings = 0;
     std::uint64_t _entryReadings = 0;
+    std::uint64_t _itemPasses = 0;
 
+    // The view, its source and the entries read, held in the write journal.
+    plat::write_journal::Reader _journal;
     // Counts the view's announcements; shared with the handler, which may outlive this index.
     std::shared_ptr<std::uint64_t> _announcements = std::make_shared<std::uint64_t>(0);
     std::weak_ptr<KivoEvent> _event;
     KivoEventBlock _handler;
+    // Listened to an event (or to none) before.
+    bool _listening = false;
 };
 
 }  // namespace kivo::detail

@@ -9,7 +9,6 @@
 #include <string>
 #include "GridState.h"
 
-#include "GridNumbers.h"
 #include "OmbriGrid/GridColumn.h"
 #include "OmbriGrid/GridPanel.h"
 #include "OmbriGrid/GridRowColCollection.h"
@@ -18,6 +17,7 @@
 #include "Platform/graphics/text.h"
 #include "drawing/TextCut.h"
 #include "look/GridSettings.h"
+#include "numbers/GridNumbers.h"
 
 namespace {
 // Room added to a measured column, and the line and padding added to a measured row.

@@ -6,13 +6,13 @@
 #include <cmath>
 #include <vector>
 
-#include "GridNumbers.h"
 #include "OmbriGrid/GridCellFactory.h"
 #include "OmbriGrid/GridPanel.h"
 #include "OmbriGrid/GridRowColCollection.h"
 #include "OmbriGrid/OmbriGrid.h"
 #include "Platform/graphics/context.h"
 #include "Platform/graphics/path.h"
+#include "numbers/GridNumbers.h"
 
 namespace {
 // Scroll indicators: the bar's thickness, its corner radius, its shortest length, its margin.

@@ -4,7 +4,6 @@
 //
 // Sections: questions; opening an edit; the editor's value; closing an edit.
 
-#include "GridNumbers.h"
 #include "KivoCore/KivoDataType.h"
 #include "OmbriGrid/GridCellFactory.h"
 #include "OmbriGrid/GridColumn.h"
@@ -26,6 +25,7 @@
 #include "editing/EditorValues.h"
 #include "events/DelegateRule.h"
 #include "host/GridHost.h"
+#include "numbers/GridNumbers.h"
 #include "scrolling/GridScroller.h"
 
 namespace kivo::detail {

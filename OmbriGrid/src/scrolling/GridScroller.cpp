@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "GridNumbers.h"
 #include "KivoCore/KivoAnimationDriver.h"
 #include "KivoCore/KivoEasing.h"
 #include "KivoCore/internal/OwnedClocks.h"
@@ -20,6 +19,7 @@
 #include "Platform/ui/gestures.h"
 #include "Platform/ui/menu_controller.h"
 #include "host/GridHost.h"
+#include "numbers/GridNumbers.h"
 #include "scrolling/ScrollBounds.h"
 
 namespace kivo::detail {

@@ -4,7 +4,6 @@
 #include <string>
 #include "GridState.h"
 
-#include "GridNumbers.h"
 #include "KivoCore/KivoCollectionView.h"
 #include "OmbriGrid/GridHitTestInfo.h"
 #include "OmbriGrid/GridMergeManager.h"
@@ -15,6 +14,7 @@
 #include "Platform/foundation/log.h"
 #include "events/DelegateRule.h"
 #include "events/GridEvents.h"
+#include "numbers/GridNumbers.h"
 
 using kivo::detail::DelegateRule;
 using kivo::detail::GridState;

@@ -5,7 +5,6 @@
 #include <string>
 #include "GridState.h"
 
-#include "GridNumbers.h"
 #include "KivoCore/KivoCollectionView.h"
 #include "KivoCore/KivoCollectionViewGroup.h"
 #include "OmbriGrid/GridPanel.h"
@@ -14,6 +13,7 @@
 #include "Platform/foundation/log.h"
 #include "Platform/foundation/text_excerpt.h"
 #include "Platform/runtime/dispatch.h"
+#include "numbers/GridNumbers.h"
 
 namespace {
 using kivo::detail::within;

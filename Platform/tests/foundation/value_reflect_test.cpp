@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "Platform/foundation/reflect.h"
+#include "Platform/foundation/write_journal.h"
 
 namespace {
 
@@ -234,3 +241,162 @@ TEST(Value, NestingPastTheBoundEndsEveryRecursiveWalk) {
     EXPECT_THROW(plat::valueForKey(deep, "count"), plat::InvalidArgumentException);
     EXPECT_NO_THROW(plat::valueForKey(nest(plat::MaxNestingDepth), "count"));
 }
+
+// ---- the write journal: key-value writes told to the readers that hold their targets ----
+
+namespace {
+
+namespace journal = plat::write_journal;
+
+std::set<const void*> journalTaken(journal::Reader& reader) {
+    const auto written = reader.takeWritten();
+    return {written.begin(), written.end()};
+}
+
+plat::Value freshDictionary() { return plat::Value(std::make_shared<plat::Dictionary>()); }
+
+// Readers are told exactly the writes to what they hold, each written identity once per take, through
+// generated holds, releases and writes (key-value writes, list edits, announced changes) with two
+// readers at once: the model is a plain set of what each holds and what was written since it asked.
+TEST(WriteJournal, AReaderIsToldTheWritesToWhatItHoldsAndNothingElse) {
+    std::vector<plat::Value> targets;
+    for (int i = 0; i < 12; ++i) targets.push_back(freshDictionary());
+    auto identityOf = [&](std::size_t i) { return journal::identity(targets[i]); };
+    for (std::uint32_t seed = 1; seed <= 10; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 rng(seed);
+        auto pick = [&](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
+        journal::Reader readers[2];
+        std::set<const void*> held[2], written[2];
+        for (int n = 0; n < 400; ++n) {
+            const std::size_t r = pick(2);
+            std::string step;
+            switch (pick(8)) {
+                case 0: {
+                    std::vector<const void*> ids;
+                    for (std::size_t k = pick(4); k-- > 0;) ids.push_back(identityOf(pick(targets.size())));
+                    if (pick(4) == 0) ids.push_back(nullptr);
+                    step = "hold " + std::to_string(ids.size());
+                    readers[r].hold(ids);
+                    for (const void* id : ids)
+                        if (id) held[r].insert(id);
+                    break;
+                }
+                case 1:
+                    if (pick(4) != 0) break;
+                    step = "release all";
+                    readers[r].releaseAll();
+                    held[r].clear();
+                    written[r].clear();
+                    break;
+                case 2: {
+                    step = "take";
+                    EXPECT_EQ(readers[r].anyWritten(), !written[r].empty());
+                    EXPECT_EQ(journalTaken(readers[r]), written[r]);
+                    written[r].clear();
+                    break;
+                }
+                default: {
+                    const std::size_t t = pick(targets.size());
+                    step = "write " + std::to_string(t);
+                    switch (pick(3)) {
+                        case 0:
+                            plat::setValueForKey(targets[t], "k", plat::Value(std::int64_t{n}));
+                            break;
+                        case 1:
+                            journal::note(targets[t]);
+                            break;
+                        default:
+                            journal::noteChange(identityOf(t));
+                            break;
+                    }
+                    for (std::size_t k = 0; k < 2; ++k)
+                        if (held[k].count(identityOf(t))) written[k].insert(identityOf(t));
+                    break;
+                }
+            }
+            SCOPED_TRACE("step " + std::to_string(n) + ": " + step);
+            for (std::size_t k = 0; k < 2; ++k) {
+                ASSERT_EQ(readers[k].heldCount(), held[k].size());
+                ASSERT_EQ(readers[k].anyWritten(), !written[k].empty()) << "reader " << k;
+            }
+        }
+    }
+}
+
+TEST(WriteJournal, ValuesWithoutIdentityAndListsNoteTheirOwnIdentity) {
+    journal::Reader reader;
+    plat::Array list;
+    reader.hold(&list);
+    journal::note(plat::Value(3.0));
+    journal::note(plat::Value("text"));
+    EXPECT_FALSE(reader.anyWritten());
+    journal::noteListEdit(list);
+    EXPECT_EQ(journalTaken(reader), std::set<const void*>{&list});
+    EXPECT_FALSE(reader.anyWritten());
+}
+
+// Writes from several threads at once, to objects of their own, some of which a reader holds: the
+// reader is told of every held one and of nothing else, and a reader going while the threads write
+// is never told anything after it went (the sanitizers watch for that).
+TEST(WriteJournal, WritesFromManyThreadsReachTheReadersThatHoldTheirTargets) {
+    constexpr int Threads = 4;
+    constexpr int PerThread = 64;
+    std::vector<std::vector<plat::Value>> own(Threads);
+    for (auto& targets : own)
+        for (int i = 0; i < PerThread; ++i) targets.push_back(freshDictionary());
+    journal::Reader reader;
+    std::set<const void*> expected;
+    for (auto& targets : own)
+        for (int i = 0; i < PerThread; i += 3) {
+            reader.hold(journal::identity(targets[static_cast<std::size_t>(i)]));
+            expected.insert(journal::identity(targets[static_cast<std::size_t>(i)]));
+        }
+    {
+        std::vector<std::thread> writers;
+        for (int t = 0; t < Threads; ++t)
+            writers.emplace_back([&targets = own[static_cast<std::size_t>(t)]] {
+                // A reader of its own, made and let go while the others write.
+                for (int round = 0; round < 50; ++round) {
+                    journal::Reader passing;
+                    passing.hold(journal::identity(targets[1]));
+                    for (const auto& target : targets) plat::setValueForKey(target, "n", plat::Value(std::int64_t{round}));
+                }
+            });
+        for (auto& w : writers) w.join();
+    }
+    EXPECT_EQ(journalTaken(reader), expected);
+}
+
+// Many holds at once, let go and taken again, by two readers holding overlapping halves: every write
+// to a held identity is told to each reader holding it, and nothing else.
+TEST(WriteJournal, ManyHoldsTakenAndLetGoAgain) {
+    std::vector<plat::Value> targets;
+    for (int i = 0; i < 3000; ++i) targets.push_back(freshDictionary());
+    std::vector<const void*> ids;
+    for (const auto& t : targets) ids.push_back(journal::identity(t));
+    const std::vector<const void*> low(ids.begin(), ids.begin() + 2000), high(ids.begin() + 1000, ids.end());
+    journal::Reader first, second;
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        first.hold(low);
+        second.hold(high);
+        second.hold(high);  // held once however often it is held
+        EXPECT_EQ(first.heldCount(), low.size());
+        EXPECT_EQ(second.heldCount(), high.size());
+        std::set<const void*> toFirst, toSecond;
+        for (std::size_t i = static_cast<std::size_t>(round); i < targets.size(); i += 7) {
+            plat::setValueForKey(targets[i], "k", plat::Value(std::int64_t{round}));
+            if (i < 2000) toFirst.insert(ids[i]);
+            if (i >= 1000) toSecond.insert(ids[i]);
+        }
+        EXPECT_EQ(journalTaken(first), toFirst);
+        EXPECT_EQ(journalTaken(second), toSecond);
+        first.releaseAll();
+        if (round % 2 == 1) second.releaseAll();
+        plat::setValueForKey(targets[0], "k", plat::Value(std::int64_t{-1}));
+        EXPECT_FALSE(first.anyWritten()) << "let go: told nothing";
+    }
+}
+
+}  // namespace
