@@ -161,9 +161,14 @@ std::vector<InkedText> inkedTexts(const std::function<void(Context&)>& draw, Siz
         cairo.flush();
     }
     std::vector<InkedText> out;
+    const Rect shown{{0, 0}, size};
     for (const DrawOp* op : recording.texts()) {
         const AffineTransform& m = op->ctm;
         if (m.b != 0 || m.c != 0 || !(m.a > 0) || !(m.d > 0)) continue;
+        // Only texts wholly in the picture and in their clip: the ink of one partly cut away says nothing.
+        const Rect box = op->bounds();
+        const auto within = [&](const Rect& r) { return box.intersection(r) == box; };
+        if (!within(shown) || (op->clip && !within(op->clip->insetBy(-0.5, -0.5)))) continue;
         InkedText t;
         t.text = op->text.text;
         t.box = op->bounds();
@@ -178,7 +183,15 @@ std::vector<InkedText> inkedTexts(const std::function<void(Context&)>& draw, Siz
 }
 
 ::testing::AssertionResult inkWhereDrawn(const InkedText& t) {
-    if (!t.inRect) return inkOnSide(t.ink, t.box.minX(), t.box.minX() + t.size.width, Side::Left);
+    if (!t.inRect) {
+        // At a point, the box is the text's own: its ink lies in it (a glyph such as the Arabic-Indic
+        // zero, a dot, keeps away from both edges).
+        if (!t.ink) return ::testing::AssertionFailure() << "no ink in [" << t.box.minX() << ", " << t.box.maxX() << "]";
+        if (t.ink->left < t.box.minX() - SideBearing / 2 || t.ink->right > t.box.minX() + t.size.width + SideBearing / 2)
+            return ::testing::AssertionFailure() << *t.ink << " out of its box [" << t.box.minX() << ", "
+                                                 << t.box.minX() + t.size.width << "]";
+        return ::testing::AssertionSuccess();
+    }
     if (t.size.width > t.box.width() + 0.01) return ::testing::AssertionSuccess();
     return inkOnSide(t.ink, t.box.minX(), t.box.maxX(), sideOf(t.options.alignment));
 }
