@@ -21,11 +21,10 @@
 #include "Platform/graphics/image_context.h"
 #include "Platform/graphics/text.h"
 #include "Platform/ui/layer.h"
+#include "drawing/CellTextPlacement.h"
 #include "drawing/TextCut.h"
 
 namespace {
-// Room between a cell's edges and its text.
-constexpr double TextInset = 4.0;
 // The check box's half side, as a share of the default row size.
 constexpr double CheckBoxShare = 0.28;
 
@@ -334,15 +333,10 @@ void GridPanel::drawContent(const GridRow& rowItem, const GridColumn& column, st
     plat::TextOptions measuring;
     const plat::Size size = wraps ? plat::measureText(attributed, rect.width(), measuring) : plat::measureText(attributed);
 
-    plat::Rect textRect = rect;
-    const auto alignment = header ? column.headerHorizontalAlignment() : column.horizontalAlignment();
-    if (alignment == GridHorizontalAlignmentCenter)
-        textRect.origin.x += std::max(TextInset, (rect.width() - size.width) * 0.5);
-    else if (alignment == GridHorizontalAlignmentRight)
-        textRect.origin.x += std::max(TextInset, rect.width() - size.width - TextInset);
-    else
-        textRect.origin.x += TextInset;
-    textRect.origin.y += std::max(TextInset, (rect.height() - size.height) * 0.5);
+    const auto placed = kivo::detail::placeCellText(
+        rect, size, header ? column.headerHorizontalAlignment() : column.horizontalAlignment(), attributed.text);
+    plat::Rect textRect = placed.rect;
+    options.alignment = placed.alignment;
     const bool checkBox = _cellType == GridCellTypeCell && column.dataType() == KivoDataTypeBoolean;
     if (rect.height() > size.height && !checkBox && !rowItem.wordWrap()) textRect.size.height = size.height;
 

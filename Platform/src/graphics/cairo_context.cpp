@@ -488,6 +488,8 @@ void CairoContext::onDrawText(const TextDraw& draw) {
     cairo_t* cr = _impl->cr;
     _impl->setMatrix(ctm);
     double width = draw.rect ? draw.rect->width() : std::numeric_limits<double>::infinity();
+    // Measured before the cache hands out runs, which its next use may drop.
+    const Point origin{draw.origin.x + detail::clippedLineOffset(*draw.text, width, draw.options), draw.origin.y};
     PangoLayout* layout = nullptr;
     const detail::GlyphRuns* runs = nullptr;
     double shift = 0;  // of a measured line standing for an aligned one
@@ -512,7 +514,7 @@ void CairoContext::onDrawText(const TextDraw& draw) {
     double x = 0, y = 0;
     if (runs) {
         // Where Pango would start: the origin as it comes back through Cairo's fixed point.
-        cairo_move_to(cr, draw.origin.x, draw.origin.y);
+        cairo_move_to(cr, origin.x, origin.y);
         cairo_get_current_point(cr, &x, &y);
         x += shift;
     }
@@ -531,11 +533,11 @@ void CairoContext::onDrawText(const TextDraw& draw) {
         cairo_clip(cr);
     }
     if (reduction > 1) {
-        detail::fillLayoutOutlines(cr, layout, draw.origin, ctm, reduction);
+        detail::fillLayoutOutlines(cr, layout, origin, ctm, reduction);
     } else if (runs) {
         runs->draw(cr, x, y);
     } else {
-        cairo_move_to(cr, draw.origin.x, draw.origin.y);
+        cairo_move_to(cr, origin.x, origin.y);
         pango_cairo_show_layout(cr, layout);
     }
     if (clip) cairo_restore(cr);

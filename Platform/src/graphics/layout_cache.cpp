@@ -241,31 +241,6 @@ int alignedLineOffset(TextAlignment alignment, int layoutWidth, int lineWidth) {
     return offset;
 }
 
-// The alignment Pango gives the line: with the paragraph's direction taken from its text (as every
-// layout here is), a line against the context's direction has Left and Right trade places.
-TextAlignment placedAlignment(TextAlignment alignment, PangoLayout* layout) {
-    if (alignment != TextAlignment::Left && alignment != TextAlignment::Right) return alignment;
-    if (!pango_layout_get_auto_dir(layout)) return alignment;
-    const auto simple = [](PangoDirection d) {
-        switch (d) {
-            case PANGO_DIRECTION_LTR:
-            case PANGO_DIRECTION_WEAK_LTR:
-            case PANGO_DIRECTION_TTB_RTL:
-                return 1;
-            case PANGO_DIRECTION_RTL:
-            case PANGO_DIRECTION_WEAK_RTL:
-            case PANGO_DIRECTION_TTB_LTR:
-                return -1;
-            default:
-                return 0;
-        }
-    };
-    const PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
-    const int lineDirection = simple(static_cast<PangoDirection>(line->resolved_dir));
-    if (lineDirection == 0 || lineDirection != -simple(pango_context_get_base_dir(pango_layout_get_context(layout))))
-        return alignment;
-    return alignment == TextAlignment::Left ? TextAlignment::Right : TextAlignment::Left;
-}
 }  // namespace
 
 LayoutCache::Entry* LayoutCache::measuredAlike(PangoContext* pctx, const AttributedString& text, double width,
@@ -292,11 +267,11 @@ LayoutCache::Entry* LayoutCache::measuredAlike(PangoContext* pctx, const Attribu
         pango_layout_get_extents(measured, nullptr, &logical);
         const int layoutWidth = static_cast<int>(std::min(width, 1e6) * PANGO_SCALE);
         if (logical.x != 0 || logical.width > layoutWidth) return nullptr;
-        // The line's direction comes from its text, which the measured layout shares with the draw's.
-        const TextAlignment placed = placedAlignment(alignment, measured);
-        if (placed != TextAlignment::Left) {
+        // Our contexts have no base direction, so Pango trades Left and Right for no line: the
+        // offset is the alignment's whatever the line's direction.
+        if (alignment != TextAlignment::Left) {
             if (!shortcutsProven()) return nullptr;
-            shift = static_cast<double>(alignedLineOffset(placed, layoutWidth, logical.width)) / PANGO_SCALE;
+            shift = static_cast<double>(alignedLineOffset(alignment, layoutWidth, logical.width)) / PANGO_SCALE;
         }
     }
     ++_measuredDraws;

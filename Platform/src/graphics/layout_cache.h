@@ -18,9 +18,9 @@
 // Drawing untransformed on an image lays out as measuring does (the measuring context has the font
 // options such drawing ends up with), so both share one context, and a text measured and then drawn
 // on one line that fits is drawn from the layout measured: shaped once, not twice. Where Pango would
-// not start the line at the left (centred, from the right, or a right-to-left line, for which Pango
-// trades Left and Right), the measured line is moved by the offset Pango would give it, on the
-// library versions where that offset has been compared with Pango's own.
+// not start the line at the left (centred or from the right, whatever the line's direction), the
+// measured line is moved by the offset Pango would give it, on the library versions where that
+// offset has been compared with Pango's own.
 
 #include <cstddef>
 #include <cstdint>

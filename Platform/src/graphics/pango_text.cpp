@@ -97,6 +97,12 @@ PangoContext* newPangoContext() {
     pango_cairo_context_set_font_options(ctx, options);
     cairo_font_options_destroy(options);
     pango_context_set_round_glyph_positions(ctx, FALSE);
+    // Pango trades Left and Right for a line whose direction is against the context's base
+    // direction; our alignments are visual whatever the text's direction. A context with no base
+    // direction of its own trades for no line, while each paragraph still takes its direction from
+    // its first strong character (one with none follows the paragraph before, the first one left to
+    // right), so the bidirectional order and where an ellipsis goes stay the text's own.
+    pango_context_set_base_dir(ctx, PANGO_DIRECTION_NEUTRAL);
     return ctx;
 }
 
@@ -347,6 +353,22 @@ std::vector<double> widthsBeforeOffsets(std::string_view text, const Font& font)
     }
     g_object_unref(layout);
     return before;
+}
+
+double clippedLineOffset(const AttributedString& text, double width, const TextOptions& options) {
+    if (options.lineBreak != LineBreakMode::Clip || !std::isfinite(width) || !(width > 0)) return 0;
+    // Laid out with no width, its lines are those of the text measured on free lines (the measure a
+    // draw of a text just measured looks for).
+    const double lines = measureText(text).width;
+    if (lines > width) return writingDirection(text.text) == WritingDirection::RightToLeft ? width - lines : 0;
+    switch (resolvedTextAlignment(options.alignment)) {
+        case TextAlignment::Right:
+            return width - lines;
+        case TextAlignment::Center:
+            return (width - lines) / 2;
+        default:
+            return 0;
+    }
 }
 
 Size layoutSize(PangoLayout* layout) {

@@ -38,6 +38,10 @@ PangoLayout* newLayout(PangoContext* pctx, const AttributedString& text, double 
 // in `font`: an offset inside a character counts that character whole. Summed in 64 bits, so right
 // however long the text.
 std::vector<double> widthsBeforeOffsets(std::string_view text, const Font& font);
+// A clipped text is laid out with no width, so that each paragraph stays on one line: how far to
+// the right of its box's left edge it is drawn for its alignment (lines aligned among themselves by
+// the layout). Lines wider than the box start at the edge the text's direction starts from.
+double clippedLineOffset(const AttributedString& text, double width, const TextOptions& options);
 // Logical size of a layout in points, right however long or tall the layout is.
 Size layoutSize(PangoLayout* layout);
 

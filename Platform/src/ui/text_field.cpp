@@ -472,14 +472,24 @@ void TextField::drawRect(Context& context, const Rect&) {
         // Text wider than the field is drawn from the character at its left edge to the one past its
         // right edge only: a long text is not laid out again for every frame.
         std::int64_t from = 0, to = _model.length();
+        double x = origin.x;
         if (widthUpTo(to) > textRect.width()) {
-            from = _model.snapToBoundary(positionAtWidth(textRect.minX() - origin.x));
-            to = positionAtWidth(textRect.maxX() - origin.x);
-            if (to < _model.length()) to = _model.nextBoundary(to);
+            if (!_editing && writingDirection(_shown) == WritingDirection::RightToLeft) {
+                // A right-to-left text shows its beginning from the right edge, cut at its logical
+                // end on the left, as a left-to-right one shows its beginning from the left.
+                to = positionAtWidth(textRect.width());
+                if (to < _model.length()) to = _model.nextBoundary(to);
+                x = textRect.maxX() - widthUpTo(to);
+            } else {
+                from = _model.snapToBoundary(positionAtWidth(textRect.minX() - origin.x));
+                to = positionAtWidth(textRect.maxX() - origin.x);
+                if (to < _model.length()) to = _model.nextBoundary(to);
+                x += widthUpTo(from);
+            }
         }
         const std::size_t first = _shownByte[static_cast<std::size_t>(from)];
         const std::string shown = _shown.substr(first, _shownByte[static_cast<std::size_t>(to)] - first);
-        context.drawText(AttributedString(shown, _font, color), {origin.x + widthUpTo(from), origin.y});
+        context.drawText(AttributedString(shown, _font, color), {x, origin.y});
     } else if (!_placeholder.empty()) {
         // Aligned by its own width (the origin of an empty text is where its caret sits), its start
         // kept in the field when it is too wide.
@@ -489,7 +499,9 @@ void TextField::drawRect(Context& context, const Rect&) {
         double x = origin.x;
         if (alignment == TextAlignment::Center) x -= width / 2;
         if (alignment == TextAlignment::Right) x -= width;
-        context.drawText(placeholder, {std::max(x, textRect.x()), origin.y});
+        if (width > textRect.width())
+            x = writingDirection(_placeholder) == WritingDirection::RightToLeft ? textRect.maxX() - width : textRect.x();
+        context.drawText(placeholder, {x, origin.y});
     }
     if (_editing && sel.length == 0) {
         context.setFillColor(tintColor());

@@ -334,8 +334,8 @@ std::string firstDifference(const std::vector<std::uint32_t>& a, const std::vect
 
 }  // namespace
 
-// Pango trades Left and Right for a right-to-left line; a text measured before it is drawn lands
-// where it lands drawn alone.
+// A right-to-left line aligned Left starts at the left; measured before it is drawn, it lands where
+// it lands drawn alone.
 TEST_F(LayoutCacheTest, ARightToLeftTextMeasuredFirstLandsWhereItLandsDrawnAlone) {
     cache().setKeepFromFirstSight(false);
     TextOptions left;
@@ -348,7 +348,7 @@ TEST_F(LayoutCacheTest, ARightToLeftTextMeasuredFirstLandsWhereItLandsDrawnAlone
     measureText(hebrew.text);
     const auto measuredFirst = plat::testing::textPixels(hebrew, canvas);
     const auto [from, to] = inkColumns(alone, 300, 1);
-    EXPECT_GT(from, 150) << "Pango starts a right-to-left line from the right";
+    EXPECT_LT(from, 12) << "a line aligned Left starts at the left edge, whatever its direction";
     EXPECT_EQ(inkColumns(measuredFirst, 300, 1), std::make_pair(from, to));
     EXPECT_EQ(firstDifference(measuredFirst, alone), "");
 

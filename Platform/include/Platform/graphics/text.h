@@ -40,12 +40,21 @@ struct PLAT_EXPORT AttributedString {
     AttributedString(std::string t, const Font& font, const Color& color) : text(std::move(t)), attributes{font, color, {}} {}
 };
 
-// The platform's codes. Natural follows the writing direction of the current locale: left where it
-// writes left to right, right where it writes right to left.
+// The platform's codes. Left puts each line against the box's left edge, Right against its right
+// edge, Center in its middle: visually, whatever the direction of the text (a Hebrew line aligned
+// Left starts at the left edge as a Latin one does). Natural follows the writing direction of the
+// current locale: left where it writes left to right, right where it writes right to left. A line
+// wider than its box (a clipped one) starts at the edge its own direction starts from, and is cut
+// at its logical end, as a Latin line is at its right.
 enum class TextAlignment { Left = 0, Center = 1, Right = 2, Justified = 3, Natural = 4 };
 // Natural as Left or Right for the current locale; the others as they are.
 PLAT_EXPORT TextAlignment resolvedTextAlignment(TextAlignment alignment);
 enum class LineBreakMode { WordWrap, CharWrap, Clip, TruncateHead, TruncateTail, TruncateMiddle };
+
+// The direction a text's first paragraph is laid out in: that of its first strong character (a
+// letter of a script written one way), left to right when it has none.
+enum class WritingDirection { LeftToRight, RightToLeft };
+PLAT_EXPORT WritingDirection writingDirection(std::string_view text);
 
 struct PLAT_EXPORT TextOptions {
     TextAlignment alignment = TextAlignment::Left;

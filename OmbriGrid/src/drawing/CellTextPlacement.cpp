@@ -1,0 +1,29 @@
+#include "drawing/CellTextPlacement.h"
+
+#include <algorithm>
+
+namespace kivo::detail {
+
+PlacedCellText placeCellText(const plat::Rect& cell, const plat::Size& size, GridHorizontalAlignment alignment,
+                             std::string_view text) {
+    PlacedCellText placed{cell};
+    plat::Rect& r = placed.rect;
+    r.origin.y += std::max(CellTextInset, (cell.height() - size.height) * 0.5);
+    const bool fits = size.width <= cell.width() - 2 * CellTextInset;
+    if (!fits && plat::writingDirection(text) == plat::WritingDirection::RightToLeft) {
+        // The mirror of a left-to-right text that does not fit: its start an inset from the right
+        // edge, its end cut by the left one.
+        r.origin.x -= CellTextInset;
+        placed.alignment = plat::TextAlignment::Right;
+        return placed;
+    }
+    if (alignment == GridHorizontalAlignmentCenter)
+        r.origin.x += std::max(CellTextInset, (cell.width() - size.width) * 0.5);
+    else if (alignment == GridHorizontalAlignmentRight)
+        r.origin.x += std::max(CellTextInset, cell.width() - size.width - CellTextInset);
+    else
+        r.origin.x += CellTextInset;
+    return placed;
+}
+
+}  // namespace kivo::detail

@@ -1,0 +1,28 @@
+#pragma once
+// Where a cell's text goes in its cell: moved by the column's alignment, as wide as the cell.
+
+#include <string_view>
+
+#include "OmbriGrid/OmbriGridTypes.h"
+#include "Platform/foundation/geometry.h"
+#include "Platform/graphics/text.h"
+
+namespace kivo::detail {
+
+// Room between a cell's edges and its text.
+inline constexpr double CellTextInset = 4.0;
+
+struct PlacedCellText {
+    plat::Rect rect;
+    plat::TextAlignment alignment = plat::TextAlignment::Left;
+};
+
+// The rectangle and alignment to draw `text`, of `size`, in `cell` with: a text that fits between
+// the insets lies against the inset its alignment names (or in the middle), at the rectangle's left;
+// one that does not starts at the inset its writing direction starts from and runs out of the cell
+// at its logical end, on the right for a left-to-right text and on the left for a right-to-left one.
+// Vertically it lies in the middle, at least an inset from the top.
+PlacedCellText placeCellText(const plat::Rect& cell, const plat::Size& size, GridHorizontalAlignment alignment,
+                             std::string_view text);
+
+}  // namespace kivo::detail
