@@ -278,7 +278,7 @@ void GridPanel::drawCellBackground(std::int32_t row, std::int32_t col, const pla
             c.fillRectOverBackdrop(rect, colorOrClear(g->backgroundColor()));
         else
             c.fillRect(rect);
-        const plat::Rect lines = kivo::detail::strokeCellLines(c, *this, *g, rect, range, _lineColor, _lineWidth);
+        const plat::Rect lines = kivo::detail::strokeCellLines(c, *this, *g, rect, range, _lineColor, _lineWidth, true);
         const double x = lines.x(), y = lines.y(), r = lines.maxX(), b = lines.maxY();
         const bool acrossColumns = _cellType == GridCellTypeCell || _cellType == GridCellTypeColumnHeader;
         if (acrossColumns) {

@@ -31,11 +31,19 @@ bool isLast(const GridRowColCollection& items, std::int32_t index) {
 }
 
 // The lined sides as runs round the rectangle `r`: one closed outline when all four are, else each run
-// of sides that follow one another as one open path, so that no corner is drawn twice.
-void strokeSides(plat::Context& c, const std::array<Lined, 4>& lines, const plat::Rect& r) {
+// of sides that follow one another as one open path, so that no corner is drawn twice. Where the
+// drawing is clipped to the cell and one side alone is not lined (the cells along the headers and the
+// dividers, a column or a row of them in every pass), that side is moved out by a line's width
+// instead, where the clip takes all of it: one outline still, a few whole-pixel boxes where an open
+// path goes through the stroker.
+void strokeSides(plat::Context& c, const std::array<Lined, 4>& lines, const plat::Rect& r, double width, bool clipped) {
     auto drawn = [&](int side) { return lines[static_cast<std::size_t>(side % 4)] != Lined::No; };
-    if (drawn(Top) && drawn(Right) && drawn(Bottom) && drawn(Left)) {
-        c.strokeRect(r);
+    const int sides = drawn(Top) + drawn(Right) + drawn(Bottom) + drawn(Left);
+    if (sides == 0) return;
+    if (sides == 4 || (clipped && sides == 3)) {
+        auto out = [&](Side side) { return drawn(side) ? 0.0 : width; };
+        const double left = r.x() - out(Left), top = r.y() - out(Top);
+        c.strokeRect({left, top, r.maxX() + out(Right) - left, r.maxY() + out(Bottom) - top});
         return;
     }
     // Corner k starts side k: top-left, top-right, bottom-right, bottom-left.
@@ -60,7 +68,7 @@ void strokeSides(plat::Context& c, const std::array<Lined, 4>& lines, const plat
 }  // namespace
 
 plat::Rect strokeCellLines(plat::Context& c, const GridPanel& panel, const OmbriGrid& g, const plat::Rect& rect,
-                           const GridCellRange& range, const plat::Color& lineColor, double lineWidth) {
+                           const GridCellRange& range, const plat::Color& lineColor, double lineWidth, bool clipped) {
     const GridCellType type = panel.cellType();
     const auto& rows = *panel.rows();
     const auto& columns = *panel.columns();
@@ -110,7 +118,7 @@ plat::Rect strokeCellLines(plat::Context& c, const GridPanel& panel, const Ombri
     if (along.height() < 0) along = {along.x(), rect.midY(), along.width(), 0};
     c.setLineWidth(lineWidth);
     c.setStrokeColor(lineColor);
-    strokeSides(c, lines, along);
+    strokeSides(c, lines, along, lineWidth, clipped);
     return along;
 }
 

@@ -22,9 +22,9 @@ namespace kivo::detail {
 
 // Strokes the lines of the cell `range` of `panel`, whose rectangle is `rect`, in `lineColor` and
 // `lineWidth`, and answers the rectangle its lines run along: `rect` with each side whose line lies
-// inside it moved in by half the line.
+// inside it moved in by half the line. `clipped`: the context is clipped to `rect`.
 plat::Rect strokeCellLines(plat::Context& c, const GridPanel& panel, const OmbriGrid& g, const plat::Rect& rect,
-                           const GridCellRange& range, const plat::Color& lineColor, double lineWidth);
+                           const GridCellRange& range, const plat::Color& lineColor, double lineWidth, bool clipped);
 
 // Strokes the frozen-area dividers across `panel` (the cells' and the column headers' after the frozen
 // columns, the cells' and the row headers' below the frozen rows), `lineWidth` wide.

@@ -32,7 +32,7 @@ void strokeBandLines(plat::Context& c, const GridPanel& panel, const OmbriGrid& 
                      const plat::Color& lineColor, double lineWidth) {
     const auto columns = static_cast<std::int32_t>(panel.columns()->count());
     if (columns <= 0) return;
-    kivo::detail::strokeCellLines(c, panel, g, band, GridCellRange(row, 0, row, columns - 1), lineColor, lineWidth);
+    kivo::detail::strokeCellLines(c, panel, g, band, GridCellRange(row, 0, row, columns - 1), lineColor, lineWidth, false);
 }
 }  // namespace
 
