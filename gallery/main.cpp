@@ -1,10 +1,13 @@
-// kivo_gallery [--check-hashes] <out-dir>: renders every registered page into <out-dir>/<name>.png,
+// kivo_gallery [--check-hashes] [--scale N] <out-dir>: renders every registered page into <out-dir>/<name>.png,
 // with its recorded drawing operations as text in <out-dir>/<name>.ops.txt, and writes
 // <out-dir>/index.html showing them and <out-dir>/hashes.txt with every page's fingerprint. Exits
 // non-zero when any page could not be rendered or written, or wrote to the system log while it
 // rendered (demonstration data is meant to be valid).
 // --check-hashes also compares the fingerprints with gallery/hashes.txt of the source tree, as the
 // tests compare golden images (see hash_check.h).
+// --scale N renders at N pixels a point (1 to 4; the gallery's own scale, 2, by default), to look at
+// the pages as screens of another scale show them. The fingerprints are those of the gallery's scale:
+// --check-hashes takes no other.
 
 #include <algorithm>
 #include <exception>
@@ -12,6 +15,7 @@
 #include <fstream>
 #include <iostream>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -86,7 +90,7 @@ bool writeText(const fs::path& file, const std::string& text) {
 
 // Renders and writes one page, and notes its fingerprint in `hashes`; false (with the reason on
 // stderr) when it could not.
-bool writePage(const gallery::Page& page, const fs::path& outDir, gallery::PageHashes& hashes) {
+bool writePage(const gallery::Page& page, const fs::path& outDir, double scale, gallery::PageHashes& hashes) {
     if (auto problem = gallery::pageProblem(page)) {
         std::cerr << "kivo_gallery: page \"" << page.name << "\" skipped: " << *problem << "\n";
         return false;
@@ -95,7 +99,7 @@ bool writePage(const gallery::Page& page, const fs::path& outDir, gallery::PageH
     {
         const LoggedLines logged(page.name);
         try {
-            rendering = gallery::renderPage(page);
+            rendering = gallery::renderPage(page, scale);
         } catch (const std::exception& e) {
             std::cerr << "kivo_gallery: page \"" << page.name << "\" failed: " << e.what() << "\n";
             return false;
@@ -113,15 +117,42 @@ bool writePage(const gallery::Page& page, const fs::path& outDir, gallery::PageH
     return true;
 }
 
+// The options before the output directory; nullopt when they are not understood.
+struct Options {
+    bool check = false;
+    double scale = gallery::GalleryScale;
+};
+
+std::optional<Options> readOptions(const std::vector<std::string>& args) {
+    Options options;
+    bool scaleGiven = false;
+    for (std::size_t i = 0; i + 1 < args.size(); ++i) {
+        if (args[i] == "--check-hashes" && !options.check) {
+            options.check = true;
+        } else if (args[i] == "--scale" && !scaleGiven && i + 2 < args.size()) {
+            const std::string& value = args[++i];
+            if (value.size() != 1 || value[0] < '1' || value[0] > '4') return std::nullopt;
+            options.scale = value[0] - '0';
+            scaleGiven = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (args.empty() || args.back().starts_with("--")) return std::nullopt;
+    if (options.check && options.scale != gallery::GalleryScale) return std::nullopt;
+    return options;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    const bool check = !args.empty() && args.front() == "--check-hashes";
-    if (args.size() != (check ? 2u : 1u) || args.back().starts_with("--")) {
-        std::cerr << "usage: kivo_gallery [--check-hashes] <out-dir>\n";
+    const auto options = readOptions(args);
+    if (!options) {
+        std::cerr << "usage: kivo_gallery [--check-hashes] [--scale 1|2|3|4] <out-dir> (fingerprints are checked at scale 2 only)\n";
         return 2;
     }
+    const bool check = options->check;
     if (auto problem = gallery::opListSelfCheckProblem(); !problem.empty()) {
         std::cerr << "kivo_gallery: page fingerprints cannot be trusted on this build: " << problem << "\n";
         return 1;
@@ -148,7 +179,7 @@ int main(int argc, char** argv) {
         // Each page starts at the same moment: time one page lets pass never shows in the next one's picture.
         plat::Clock::useSystem();
         plat::Clock::useVirtual(plat::Date(GalleryDate));
-        if (writePage(*page, outDir, hashes))
+        if (writePage(*page, outDir, options->scale, hashes))
             written.push_back(page);
         else
             allWritten = false;

@@ -33,8 +33,8 @@ struct DiscardPendingWorkOnExit {
 };
 
 // Runs `draw` into a recording context at the picture's scale, current for the length of the call.
-std::string recordOps(const std::function<void(plat::Context&)>& draw) {
-    plat::RecordingContext recording(plat::AffineTransform::scale(GalleryScale, GalleryScale));
+std::string recordOps(const std::function<void(plat::Context&)>& draw, double scale) {
+    plat::RecordingContext recording(plat::AffineTransform::scale(scale, scale));
     {
         const plat::CurrentContextScope current(recording);
         draw(recording);
@@ -42,7 +42,7 @@ std::string recordOps(const std::function<void(plat::Context&)>& draw) {
     return serializeOps(recording.ops());
 }
 
-Rendering renderViews(const Page& page) {
+Rendering renderViews(const Page& page, double scale) {
     const DiscardPendingWorkOnExit cleanUp;
     auto window = plat::Window::create({{0, 0}, page.size});
     page.populate(*window);
@@ -51,11 +51,11 @@ Rendering renderViews(const Page& page) {
     // recording follows with no run-loop turn in between, so it sees the window the picture saw.
     Rendering rendering;
     {
-        plat::ImageContext ic(page.size, GalleryScale, true);
+        plat::ImageContext ic(page.size, scale, true);
         window->display(ic.context());
         rendering.image = ic.finish();
     }
-    rendering.opList = recordOps([&](plat::Context& context) { window->display(context); });
+    rendering.opList = recordOps([&](plat::Context& context) { window->display(context); }, scale);
     return rendering;
 }
 
@@ -73,15 +73,15 @@ std::optional<std::string> pageProblem(const Page& page) {
     return std::nullopt;
 }
 
-Rendering renderPage(const Page& page) {
-    if (page.populate) return renderViews(page);
+Rendering renderPage(const Page& page, double scale) {
+    if (page.populate) return renderViews(page, scale);
     Rendering rendering;
     {
-        plat::ImageContext ic(page.size, GalleryScale, true);
+        plat::ImageContext ic(page.size, scale, true);
         page.draw();
         rendering.image = ic.finish();
     }
-    rendering.opList = recordOps([&](plat::Context&) { page.draw(); });
+    rendering.opList = recordOps([&](plat::Context&) { page.draw(); }, scale);
     return rendering;
 }
 

@@ -28,8 +28,8 @@ struct Rendering {
     std::string opList;
 };
 
-// The page's picture and its operations. Throws what the page's own code throws; call only for pages
-// without a problem.
-Rendering renderPage(const Page& page);
+// The page's picture and its operations, at `scale` pixels a point. Throws what the page's own code
+// throws; call only for pages without a problem.
+Rendering renderPage(const Page& page, double scale = GalleryScale);
 
 }  // namespace gallery

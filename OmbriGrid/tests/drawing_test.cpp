@@ -460,9 +460,9 @@ TEST_F(Drawing, GridLinesFrozenBordersAndTheColumnBeingSized) {
         return out;
     };
     const Rect cell = grid->cells()->getCellRect(2, 2);
-    const double x = cell.x(), y = cell.y(), r = cell.maxX(), b = cell.maxY();
+    const double x = cell.x(), y = cell.y(), r = cell.maxX();
     for (const auto& [visibility, lines] : std::vector<std::pair<int, std::vector<Rect>>>{
-             {0, {}}, {1, {{x, y, r - x, 0}}}, {2, {{x, y, 0, b - y}, {r, y, 0, b - y}}}, {3, {cell}}}) {
+             {0, {}}, {1, {{x, y, r - x, 0}}}, {2, {cell}}, {3, {cell}}}) {
         grid->setGridLinesVisibility(visibility);
         draw();
         EXPECT_EQ(linesIn(cell, Color::blue()), lines) << visibility;
@@ -471,11 +471,21 @@ TEST_F(Drawing, GridLinesFrozenBordersAndTheColumnBeingSized) {
     grid->setFrozenRows(1);
     grid->setFrozenColumns(1);
     draw();
+    // The dividers are the panels' own, each drawn whole over the cells along the frozen cells' far
+    // edges; no cell draws a part of one.
     const Rect c00 = grid->cells()->getCellRect(0, 0), c11 = grid->cells()->getCellRect(1, 1);
-    EXPECT_EQ(linesIn(c00, Color::red()),
-              (std::vector<Rect>{{c00.maxX(), c00.y(), 0, c00.height()}, {c00.x(), c00.maxY(), c00.width(), 0}}));
-    EXPECT_EQ(linesIn(c11, Color::red()),
-              (std::vector<Rect>{{c11.x(), c11.y(), 0, c11.height()}, {c11.x(), c11.y(), c11.width(), 0}}));
+    EXPECT_EQ(linesIn(c00, Color::red()), std::vector<Rect>{});
+    EXPECT_EQ(linesIn(c11, Color::red()), std::vector<Rect>{});
+    int across = 0, down = 0;
+    for (const auto* op : rec->strokes()) {
+        if (op->color != Color::red()) continue;
+        const Rect line = op->bounds();
+        if (line.width() == 0 && line.x() == c00.maxX()) ++down;
+        else if (line.height() == 0 && line.y() == c00.maxY()) ++across;
+        else ADD_FAILURE() << "a divider off the frozen edges at " << line.x() << ", " << line.y();
+    }
+    EXPECT_EQ(down, 2) << "the cells' and the column headers'";
+    EXPECT_EQ(across, 2) << "the cells' and the row headers'";
     grid->setFrozenRows(0);
     grid->setFrozenColumns(0);
     Access::setColumnBeingSized(*grid, 1);

@@ -193,7 +193,6 @@ private:
     // Draws the cell into the panel's context as it stands (a cell image's, or the grid's).
     KIVO_GRID_NO_EXPORT void renderCell(std::int32_t row, std::int32_t col, const plat::Rect& rect, const GridCellRange& range,
                                         bool background, bool foreground);
-    KIVO_GRID_NO_EXPORT void strokeBandOutline(const plat::Rect& band) const;
     // The drawing state of a pass, put aside for the length of a pass that starts inside it (a handler
     // or delegate redrawing the window from a cell) and given back when that one ends.
     struct KeptPass {

@@ -21,6 +21,7 @@
 #include "Platform/graphics/image_context.h"
 #include "Platform/graphics/text.h"
 #include "Platform/ui/layer.h"
+#include "drawing/CellLines.h"
 #include "drawing/CellTextPlacement.h"
 #include "drawing/TextCut.h"
 
@@ -276,35 +277,9 @@ void GridPanel::drawCellBackground(std::int32_t row, std::int32_t col, const pla
             c.fillRectOverBackdrop(rect, colorOrClear(g->backgroundColor()));
         else
             c.fillRect(rect);
-        c.setStrokeColor(_lineColor);
-        c.setLineWidth(_lineWidth);
-        const double x = rect.x(), y = rect.y(), r = rect.maxX(), b = rect.maxY();
-        switch (g->gridLinesVisibility()) {
-            case GridLinesVisibilityHorizontal:
-                c.strokeLine({x, y}, {r, y});
-                break;
-            case GridLinesVisibilityVertical:
-                c.strokeLine({x, y}, {x, b});
-                c.strokeLine({r, y}, {r, b});
-                break;
-            case GridLinesVisibilityAll:
-                c.strokeRect(rect);
-                break;
-            default:
-                break;
-        }
-        const std::int32_t frozenCols = g->frozenColumns(), frozenRows = g->frozenRows();
+        const plat::Rect lines = kivo::detail::strokeCellLines(c, *this, *g, rect, range, _lineColor, _lineWidth, true);
+        const double x = lines.x(), y = lines.y(), r = lines.maxX(), b = lines.maxY();
         const bool acrossColumns = _cellType == GridCellTypeCell || _cellType == GridCellTypeColumnHeader;
-        const bool acrossRows = _cellType == GridCellTypeCell || _cellType == GridCellTypeRowHeader;
-        c.setStrokeColor(g->frozenCellsBorderColor());
-        if (acrossColumns) {
-            if (range.col2() == frozenCols - 1) c.strokeLine({r, y}, {r, b});
-            if (frozenCols > 0 && range.col() == frozenCols) c.strokeLine({x, y}, {x, b});
-        }
-        if (acrossRows) {
-            if (range.row2() == frozenRows - 1) c.strokeLine({x, b}, {r, b});
-            if (frozenRows > 0 && range.row() == frozenRows) c.strokeLine({x, y}, {r, y});
-        }
         if (acrossColumns) {
             const std::int32_t sized = g->columnBeingSized();
             c.setStrokeColor(plat::Color::black());

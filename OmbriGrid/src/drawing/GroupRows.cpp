@@ -18,6 +18,7 @@
 #include "OmbriGrid/OmbriGridEventArgs.h"
 #include "Platform/graphics/context.h"
 #include "Platform/graphics/path.h"
+#include "drawing/CellLines.h"
 #include "drawing/TextCut.h"
 
 namespace {
@@ -25,15 +26,13 @@ constexpr const char* CollapsedGlyph = "\u25B6\uFE0E";
 constexpr const char* ExpandedGlyph = "\u25E2";
 constexpr double HeaderInset = 4.0;
 
-// The frozen-area divider on a band's edge, across the whole band, as an ordinary row has it cell by
-// cell: without it the plain grid line of the band would stand where the divider runs.
-void strokeFrozenRowEdges(plat::Context& c, const OmbriGrid& g, std::int32_t row, const plat::Rect& band, double lineWidth) {
-    const std::int32_t frozenRows = g.frozenRows();
-    if (frozenRows <= 0) return;
-    c.setStrokeColor(g.frozenCellsBorderColor());
-    c.setLineWidth(lineWidth);
-    if (row == frozenRows - 1) c.strokeLine({band.x(), band.maxY()}, {band.maxX(), band.maxY()});
-    if (row == frozenRows) c.strokeLine({band.x(), band.y()}, {band.maxX(), band.y()});
+// A band is lined as a cell across every column is, frozen-area dividers included, so that its lines
+// lie where those of the rows above and below do.
+void strokeBandLines(plat::Context& c, const GridPanel& panel, const OmbriGrid& g, std::int32_t row, const plat::Rect& band,
+                     const plat::Color& lineColor, double lineWidth) {
+    const auto columns = static_cast<std::int32_t>(panel.columns()->count());
+    if (columns <= 0) return;
+    kivo::detail::strokeCellLines(c, panel, g, band, GridCellRange(row, 0, row, columns - 1), lineColor, lineWidth, false);
 }
 }  // namespace
 
@@ -83,24 +82,6 @@ std::optional<std::string> GridPanel::getGroupRowHeader(std::int32_t row) const 
     return glyph + " " + text + " ";
 }
 
-void GridPanel::strokeBandOutline(const plat::Rect& band) const {
-    const auto g = grid();
-    const bool horizontal = (g->gridLinesVisibility() & GridLinesVisibilityHorizontal) != 0;
-    const bool vertical = (g->gridLinesVisibility() & GridLinesVisibilityVertical) != 0;
-    if (!horizontal && !vertical) return;
-    const double x = band.x(), y = band.y(), r = band.maxX(), b = band.maxY();
-    plat::Path path;
-    path.moveTo({x, y});
-    auto edge = [&](bool drawn, plat::Point to) { drawn ? path.lineTo(to) : path.moveTo(to); };
-    edge(horizontal, {r, y});
-    edge(vertical, {r, b});
-    edge(horizontal, {x, b});
-    edge(vertical, {x, y});
-    _context->setStrokeColor(_lineColor);
-    _context->setLineWidth(_lineWidth);
-    _context->strokePath(path);
-}
-
 std::int32_t GridPanel::drawGroupRow(std::int32_t row) {
     const auto g = grid();
     const LentContext lent(*this);
@@ -121,7 +102,7 @@ std::int32_t GridPanel::drawGroupRow(std::int32_t row) {
     }
     c.setFillColor(_fillColor);
     c.fillRect(band);
-    strokeBandOutline(band);
+    strokeBandLines(c, *this, *g, row, band, _lineColor, _lineWidth);
 
     // Only what the band can show is laid out: a group's name comes from the data.
     const std::string header = kivo::detail::cutText(getGroupRowHeader(row).value_or(""),
@@ -150,8 +131,7 @@ std::int32_t GridPanel::drawGroupRow(std::int32_t row) {
     // The first cell gives way to the header, whatever aggregate it showed.
     c.setFillColor(_fillColor);
     c.fillRect(first);
-    strokeBandOutline(band);
-    strokeFrozenRowEdges(c, *g, row, band, _lineWidth);
+    strokeBandLines(c, *this, *g, row, band, _lineColor, _lineWidth);
     plat::TextOptions options;
     options.fitHeight = true;
     c.drawText(plat::AttributedString(header, _textAttributes), {tx, ty, textWidth.value_or(band.width()), band.height()},

@@ -12,6 +12,7 @@
 #include "OmbriGrid/OmbriGrid.h"
 #include "Platform/graphics/context.h"
 #include "Platform/graphics/path.h"
+#include "drawing/CellLines.h"
 #include "numbers/GridNumbers.h"
 
 namespace {
@@ -185,6 +186,8 @@ void GridPanel::drawCells() {
             else
                 handToFactory(r, c);
         }
+    // Over every cell, so that whatever line a scrolled cell has along a divider lies under it.
+    kivo::detail::strokeFrozenDividers(*_context, *this, *g, _lineWidth);
     if (_cellType == GridCellTypeCell) drawScrollIndicators();
 }
 

@@ -50,9 +50,6 @@ double largestStretch(const AffineTransform& t) {
 // A colour as Cairo is given it.
 std::array<double, 4> rgbaOf(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 
-// `c` painted over a part `coverage` of each pixel.
-Color withCoverage(const Color& c, double coverage) { return coverage < 1 ? c.withAlpha(c.a * coverage) : c; }
-
 // Whether every pixel's alpha is full (a whole pass: no early way out to mispredict).
 bool everyPixelOpaque(const Image& image) {
     const std::uint32_t* p = image.data();
@@ -139,7 +136,15 @@ void CairoContext::Impl::setSource(const Color& c) { cairo_set_source_rgba(cr, c
 
 void CairoContext::Impl::applyClip(const ClipEntry& clip) {
     cairo_identity_matrix(cr);
-    emit(clip.devicePath);
+    // A box along the axes clips on the pixel boundaries nearest its edges, as it would be filled: a
+    // box drawn inside a clip of its own shape keeps whole-pixel edges.
+    if (const auto box = clip.wholePixels ? std::nullopt : detail::snappedFillRect(clip.devicePath, AffineTransform{})) {
+        Path whole;
+        whole.addRect(*box);
+        emit(whole);
+    } else {
+        emit(clip.devicePath);
+    }
     cairo_set_fill_rule(cr, cairoFillRule(clip.rule));
     cairo_clip(cr);
 }
@@ -216,27 +221,25 @@ void CairoContext::deferOpaqueFills(Passkey<ImageContext>) { _impl->pixels.defer
 
 void CairoContext::onDrawPath(const Path& userPath, DrawingMode mode) {
     const auto& s = state();
-    const double scale = _impl->pixels.image().scale();
-    // A shape filled and framed in one call is framed as its stroke alone would be: a thin frame
-    // along the axes lands on whole pixels, keeping its ink. The fill stays where the path puts it:
-    // snapping moves a frame's side by at most half a pixel and always onto pixels that hold the
-    // path's edge, so the fill's edge lies under the frame, with no gap between them and none of the
-    // fill beyond the frame; and a fill under a frame that does not show (a clear colour) is the
-    // plain fill it always was.
-    const auto snapped =
-        modeFills(mode) && modeStrokes(mode) ? detail::snapThinStroke(userPath, s.ctm, s.lineWidth, scale) : std::nullopt;
+    // A shape filled and framed in one call is framed as its stroke alone would be: a frame along the
+    // axes lands on whole pixels. Snapping moves a frame's side by at most half a pixel and always onto
+    // pixels that hold the path's edge, so the fill's edge (on the nearest pixel boundary, itself
+    // inside those pixels) lies under the frame, with no gap between them and none of the fill beyond
+    // the frame.
+    const auto snapped = modeFills(mode) && modeStrokes(mode) ? detail::snapAxisStroke(userPath, s.ctm, s.lineWidth) : std::nullopt;
     // A rectangle that a frame of its own drawn later lines from inside is filled out to where that
-    // frame lands: snapped inwards, the frame would leave a sliver of the fill outside it.
-    const auto meeting =
-        modeFills(mode) ? detail::fillMeetingSnappedFrame(userPath, s.ctm, s.fillFrameWidth, scale) : std::nullopt;
-    if (!snapped && !meeting) {
+    // frame lands: snapped inwards, the frame would leave a sliver of the fill outside it. Any other
+    // box along the axes is filled out to the nearest pixel boundaries.
+    std::optional<Rect> box = modeFills(mode) ? detail::fillMeetingSnappedFrame(userPath, s.ctm, s.fillFrameWidth) : std::nullopt;
+    if (!box && modeFills(mode)) box = detail::snappedFillRect(userPath, s.ctm);
+    if (!snapped && !box) {
         drawPathThroughCairo(userPath, s.ctm, mode, nullptr);
         return;
     }
     const auto fill = modeFillRule(mode) == FillRule::EvenOdd ? DrawingMode::EvenOddFill : DrawingMode::Fill;
-    if (meeting) {
+    if (box) {
         Path device;
-        device.addRect(*meeting);
+        device.addRect(*box);
         drawPathThroughCairo(device, AffineTransform{}, fill, nullptr);
     } else {
         drawPathThroughCairo(userPath, s.ctm, fill, nullptr);
@@ -256,25 +259,23 @@ void CairoContext::drawPathThroughCairo(const Path& userPath, const AffineTransf
     // Mitred corners of a right angle are square (a bevelled or rounded one leaves part pixels).
     const bool squareCorners = s.lineJoin == LineJoin::Miter && s.miterLimit * s.miterLimit >= 2;
     if (mode == DrawingMode::Stroke && squareCorners && s.dash.empty()) {
-        // A thin frame is snapped as every stroke along the axes is: each corner, on a side across
-        // each axis, moves to the nearest line centre both ways.
+        // A frame is snapped as every stroke along the axes is: each corner, on a side across each
+        // axis, moves to the nearest line centre both ways.
         const auto rect = detail::deviceRectangle(userPath, ctm);
-        const auto thin = rect ? detail::thinStrokeWidth(ctm, s.lineWidth, _impl->pixels.image().scale()) : std::nullopt;
-        if (thin) {
-            const double width = thin->pixels;
+        const auto whole = rect ? detail::wholeStrokeWidth(ctm, s.lineWidth) : std::nullopt;
+        if (whole) {
+            const double width = *whole;
             const double left = detail::snapCentre(rect->x(), width), top = detail::snapCentre(rect->y(), width);
             const Rect snappedRect{left, top, detail::snapCentre(rect->maxX(), width) - left,
                                    detail::snapCentre(rect->maxY(), width) - top};
-            if (paintPixelBoxes(detail::strokedPixels(snappedRect, width), withCoverage(effectiveStrokeColor(), thin->coverage)))
-                return;
+            if (paintPixelBoxes(detail::strokedPixels(snappedRect, width), effectiveStrokeColor())) return;
         }
     }
     std::optional<detail::SnappedStroke> ownSnap;
     if (!knownSnap && mode == DrawingMode::Stroke)
-        ownSnap = detail::snapThinStroke(userPath, ctm, s.lineWidth, _impl->pixels.image().scale());
+        ownSnap = detail::snapAxisStroke(userPath, ctm, s.lineWidth);
     const detail::SnappedStroke* snapped = knownSnap ? knownSnap : ownSnap ? &*ownSnap : nullptr;
-    // A snapped stroke spreads its ink over whole pixels: each is painted at the part the stroke covers.
-    const Color strokeColour = withCoverage(effectiveStrokeColor(), snapped ? snapped->coverage : 1);
+    const Color strokeColour = effectiveStrokeColor();
     _impl->pixels.settle();
     const bool stroke = modeStrokes(mode);
     const cairo_line_cap_t cap = s.lineCap == LineCap::Round    ? CAIRO_LINE_CAP_ROUND
@@ -351,7 +352,7 @@ void CairoContext::drawPathThroughCairo(const Path& userPath, const AffineTransf
     }
     if (stroke) {
         _impl->setSource(strokeColour);
-        // A path of thin axis-parallel lines is stroked on whole device pixels (a filled one reaches
+        // A path of axis-parallel lines is stroked on whole device pixels (a filled one reaches
         // here only where it is not snapped). The pen follows the transform's linear part only.
         if (memo) {
             _impl->setMatrix({strokeCTM.a, strokeCTM.b, strokeCTM.c, strokeCTM.d, 0, 0});

@@ -13,29 +13,32 @@ namespace {
 // How a coordinate of a point is placed: along a segment (its end), or across one (the line's centre).
 enum Role : std::uint8_t { None = 0, AcrossX = 1, AcrossY = 2 };
 
+// Beyond this many device pixels nothing is moved: no image is that large, and Cairo takes such
+// geometry as it comes.
+constexpr double MaxSnappedPixels = 1 << 24;
+
 }  // namespace
 
 double snapCentre(double v, double width) {
     return static_cast<std::int64_t>(width) % 2 == 1 ? std::floor(v) + 0.5 : std::round(v);
 }
 
-std::optional<ThinWidth> thinStrokeWidth(const AffineTransform& ctm, double lineWidth, double imageScale) {
+std::optional<double> wholeStrokeWidth(const AffineTransform& ctm, double lineWidth) {
     if (ctm.b != 0 || ctm.c != 0) return std::nullopt;
     const double scale = std::fabs(ctm.a);
     if (!(scale > 0) || std::fabs(ctm.d) != scale) return std::nullopt;
     const double width = lineWidth * scale;
-    if (!(width > 0) || !(width <= ThinStrokePoints * imageScale)) return std::nullopt;
-    // Enough whole pixels to hold the line; a width a rounding error above a whole number (a one-point
-    // line through a scale of 1/3 and back) stays on that number of pixels.
+    // Strokes wider than any image are left to Cairo as they are.
+    if (!(width > 0) || !(width < MaxSnappedPixels)) return std::nullopt;
+    // The nearest whole number of pixels; a width a rounding error below a half (half a point through
+    // a scale of 3, summed) goes as the half does.
     constexpr double Slack = 1e-6;
-    const double pixels = std::max(1.0, std::ceil(width - Slack));
-    return ThinWidth{pixels, std::min(1.0, width / pixels)};
+    return std::max(1.0, std::floor(width + 0.5 + Slack));
 }
 
-std::optional<SnappedStroke> snapThinStroke(const Path& userPath, const AffineTransform& ctm, double lineWidth,
-                                            double imageScale) {
-    const auto thin = thinStrokeWidth(ctm, lineWidth, imageScale);
-    if (!thin) return std::nullopt;
+std::optional<SnappedStroke> snapAxisStroke(const Path& userPath, const AffineTransform& ctm, double lineWidth) {
+    const auto whole = wholeStrokeWidth(ctm, lineWidth);
+    if (!whole) return std::nullopt;
     const double scale = std::fabs(ctm.a);
 
     const auto& verbs = userPath.verbs();
@@ -85,13 +88,12 @@ std::optional<SnappedStroke> snapThinStroke(const Path& userPath, const AffineTr
     }
     if (!anySegment) return std::nullopt;
 
-    const double whole = thin->pixels;
-    SnappedStroke out{Path(), whole, scale, thin->coverage};
+    SnappedStroke out{Path(), *whole, scale};
     i = 0;
     auto snapped = [&](std::size_t k) {
         const Point p = pts[k];
-        return Point{roles[k] & AcrossX ? snapCentre(p.x, whole) : std::round(p.x),
-                     roles[k] & AcrossY ? snapCentre(p.y, whole) : std::round(p.y)};
+        return Point{roles[k] & AcrossX ? snapCentre(p.x, *whole) : std::round(p.x),
+                     roles[k] & AcrossY ? snapCentre(p.y, *whole) : std::round(p.y)};
     };
     for (Path::Verb v : verbs) {
         if (v == Path::Verb::Move)
@@ -104,11 +106,33 @@ std::optional<SnappedStroke> snapThinStroke(const Path& userPath, const AffineTr
     return out;
 }
 
-std::optional<Rect> fillMeetingSnappedFrame(const Path& userPath, const AffineTransform& ctm, double frameWidth,
-                                            double imageScale) {
+std::optional<Rect> snappedFillRect(const Path& userPath, const AffineTransform& ctm) {
+    const auto r = deviceRectangle(userPath, ctm);
+    if (!r) return std::nullopt;
+    const double left = std::min(r->x(), r->maxX()), right = std::max(r->x(), r->maxX());
+    const double top = std::min(r->y(), r->maxY()), bottom = std::max(r->y(), r->maxY());
+    if (!(std::fabs(left) < MaxSnappedPixels) || !(std::fabs(right) < MaxSnappedPixels) ||
+        !(std::fabs(top) < MaxSnappedPixels) || !(std::fabs(bottom) < MaxSnappedPixels))
+        return std::nullopt;
+    // Each edge on the nearest pixel boundary, so two boxes that meet still meet; a box that would
+    // shrink to nothing keeps the pixel its middle lies on.
+    auto span = [](double lo, double hi) {
+        double a = std::round(lo), b = std::round(hi);
+        if (a == b) {
+            a = std::floor((lo + hi) / 2);
+            b = a + 1;
+        }
+        return std::pair{a, b};
+    };
+    const auto [l, rr] = span(left, right);
+    const auto [t, b] = span(top, bottom);
+    return Rect{l, t, rr - l, b - t};
+}
+
+std::optional<Rect> fillMeetingSnappedFrame(const Path& userPath, const AffineTransform& ctm, double frameWidth) {
     if (!(frameWidth > 0) || !deviceRectangle(userPath, ctm)) return std::nullopt;
-    const auto thin = thinStrokeWidth(ctm, frameWidth, imageScale);
-    if (!thin) return std::nullopt;
+    const auto whole = wholeStrokeWidth(ctm, frameWidth);
+    if (!whole) return std::nullopt;
     // The frame as its caller draws it: the rectangle inset by half the frame's width, in user space.
     const auto& pts = userPath.points();
     const double left = std::min(pts[0].x, pts[2].x), right = std::max(pts[0].x, pts[2].x);
@@ -123,10 +147,10 @@ std::optional<Rect> fillMeetingSnappedFrame(const Path& userPath, const AffineTr
     // width out. A centre a rounding error off a pixel boundary (the caller's sum and this one need
     // not agree in the last bit) is taken on the inner side: the fill may then stop a pixel inside
     // the frame's outer edge, still under the frame, but never shows beyond it.
-    const double whole = thin->pixels, edge = whole / 2;
+    const double edge = *whole / 2;
     constexpr double Nudge = 1e-7;
-    const double l = snapCentre(line->x() + Nudge, whole) - edge, r = snapCentre(line->maxX() - Nudge, whole) + edge;
-    const double t = snapCentre(line->y() + Nudge, whole) - edge, b = snapCentre(line->maxY() - Nudge, whole) + edge;
+    const double l = snapCentre(line->x() + Nudge, *whole) - edge, r = snapCentre(line->maxX() - Nudge, *whole) + edge;
+    const double t = snapCentre(line->y() + Nudge, *whole) - edge, b = snapCentre(line->maxY() - Nudge, *whole) + edge;
     if (!(r > l) || !(b > t)) return std::nullopt;
     return Rect{l, t, r - l, b - t};
 }

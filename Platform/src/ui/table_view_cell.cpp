@@ -2,10 +2,43 @@
 
 #include <algorithm>
 
+#include "Platform/graphics/context.h"
 #include "Platform/graphics/text.h"
 #include "Platform/ui/label.h"
 
 namespace plat {
+
+namespace {
+
+// Room the separator's view takes above the cell's bottom edge: the line is drawn along that edge,
+// inside the cell, as whole pixels (half a point is one, one and a half or two of them as the
+// screen's scale has it), and the view's drawing is held inside its bounds.
+constexpr double SeparatorRoom = 1;
+
+// The line under a cell: a line, so that it covers whole pixels as every line does, rather than a
+// box half a point high, which would cover parts of two pixels wherever it is not on a boundary.
+class SeparatorLine : public View {
+public:
+    static std::shared_ptr<SeparatorLine> create() { return initialized(std::shared_ptr<SeparatorLine>(new SeparatorLine)); }
+    void setColor(std::optional<Color> color) {
+        _color = color;
+        setNeedsDisplay();
+    }
+    void drawRect(Context& context, const Rect&) override {
+        if (!_color) return;
+        const Rect b = bounds();
+        const double y = b.maxY() - TableViewCell::SeparatorThickness / 2;
+        context.setStrokeColor(*_color);
+        context.setLineWidth(TableViewCell::SeparatorThickness);
+        context.strokeLine({b.x(), y}, {b.maxX(), y});
+    }
+
+private:
+    SeparatorLine() : View({}) {}
+    std::optional<Color> _color;
+};
+
+}  // namespace
 
 std::shared_ptr<TableViewCell> TableViewCell::create(TableViewCellStyle style, std::string reuseIdentifier) {
     return initialized(std::shared_ptr<TableViewCell>(new TableViewCell(style, std::move(reuseIdentifier))));
@@ -33,9 +66,10 @@ void TableViewCell::initialize() {
     }
     _defaultSelectedBackground = View::create();
     _defaultSelectedBackground->setBackgroundColor(DefaultSelectedBackgroundColor);
-    _separator = View::create();
-    _separator->setBackgroundColor(_separatorColor);
-    _separator->setUserInteractionEnabled(false);
+    auto separator = SeparatorLine::create();
+    separator->setColor(_separatorColor);
+    separator->setUserInteractionEnabled(false);
+    _separator = std::move(separator);
     addSubview(_separator);
 }
 
@@ -96,7 +130,7 @@ void TableViewCell::setSeparatorInset(EdgeInsets inset) {
 
 void TableViewCell::setSeparatorColor(std::optional<Color> color) {
     _separatorColor = color;
-    _separator->setBackgroundColor(color);
+    std::static_pointer_cast<SeparatorLine>(_separator)->setColor(color);
     _separator->setHidden(!color);
 }
 
@@ -112,8 +146,8 @@ void TableViewCell::layoutSubviews() {
     if (auto background = activeSelectedBackground(); background && background->superview().get() == this) {
         background->setFrame(b);
     }
-    _separator->setFrame({b.x() + _separatorInset.left, b.maxY() - SeparatorThickness,
-                          std::max(0.0, b.width() - _separatorInset.left - _separatorInset.right), SeparatorThickness});
+    _separator->setFrame({b.x() + _separatorInset.left, b.maxY() - SeparatorRoom,
+                          std::max(0.0, b.width() - _separatorInset.left - _separatorInset.right), SeparatorRoom});
     bringSubviewToFront(_separator.get());
 
     const double margin = DefaultSeparatorInset.left;

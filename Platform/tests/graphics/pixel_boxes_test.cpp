@@ -4,10 +4,13 @@
 #include <cairo/cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Platform/graphics/cairo_context.h"
@@ -262,7 +265,31 @@ std::string describeAxisPath(const Path& p) {
 }
 
 // What Cairo itself paints (a colour or an image) through the clip of `devicePath`, over a clear target.
-Image cairoReference(const Path& devicePath, FillRule rule, double scale, const Color* colour, const Image* picture) {
+// A box along the axes clips on the pixel boundaries nearest its edges (one that would close up keeps
+// the pixel its middle lies on), as the context fills such a box; any other path where it is.
+Path clipAsDrawn(const Path& devicePath) {
+    const auto& v = devicePath.verbs();
+    const auto& p = devicePath.points();
+    const bool box = v.size() == 5 && p.size() == 4 && v[0] == Path::Verb::Move && v[4] == Path::Verb::Close &&
+                     ((p[0].y == p[1].y && p[1].x == p[2].x && p[2].y == p[3].y && p[3].x == p[0].x) ||
+                      (p[0].x == p[1].x && p[1].y == p[2].y && p[2].x == p[3].x && p[3].y == p[0].y)) &&
+                     p[0].x != p[2].x && p[0].y != p[2].y;
+    if (!box) return devicePath;
+    auto span = [](double a, double b) {
+        const double lo = std::min(a, b), hi = std::max(a, b);
+        double l = std::round(lo), h = std::round(hi);
+        if (l == h) l = std::floor((lo + hi) / 2), h = l + 1;
+        return std::pair{l, h};
+    };
+    const auto [l, r] = span(p[0].x, p[2].x);
+    const auto [t, b] = span(p[0].y, p[2].y);
+    Path whole;
+    whole.addRect({l, t, r - l, b - t});
+    return whole;
+}
+
+Image cairoReference(const Path& path, FillRule rule, double scale, const Color* colour, const Image* picture) {
+    const Path devicePath = clipAsDrawn(path);
     Image out(static_cast<int>(ClipSide * scale), static_cast<int>(ClipSide * scale), scale);
     cairo_surface_t* surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(out.data()),
                                                                    CAIRO_FORMAT_ARGB32, out.pixelWidth(), out.pixelHeight(),
@@ -345,7 +372,7 @@ TEST(WholePixelClips, APathThatFoldsBackIsNoRectangle) {
     EXPECT_EQ(detail::wholePixelRect(rect), (std::array<int, 4>{2, 3, 10, 8}));
 }
 
-TEST(WholePixelClips, EveryAxisPathClipsAsCairosOwnFillOfIt) {
+TEST(WholePixelClips, EveryAxisPathClipsAsCairosOwnFillOfItABoxOnWholePixels) {
     std::mt19937 rng(3);
     const Color ink(0.1, 0.3, 0.8, 1), glaze(0.9, 0.2, 0.1, 0.5);
     int rectangles = 0;

@@ -56,16 +56,18 @@ TEST(StampImage, CairoStampsAtTheContextAlphaThroughTheClip) {
     EXPECT_EQ(img.rawPixel(6, 4), 0u) << "outside the clip";
 }
 
-TEST(StampImage, CairoStampsThroughAClipOfPartPixelsAndIntoGroups) {
+TEST(StampImage, CairoStampsThroughABoxClipOnWholePixelsAndIntoGroups) {
     const Image src = stamp();
     {
         Image img(20, 10);
         CairoContext c(img);
         c.scale(2, 2);
-        c.clipToRect({0, 0, 2.75, 5});  // device pixels 0 to 5.5 across
+        // Device pixels 0 to 5.4 across: a box clips on the nearest pixel boundary.
+        c.clipToRect({0, 0, 2.7, 5});
         c.stampImage(src, 5, 4);
-        EXPECT_NEAR(img.pixel(5, 4).a, 0.5, 0.02) << "half the pixel is inside";
-        EXPECT_EQ(img.rawPixel(6, 4), 0u);
+        EXPECT_EQ(img.rawPixel(5, 4), 0u) << "less than half the pixel is inside";
+        c.stampImage(src, 4, 4);
+        EXPECT_NEAR(img.pixel(4, 4).a, 1, 0.02) << "the pixel before it is wholly inside";
     }
     {
         Image img(20, 10);

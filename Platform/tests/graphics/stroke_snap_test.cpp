@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -47,38 +48,17 @@ Runs runsAlong(const Image& img, bool row, int at) {
     return r;
 }
 
-// The ink on an image: the sum of its pixels' coverage, and the distinct coverages painted.
-struct Ink {
-    double total = 0;
-    std::set<std::uint32_t> levels;
-    std::set<int> rows, columns;
-};
-
-Ink inkOn(const Image& img) {
-    Ink ink;
-    for (int y = 0; y < img.pixelHeight(); ++y)
-        for (int x = 0; x < img.pixelWidth(); ++x) {
-            const std::uint32_t a = alphaAt(img, x, y);
-            if (a == 0) continue;
-            ink.total += a / 255.0;
-            ink.levels.insert(a);
-            ink.rows.insert(y);
-            ink.columns.insert(x);
-        }
-    return ink;
-}
-
 }  // namespace
 
 // Thin lines along the axes at fractional positions each cover whole pixels, one as dark as the next,
-// at every screen scale; a line narrower than its pixels is painted evenly across them.
+// at every screen scale.
 TEST(StrokeSnap, ThinAxisLinesCoverWholePixelsAtEveryScale) {
     struct Case {
         double scale;
         int pixels;           // a one-point line's width on the device
         std::uint32_t alpha;  // and the coverage of each of its pixels
     };
-    for (const Case k : {Case{1, 1, 255}, Case{2, 2, 255}, Case{1.5, 2, 191}}) {
+    for (const Case k : {Case{1, 1, 255}, Case{2, 2, 255}, Case{1.5, 2, 255}}) {
         SCOPED_TRACE(k.scale);
         Image img(SnapW, SnapH, k.scale);
         CairoContext c(img);
@@ -116,7 +96,7 @@ TEST(StrokeSnap, DashedThinLinesKeepTheirPatternOnWholePixels) {
     for (const auto& run : r.runs) EXPECT_EQ(run.second, 4);
 }
 
-// Slanted lines and thick lines are drawn where they are.
+// Slanted lines are drawn where they are.
 TEST(StrokeSnap, OtherStrokesAreLeftWhereTheyAre) {
     const auto drawn = [](const std::function<void(Context&)>& draw) {
         auto img = std::make_unique<Image>(SnapW, SnapH);
@@ -129,56 +109,48 @@ TEST(StrokeSnap, OtherStrokesAreLeftWhereTheyAre) {
     };
     const auto slanted = drawn([](Context& c) { c.strokeLine({2, 2}, {30, 25}); });
     EXPECT_TRUE(runsAlong(*slanted, true, 12).partial);
-    const auto thick = drawn([](Context& c) {
-        c.setLineWidth(3);
-        c.strokeLine({20.3, 0}, {20.3, 30});
-    });
-    EXPECT_TRUE(runsAlong(*thick, true, 12).partial);
 }
 
-// Moving a thin line onto whole pixels neither adds ink nor takes it away: a line narrower than its
-// pixels is drawn across them at the coverage its width gives, evenly, so its edges stay on pixel
-// boundaries. The lines run between whole pixels and lie at fractional positions across.
-TEST(StrokeSnap, SnappedLinesKeepTheirInkOnWholePixels) {
-    enum Shape { Horizontal, Vertical, Frame };
-    const char* const names[] = {"horizontal", "vertical", "frame"};
-    struct Case {
-        double scale, points;
-        int pixels;  // the device pixels across the line
-    };
-    const Case cases[] = {
-        {1, 0.35, 1}, {2, 0.35, 1},  // below one pixel
-        {1, 1, 1},    {2, 0.5, 1},   // exactly one
-        {1, 1.2, 2},  {2, 0.8, 2},   // between one and two
-        {2, 1.2, 3},                 // the widest thin line on a 2x screen
-    };
-    for (const Case k : cases)
-        for (Shape shape : {Horizontal, Vertical, Frame}) {
-            SCOPED_TRACE(::testing::Message() << "scale " << k.scale << ", " << k.points << " pt, " << names[shape]);
-            Image img(SnapW, SnapH, k.scale);
-            CairoContext c(img);
-            c.setStrokeColor(Color::black());
-            c.setLineWidth(k.points);
-            const double s = k.scale, width = k.points * s;
-            double expected = 0;  // the unsnapped stroke's ink, in pixels
-            if (shape == Horizontal) {
-                c.strokeLine({5 / s, 12.3 / s}, {35 / s, 12.3 / s});
-                expected = 30 * width;
-            } else if (shape == Vertical) {
-                c.strokeLine({17.6 / s, 4 / s}, {17.6 / s, 26 / s});
-                expected = 22 * width;
-            } else {
-                c.strokeRect({5.3 / s, 4.3 / s, 30 / s, 20 / s});
-                expected = 2 * (30 + 20) * width;
-            }
-            const Ink ink = inkOn(img);
-            EXPECT_NEAR(ink.total, expected, expected * 0.03);
-            EXPECT_EQ(ink.levels.size(), 1u) << "a line's pixels are painted unevenly";
-            if (shape != Frame) {
-                const auto& across = shape == Horizontal ? ink.rows : ink.columns;
-                EXPECT_EQ(across.size(), static_cast<std::size_t>(k.pixels));
-            }
+// A line along an axis w points wide at a scale s covers max(1, round(w·s)) whole pixels in its full
+// colour, with nothing of it beside them, wherever it lies: widths from a quarter point to three
+// points, at fractional places, alone, in a frame and dashed (each dash as its solid twin across).
+TEST(StrokeSnap, AxisLinesCoverTheirRoundedWidthInFullColour) {
+    enum Shape { Horizontal, Vertical, Frame, Dashed };
+    const char* const names[] = {"horizontal", "vertical", "frame", "dashed"};
+    std::mt19937 rng(88);
+    const auto frac = [&] { return static_cast<double>(rng() % 1000) / 1000; };
+    for (int i = 0; i < 240; ++i) {
+        const double scale = std::array{1.0, 1.5, 2.0, 3.0}[rng() % 4];
+        const double points = 0.25 + 0.05 * (rng() % 56);  // 0.25 … 3
+        const auto shape = static_cast<Shape>(rng() % 4);
+        const int width = std::max(1, static_cast<int>(std::lround(points * scale)));
+        SCOPED_TRACE(::testing::Message() << "case " << i << ": scale " << scale << ", " << points << " pt, " << names[shape]);
+        Image img(60, 60, scale);
+        CairoContext c(img);
+        c.setStrokeColor(Color::black());
+        c.setLineWidth(points);
+        const double s = scale;
+        const double at = 30 + frac() * 3;  // device pixels
+        // Dashes of whole pixels along the line, so that only the placement across is at stake.
+        const double dash[] = {4 / s, 2 / s};
+        if (shape == Dashed) c.setLineDash(0, dash);
+        if (shape == Horizontal || shape == Dashed)
+            c.strokeLine({(5 + frac()) / s, at / s}, {(55 - frac()) / s, at / s});
+        else if (shape == Vertical)
+            c.strokeLine({at / s, (5 + frac()) / s}, {at / s, (55 - frac()) / s});
+        else
+            c.strokeRect({(8 + frac()) / s, (9 + frac()) / s, (40 + frac()) / s, (38 + frac()) / s});
+        // Across the line (a frame: across two of its sides), no pixel is partly painted, and each run is the width.
+        const bool acrossRows = shape == Vertical || shape == Frame;
+        for (int k : {20, 40}) {
+            const Runs r = runsAlong(img, acrossRows, k);
+            const bool inGap = shape == Dashed && r.runs.empty();
+            if (inGap) continue;
+            EXPECT_FALSE(r.partial) << (acrossRows ? "row " : "column ") << k;
+            ASSERT_EQ(r.runs.size(), shape == Frame ? 2u : 1u) << (acrossRows ? "row " : "column ") << k;
+            for (const auto& run : r.runs) EXPECT_EQ(run.second, width);
         }
+    }
 }
 
 namespace {
@@ -338,7 +310,7 @@ TEST(StrokeSnap, AShapeFilledAndFramedInOneCallIsFramedAsItsStrokeAlone) {
                                               plain.rawPixel(k % both.pixelWidth(), k / both.pixelWidth());
         EXPECT_EQ(unlike, 0) << "pixels of a fill under a clear frame unlike the plain fill";
         // Where a thin solid frame lies along the axes (a dashed one lets the fill's edge show between its dashes).
-        const bool thinAlongAxes = look.scale > 0 && width * look.scale <= 1.25 && !dashed && shape.closed;
+        const bool thinAlongAxes = look.scale > 0 && !dashed && shape.closed;
         if (thinAlongAxes) {
             EXPECT_EQ(partlyFilled, 0) << "pixels beside the frame partly filled";
         }
@@ -422,8 +394,8 @@ FillMeeting fillMeetingOf(const Image& framed, const Image& frameAlone, std::uin
 // transforms that keep the axes or not: the background filled with the frame's width said, then the frame
 // drawn on its own. Beyond the frame's ink (as the frame alone paints it) there is only the
 // background; within it, away from the ink, only the whole fill; the frame's ink (the blue channel:
-// the fill and the background hold none) is the frame's alone. Where a frame is not snapped (thick,
-// stretched, turned), the fill is the plain fill. The recording keeps the rectangle as given either way.
+// the fill and the background hold none) is the frame's alone. Where a frame is not snapped
+// (stretched, turned), the fill is the plain fill. The recording keeps the rectangle as given either way.
 TEST(FramedFill, AFillFramedFromInsideInACallOfItsOwnEndsWhereTheFrameLands) {
     const std::vector<FrameLook> looks = frameLooks();
     const Color background(0, 1, 0, 1), fill(1, 0, 0, 1);
@@ -484,7 +456,7 @@ TEST(FramedFill, AFillFramedFromInsideInACallOfItsOwnEndsWhereTheFrameLands) {
         for (int k = 0; k < n; ++k) inkDiffers += (at(framed, k) & 0xff) != (at(frameAlone, k) & 0xff);
         EXPECT_EQ(inkDiffers, 0) << "pixels whose frame ink differs from the frame drawn alone";
 
-        if (look.scale > 0 && width * look.scale <= 1.25) {
+        if (look.scale > 0 && r.width() > width && r.height() > width) {
             const FillMeeting m = fillMeetingOf(framed, frameAlone, paintedPixel(background), paintedPixel(background, fill));
             EXPECT_EQ(m.beyond, 0) << "pixels of the fill beyond the frame";
             EXPECT_EQ(m.gaps, 0) << "pixels inside the frame not wholly filled";

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "Platform/graphics/image.h"
 #include "Platform/graphics/recording_context.h"
+#include "Platform/testing/line_profile.h"
 #include "Platform/testing/touches.h"
 #include "Platform/testing/virtual_clock.h"
 #include "Platform/ui/label.h"
@@ -198,12 +201,14 @@ TEST(TableView, CellsDrawTheirSeparatorAndSelectedBackground) {
     const DrawOp* selected = rec.findFill(TableViewCell::DefaultSelectedBackgroundColor);
     ASSERT_NE(selected, nullptr);
     EXPECT_EQ(selected->bounds(), Rect(0, 44, 320, 44));
+    // A line half a point wide along the inside of each cell's bottom edge.
     int separators = 0;
-    for (const DrawOp* op : rec.fills()) {
+    for (const DrawOp* op : rec.strokes()) {
         if (op->color != TableViewCell::DefaultSeparatorColor) continue;
         ++separators;
         EXPECT_EQ(op->bounds().minX(), TableViewCell::DefaultSeparatorInset.left);
-        EXPECT_NEAR(op->bounds().height(), TableViewCell::SeparatorThickness, 1e-9);
+        EXPECT_NEAR(op->userLineWidth, TableViewCell::SeparatorThickness, 1e-9);
+        EXPECT_NEAR(std::fmod(op->bounds().midY() + TableViewCell::SeparatorThickness / 2, 44), 0, 1e-9);
     }
     EXPECT_EQ(separators, 5);
     ASSERT_NE(rec.findText("Row 0.3"), nullptr);
@@ -211,7 +216,31 @@ TEST(TableView, CellsDrawTheirSeparatorAndSelectedBackground) {
     f.table->setSeparatorStyle(TableViewCellSeparatorStyle::None);
     RecordingContext none;
     f.window->display(none);
-    EXPECT_EQ(none.findFill(TableViewCell::DefaultSeparatorColor), nullptr);
+    EXPECT_EQ(none.findStroke(TableViewCell::DefaultSeparatorColor), nullptr);
+}
+
+// The reproduction: the half-point separators were boxes, each spread over parts of two pixel rows
+// wherever it fell between them. Each is a line: max(1, round(0.5·s)) whole rows in its own colour, at
+// the foot of its cell, at scales 1 to 3, the table scrolled or not.
+TEST(TableView, SeparatorsCoverWholePixelRowsAtEveryScale) {
+    for (double scale : {1.0, 2.0, 3.0})
+        for (double offset : {0.0, 44.0 * 7, 13.0, 101.0}) {
+            SCOPED_TRACE(::testing::Message() << "scale " << scale << ", scrolled " << offset);
+            TableFixture f;
+            f.table->setContentOffset({0, offset});
+            f.window->layoutPass();
+            const auto image = f.window->renderImage(scale);
+            ASSERT_TRUE(image);
+            const std::uint32_t white = plat::testing::paintedPixel(Color::white(), Color::white());
+            const auto runs = plat::testing::inkRuns(*image, false, static_cast<int>(300 * scale), 0,
+                                               static_cast<int>(5 * TableView::DefaultRowHeight * scale), {white});
+            // The cells whose foot shows: every separator in the table's height, whole.
+            std::vector<std::uint32_t> inks;
+            for (double foot = TableView::DefaultRowHeight - std::fmod(offset, TableView::DefaultRowHeight);
+                 foot <= 5 * TableView::DefaultRowHeight; foot += TableView::DefaultRowHeight)
+                inks.push_back(plat::testing::paintedPixel(TableViewCell::DefaultSeparatorColor, Color::white()));
+            EXPECT_EQ(plat::testing::lineProfileProblem(runs, inks, plat::testing::linePixels(TableViewCell::SeparatorThickness, scale)), "");
+        }
 }
 
 TEST(TableViewCell, StylesLayOutTheirLabels) {
