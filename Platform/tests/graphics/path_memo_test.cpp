@@ -56,7 +56,7 @@ std::string firstDifference(bool patterned, const std::function<void(Context&)>&
     return {};
 }
 
-Path ellipse(const Rect& r) {
+Path ellipsePath(const Rect& r) {
     Path p;
     p.addEllipse(r);
     return p;
@@ -188,20 +188,20 @@ public:
             case 2:
                 return [r](Context& c) { c.clipToRect({r.x() + 0.4, r.y() + 0.3, r.width(), r.height()}); };
             case 3:
-                return [r](Context& c) { c.clipToPath(ellipse(r)); };
+                return [r](Context& c) { c.clipToPath(ellipsePath(r)); };
             case 4:
                 return [r](Context& c) {
-                    c.clipToPath(ellipse(r), FillRule::EvenOdd);
+                    c.clipToPath(ellipsePath(r), FillRule::EvenOdd);
                     c.clipToRect({r.x() + 3.5, r.y(), r.width(), r.height()});
                 };
             case 5:  // a cell's whole-pixel rectangle, then a shape's own clip inside it
                 return [r](Context& c) {
                     c.clipToRect(r);
-                    c.clipToPath(ellipse(r.insetBy(2, 2)));
+                    c.clipToPath(ellipsePath(r.insetBy(2, 2)));
                 };
             case 6:
                 return [r](Context& c) {
-                    c.clipToPath(ellipse(r));
+                    c.clipToPath(ellipsePath(r));
                     c.clipToRect({r.x() + 5, r.y() + 3, r.width(), r.height()});
                 };
             default:
@@ -287,25 +287,25 @@ TEST(PathMemo, ReplaysRepeatedShapesAndPassesOverWhatItCannotStandFor) {
          20, true},
         {"one round clip",
          [](Context& c) {
-             c.clipToPath(ellipse({-4, -4, 24, 24}));
+             c.clipToPath(ellipsePath({-4, -4, 24, 24}));
          },
          20.25, true},
         {"one round clip across it",
          [](Context& c) {
-             c.clipToPath(ellipse({4, 0, 24, 24}));
+             c.clipToPath(ellipsePath({4, 0, 24, 24}));
          },
          20.25, true},
         {"whole-pixel clip around a round clip",
          [](Context& c) {
              c.clipToRect({-4, -4, 30, 30});
-             c.clipToPath(ellipse({-4, -4, 24, 24}));
+             c.clipToPath(ellipsePath({-4, -4, 24, 24}));
          },
          20, true},
         // The rectangle stays where it is on the target (across the third draw) while the round clip
         // moves with the shape: the third must not be taken for the two before it.
         {"round clip, and a fixed whole-pixel clip across one draw",
          [](Context& c) {
-             c.clipToPath(ellipse({-4, -4, 24, 24}));
+             c.clipToPath(ellipsePath({-4, -4, 24, 24}));
              c.clipToRect({-c.ctm().tx, -c.ctm().ty, 200, 42});
          },
          20, true},
@@ -316,8 +316,8 @@ TEST(PathMemo, ReplaysRepeatedShapesAndPassesOverWhatItCannotStandFor) {
          20, false},
         {"two round clips",
          [](Context& c) {
-             c.clipToPath(ellipse({-4, -4, 24, 24}));
-             c.clipToPath(ellipse({-3, -4, 24, 24}));
+             c.clipToPath(ellipsePath({-4, -4, 24, 24}));
+             c.clipToPath(ellipsePath({-3, -4, 24, 24}));
          },
          20.25, false},
         {"at the target's edge", [](Context&) {}, -1.5, false},

@@ -18,8 +18,8 @@ namespace plat::testing {
 // Texts kept from their first request for the length of a scope, so that a test of what kept layouts
 // and their glyph runs draw reaches them at once.
 struct KeepTextsFromFirstSight {
-    KeepTextsFromFirstSight() { detail::LayoutCache::forThread().setKeepFromFirstSight(true); }
-    ~KeepTextsFromFirstSight() { detail::LayoutCache::forThread().setKeepFromFirstSight(false); }
+    KeepTextsFromFirstSight() { plat::detail::LayoutCache::forThread().setKeepFromFirstSight(true); }
+    ~KeepTextsFromFirstSight() { plat::detail::LayoutCache::forThread().setKeepFromFirstSight(false); }
     KeepTextsFromFirstSight(const KeepTextsFromFirstSight&) = delete;
     KeepTextsFromFirstSight& operator=(const KeepTextsFromFirstSight&) = delete;
 };

@@ -16,7 +16,7 @@ using plat::testing::VirtualClock;
 
 namespace {
 
-class Recorder : public ScrollViewDelegate {
+class ScrollRecorder : public ScrollViewDelegate {
 public:
     void scrollViewDidScroll(ScrollView& s) override {
         ++scrolls;
@@ -46,7 +46,7 @@ struct ScrollFixture {
     VirtualClock clock;
     std::shared_ptr<Window> window = Window::create({0, 0, 320, 480});
     std::shared_ptr<ScrollView> scroll = ScrollView::create({0, 0, 320, 400});
-    std::shared_ptr<Recorder> delegate = std::make_shared<Recorder>();
+    std::shared_ptr<ScrollRecorder> delegate = std::make_shared<ScrollRecorder>();
     ScrollFixture() {
         window->addSubview(scroll);
         scroll->setContentSize({320, 4000});

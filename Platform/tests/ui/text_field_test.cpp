@@ -23,7 +23,7 @@ using plat::testing::VirtualClock;
 namespace {
 
 // Logs every delegate call; refuses edits that would insert `refused`.
-class Recorder : public TextFieldDelegate {
+class FieldRecorder : public TextFieldDelegate {
 public:
     bool textFieldShouldBeginEditing(TextField&) override {
         log.push_back("shouldBegin");
@@ -71,7 +71,7 @@ struct TextFieldFixture {
     VirtualClock clock;
     std::shared_ptr<Window> window = Window::create({0, 0, 320, 200});
     std::shared_ptr<TextField> field = TextField::create({10, 10, 200, 30});
-    std::shared_ptr<Recorder> delegate = std::make_shared<Recorder>();
+    std::shared_ptr<FieldRecorder> delegate = std::make_shared<FieldRecorder>();
     TextFieldFixture() {
         window->addSubview(field);
         field->setDelegate(delegate);
