@@ -150,7 +150,8 @@ std::shared_ptr<KivoComboBox> addRightToLeftPanel(plat::View& root) {
 }
 
 void populate(plat::Window& window) {
-    // The drop-downs put their lists on the root view of the view controller that holds them.
+    // An open list is laid over the page on the current view controller's view; without one the
+    // combo box below would have nowhere to show its rows, so the page is built inside a controller.
     auto controller = plat::ViewController::create();
     window.setRootViewController(controller);
     auto root = controller->view();

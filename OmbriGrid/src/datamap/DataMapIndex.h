@@ -106,8 +106,8 @@ private:
     std::size_t _sourceSize = 0;
     std::uint64_t _announcementsSeen = 0;
     std::unordered_map<std::string, std::shared_ptr<Values>> _byPath;
-    // Identity → first index, open addressing in a power-of-two table: made with every whole read, so
-    // it must cost that read little (no allocation per item).
+    // Identity → first index, open addressing in a power-of-two table: made at the first write to an
+    // entry over what may be a million of them, so with no allocation per item.
     std::vector<const void*> _itemKeys;
     std::vector<std::int32_t> _itemFirst;
     std::vector<std::int32_t> _nextOfItem;
