@@ -78,17 +78,20 @@ public:
     }
     // 0 for fewer than two values.
     double variance(bool sample) const {
-        if (_n < 2 || _exponent == NoneYet) return 0;
-        const double scaled = _m2 / static_cast<double>(sample ? _n - 1 : _n);
+        const double scaled = scaledVariance(sample);
         return scaled > 0 ? std::ldexp(scaled, 2 * _exponent) : 0;
     }
     double deviation(bool sample) const {
-        if (_n < 2 || _exponent == NoneYet) return 0;
-        const double scaled = _m2 / static_cast<double>(sample ? _n - 1 : _n);
+        const double scaled = scaledVariance(sample);
         return scaled > 0 ? std::ldexp(std::sqrt(scaled), _exponent) : 0;
     }
 
 private:
+    // The variance at the values' scale (2^-exponent of their size); 0 for fewer than two values.
+    double scaledVariance(bool sample) const {
+        if (_n < 2 || _exponent == NoneYet) return 0;
+        return _m2 / static_cast<double>(sample ? _n - 1 : _n);
+    }
     // A value of binary magnitude 2^grown, above every earlier one: what was kept is brought to the new scale.
     void grow(int grown) {
         if (_exponent != NoneYet) {

@@ -348,13 +348,16 @@ void KivoCollectionView::removeAt(std::int32_t index) {
     // The record the row showed at the last refresh: the entry there while the row holds; else the
     // rows are pointed at their records, and the row's is wherever it stands now, or nowhere.
     const bool held = _visible->holds(k);
+    // `shown`: the record to quote, when the view still has it.
+    const auto sayGone = [index](const plat::Value* shown) {
+        plat::log("KivoCollectionView removeAt: the item row " + std::to_string(index) + " showed is no longer in the source list" +
+                  (shown ? " (" + plat::excerpt(shown->description()) + ")" : std::string()) + ", nothing removed");
+    };
     if (!held) _visible->reconcile();
     if (!_visible->holds(k)) {
         const plat::Value left = _items ? (*_items)[k] : plat::Value{};
         refreshBehindSource();  // a view that may refresh shows the change it found, as after any other
-        plat::log("KivoCollectionView removeAt: the item row " + std::to_string(index) +
-                  " showed is no longer in the source list" + (left.isNil() ? "" : " (" + plat::excerpt(left.description()) + ")") +
-                  ", nothing removed");
+        sayGone(left.isNil() ? nullptr : &left);
         return;
     }
     const plat::Value item = _visible->at(k);
@@ -383,8 +386,7 @@ void KivoCollectionView::removeAt(std::int32_t index) {
                      : _sourceCollection    ? kivo::detail::indexOfIdentical(*_sourceCollection, item)
                                             : plat::NotFound;
     if (s == plat::NotFound) {
-        plat::log("KivoCollectionView removeAt: the item row " + std::to_string(index) +
-                  " showed is no longer in the source list (" + plat::excerpt(item.description()) + "), nothing removed");
+        sayGone(&item);
         return;
     }
     removeVisible(refreshed ? _visible->rowShowing(s) : k, s, "removeAt");

@@ -474,18 +474,17 @@ void TextField::drawRect(Context& context, const Rect&) {
         std::int64_t from = 0, to = _model.length();
         double x = origin.x;
         if (widthUpTo(to) > textRect.width()) {
-            if (!_editing && writingDirection(_shown) == WritingDirection::RightToLeft) {
-                // A right-to-left text shows its beginning from the right edge, cut at its logical
-                // end on the left, as a left-to-right one shows its beginning from the left.
+            // A right-to-left text shows its beginning from the right edge, cut at its logical end on
+            // the left, as a left-to-right one shows its beginning from the left.
+            const bool fromRight = !_editing && writingDirection(_shown) == WritingDirection::RightToLeft;
+            if (fromRight) {
                 to = positionAtWidth(textRect.width());
-                if (to < _model.length()) to = _model.nextBoundary(to);
-                x = textRect.maxX() - widthUpTo(to);
             } else {
                 from = _model.snapToBoundary(positionAtWidth(textRect.minX() - origin.x));
                 to = positionAtWidth(textRect.maxX() - origin.x);
-                if (to < _model.length()) to = _model.nextBoundary(to);
-                x += widthUpTo(from);
             }
+            if (to < _model.length()) to = _model.nextBoundary(to);
+            x = fromRight ? textRect.maxX() - widthUpTo(to) : x + widthUpTo(from);
         }
         const std::size_t first = _shownByte[static_cast<std::size_t>(from)];
         const std::string shown = _shown.substr(first, _shownByte[static_cast<std::size_t>(to)] - first);

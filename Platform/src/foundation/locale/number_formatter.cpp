@@ -282,7 +282,8 @@ std::optional<icu::Formattable> readWhole(const NumberFormatter::Compiled& c, st
 // decimal mark beside ASCII digits is ".", and a machine writes. With `groupedByThrees`, the whole part
 // may also be grouped as en_US writes it ("-1,234,567.5": one to three digits, not led by a zero, then
 // groups of three). Such a text is read without ICU, as ICU reads it (both round to the nearest
-// double), so a column of such texts costs little. `digits` receives the text without its commas.
+// double), so a column of such texts costs little. `digitsOnly` receives a grouped text without its
+// commas, and is left empty for one with none.
 bool isPlainDecimal(std::string_view text, bool groupedByThrees, std::string& digitsOnly) {
     std::size_t i = !text.empty() && text[0] == '-' ? 1 : 0;
     const auto digits = [&] {
@@ -327,7 +328,7 @@ std::optional<double> readNumber(const NumberFormatter::Compiled& c, std::string
     if (c.settings.style == NumberFormatter::Style::Decimal) {
         const NumberFormatter::Compiled::Reader& reader = readerOf(c);
         thread_local std::string ungrouped;
-        if (reader.asciiPointIsDecimal && isPlainDecimal(text, reader.asciiCommaGroupsThrees && c.settings.grouping, ungrouped)) {
+        if (reader.asciiPointIsDecimal && isPlainDecimal(text, reader.asciiCommaGroupsThrees, ungrouped)) {
             const std::string_view plain = ungrouped.empty() ? text : std::string_view(ungrouped);
             double value = 0;
             // Past the doubles' range (either way) ICU's answer stands.
