@@ -41,7 +41,7 @@ constexpr std::uint8_t PngSignature[] = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 
 constexpr std::uint8_t JpegSignature[] = {0xff, 0xd8, 0xff};
 
 // How many new copies a picture's partial images may take while their caller keeps each one.
-constexpr std::uint64_t HeldCopies = 8;
+constexpr std::uint64_t CopiesWhileKept = 8;
 
 // Whether `head` can still begin `signature` (a prefix either way).
 bool mayBegin(std::span<const std::uint8_t> head, std::span<const std::uint8_t> signature) {
@@ -78,7 +78,7 @@ struct IncrementalImageSource::Impl {
     }
 
     // The copy brought up to date in place, with the rows written since it was: nobody else holds it.
-    std::shared_ptr<Image> refreshed() {
+    std::shared_ptr<Image> copyBroughtUpToDate() {
         const Image& rows = *decoder->image();
         const auto [first, end] = decoder->takeChangedRows();
         copyProgress = decoder->progress();
@@ -92,11 +92,12 @@ struct IncrementalImageSource::Impl {
         const std::uint64_t progress = decoder->progress();
         if (!copy) return snapshot();
         if (copyProgress == progress) return copy;
-        if (copy.use_count() == 1) return refreshed();
+        if (copy.use_count() == 1) return copyBroughtUpToDate();
         // The caller still holds the last copy, which must not change under it: a new one is made
         // once an eighth more of the picture has come, so a caller that keeps every image it is
         // handed costs a few copies of the picture, however small the pieces.
-        const std::uint64_t step = (static_cast<std::uint64_t>(decoder->image()->pixelHeight()) + HeldCopies - 1) / HeldCopies;
+        const std::uint64_t step =
+            (static_cast<std::uint64_t>(decoder->image()->pixelHeight()) + CopiesWhileKept - 1) / CopiesWhileKept;
         return progress - copyProgress >= step ? snapshot() : copy;
     }
 
