@@ -1,6 +1,6 @@
 // A cell's text lies where its column's alignment says, whatever the text's direction: a text that
-// fits is never cut, one that does not starts at the inset its direction starts from and runs out of
-// the cell at its logical end, as a Latin text does. Held to real pixels at every scale, for every
+// fits is never cut, one that does not starts at the inset its direction starts from and is
+// shortened at its logical end, as a Latin text is. Held to real pixels at every scale, for every
 // column alignment (automatic included) and the headers, drawn once, again from the kept cell
 // images, and after a drawing at another scale.
 #include <gtest/gtest.h>
@@ -73,7 +73,6 @@ Side sideOf(GridHorizontalAlignment a) {
 
 enum class Road { Once, Twice, AfterAnotherScale };
 
-
 TEST(CellTextDirection, EveryCellAndHeaderTextLiesWhereItsColumnAlignmentSays) {
     plat::testing::VirtualClock clock;
     const plat::testing::PinnedLocale pin("en_US");
@@ -91,7 +90,7 @@ TEST(CellTextDirection, EveryCellAndHeaderTextLiesWhereItsColumnAlignmentSays) {
                                                std::to_string(static_cast<int>(alignment)) + ")";
                     double widest = plat::measureText(header, fonts->columnHeaderFont()).width;
                     for (const auto& t : texts) widest = std::max(widest, plat::measureText(t, fonts->font()).width);
-                    auto grid = makeGrid(texts, fits ? std::ceil(widest) + 2 * Inset + 30 : 26, alignment, header);
+                    auto grid = makeGrid(texts, fits ? std::ceil(widest) + 2 * Inset + 30 : 36, alignment, header);
                     if (road == Road::AfterAnotherScale) drawGrid(*grid, scale == 1 ? 2 : 1);
                     auto picture = drawGrid(*grid, scale);
                     if (road == Road::Twice) picture = drawGrid(*grid, scale);
@@ -106,8 +105,9 @@ TEST(CellTextDirection, EveryCellAndHeaderTextLiesWhereItsColumnAlignmentSays) {
                             failures.check(inkOnSide(ink, cell.minX() + Inset, cell.maxX() - Inset, sideOf(resolved)),
                                            what.str());
                         else
-                            // Wrapped in the cell's width (a header shortened in its middle), its first line may
-                            // stop short of the far edge: where it starts tells which end was cut.
+                            // Wrapped in the room and shortened (a header in its middle), its first line may
+                            // stop short of the far edge: where it starts tells which end was cut. (The room,
+                            // 28 points, holds a letter and the ellipsis.)
                             failures.check(
                                 inkCutAtLogicalEnd(ink, cell.minX(), cell.maxX(), plat::writingDirection(text), Inset, false),
                                 what.str());
