@@ -20,6 +20,7 @@
 #include "Platform/testing/pinned_locale.h"
 #include "Platform/testing/text_ink.h"
 #include "Platform/testing/virtual_clock.h"
+#include "grid_picture.h"
 
 namespace cell_text_direction_test {
 
@@ -58,14 +59,7 @@ std::shared_ptr<OmbriGrid> makeGrid(const std::vector<std::string>& texts, doubl
     return grid;
 }
 
-std::shared_ptr<plat::Image> drawGrid(OmbriGrid& grid, double scale) {
-    const plat::Size size = grid.bounds().size;
-    plat::ImageContext image(size, scale, true);
-    image.context().setFillColor(Color::white());
-    image.context().fillRect({{0, 0}, size});
-    grid.drawRect(image.context(), grid.bounds());
-    return image.finish();
-}
+std::shared_ptr<plat::Image> drawGrid(OmbriGrid& grid, double scale) { return grid_test::drawGridPicture(grid, scale); }
 
 Side sideOf(GridHorizontalAlignment a) {
     return a == GridHorizontalAlignmentCenter ? Side::Middle : a == GridHorizontalAlignmentRight ? Side::Right : Side::Left;

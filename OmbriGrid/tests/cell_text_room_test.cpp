@@ -31,6 +31,7 @@
 #include "Platform/testing/text_ink.h"
 #include "Platform/testing/virtual_clock.h"
 #include "grid_access.h"
+#include "grid_picture.h"
 
 namespace cell_text_room_test {
 
@@ -120,14 +121,7 @@ double coverage(const plat::Image& picture, const plat::Rect& region) {
     return sum / (s * s);
 }
 
-std::shared_ptr<plat::Image> drawGrid(OmbriGrid& grid, double scale) {
-    const plat::Size size = grid.bounds().size;
-    plat::ImageContext image(size, scale, true);
-    image.context().setFillColor(Color::white());
-    image.context().fillRect({{0, 0}, size});
-    grid.drawRect(image.context(), grid.bounds());
-    return image.finish();
-}
+std::shared_ptr<plat::Image> drawGrid(OmbriGrid& grid, double scale) { return grid_test::drawGridPicture(grid, scale); }
 
 // A picture of `region` at `scale` with only `draw` in it, on white.
 template <typename Draw>
