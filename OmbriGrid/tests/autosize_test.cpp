@@ -13,7 +13,7 @@ namespace {
 class AutoSize : public grid_test::DrawnGrid {
 protected:
     double measured(const std::string& s, const plat::Font& font) {
-        return std::trunc(static_cast<float>(plat::measureText(s, font).width));
+        return std::ceil(static_cast<float>(plat::measureText(s, font).width));
     }
     double widthOf(std::int32_t c) { return grid->columns()->column(c)->width(); }
 };
@@ -96,7 +96,8 @@ TEST_F(AutoSize, RowsTakeTheirTallestTextNeverBelowTheDefault) {
     column.setWordWrap(true);
     column.setWidth(60);
     grid->autoSizeRow(1, false, 3);
-    const double wrapped = plat::measureText(plat::AttributedString(longText, grid->font(), plat::Color::black()), 60).height;
+    // Wrapped in the room between the cell's insets.
+    const double wrapped = plat::measureText(plat::AttributedString(longText, grid->font(), plat::Color::black()), 52).height;
     EXPECT_EQ(row->height(), static_cast<std::int32_t>(static_cast<float>(wrapped + 9)) + 3);
     // Headers only: no cell is measured, and the row keeps its height.
     grid->setAutoSizeMode(4);

@@ -1,6 +1,6 @@
 // A cell's text lies where its column's alignment says, whatever the text's direction: a text that
-// fits is never cut, one that does not starts at the inset its direction starts from and runs out of
-// the cell at its logical end, as a Latin text does. Held to real pixels at every scale, for every
+// fits is never cut, one that does not starts at the inset its direction starts from and is
+// shortened at its logical end, as a Latin text is. Held to real pixels at every scale, for every
 // column alignment (automatic included) and the headers, drawn once, again from the kept cell
 // images, and after a drawing at another scale.
 #include <gtest/gtest.h>
@@ -20,6 +20,7 @@
 #include "Platform/testing/pinned_locale.h"
 #include "Platform/testing/text_ink.h"
 #include "Platform/testing/virtual_clock.h"
+#include "grid_picture.h"
 
 namespace cell_text_direction_test {
 
@@ -58,21 +59,13 @@ std::shared_ptr<OmbriGrid> makeGrid(const std::vector<std::string>& texts, doubl
     return grid;
 }
 
-std::shared_ptr<plat::Image> drawGrid(OmbriGrid& grid, double scale) {
-    const plat::Size size = grid.bounds().size;
-    plat::ImageContext image(size, scale, true);
-    image.context().setFillColor(Color::white());
-    image.context().fillRect({{0, 0}, size});
-    grid.drawRect(image.context(), grid.bounds());
-    return image.finish();
-}
+std::shared_ptr<plat::Image> drawGrid(OmbriGrid& grid, double scale) { return grid_test::drawGridPicture(grid, scale); }
 
 Side sideOf(GridHorizontalAlignment a) {
     return a == GridHorizontalAlignmentCenter ? Side::Middle : a == GridHorizontalAlignmentRight ? Side::Right : Side::Left;
 }
 
 enum class Road { Once, Twice, AfterAnotherScale };
-
 
 TEST(CellTextDirection, EveryCellAndHeaderTextLiesWhereItsColumnAlignmentSays) {
     plat::testing::VirtualClock clock;
@@ -91,7 +84,7 @@ TEST(CellTextDirection, EveryCellAndHeaderTextLiesWhereItsColumnAlignmentSays) {
                                                std::to_string(static_cast<int>(alignment)) + ")";
                     double widest = plat::measureText(header, fonts->columnHeaderFont()).width;
                     for (const auto& t : texts) widest = std::max(widest, plat::measureText(t, fonts->font()).width);
-                    auto grid = makeGrid(texts, fits ? std::ceil(widest) + 2 * Inset + 30 : 26, alignment, header);
+                    auto grid = makeGrid(texts, fits ? std::ceil(widest) + 2 * Inset + 30 : 36, alignment, header);
                     if (road == Road::AfterAnotherScale) drawGrid(*grid, scale == 1 ? 2 : 1);
                     auto picture = drawGrid(*grid, scale);
                     if (road == Road::Twice) picture = drawGrid(*grid, scale);
@@ -106,8 +99,9 @@ TEST(CellTextDirection, EveryCellAndHeaderTextLiesWhereItsColumnAlignmentSays) {
                             failures.check(inkOnSide(ink, cell.minX() + Inset, cell.maxX() - Inset, sideOf(resolved)),
                                            what.str());
                         else
-                            // Wrapped in the cell's width (a header shortened in its middle), its first line may
-                            // stop short of the far edge: where it starts tells which end was cut.
+                            // Wrapped in the room and shortened (a header in its middle), its first line may
+                            // stop short of the far edge: where it starts tells which end was cut. (The room,
+                            // 28 points, holds a letter and the ellipsis.)
                             failures.check(
                                 inkCutAtLogicalEnd(ink, cell.minX(), cell.maxX(), plat::writingDirection(text), Inset, false),
                                 what.str());

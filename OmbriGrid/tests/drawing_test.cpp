@@ -513,16 +513,17 @@ TEST_F(Drawing, TextIsPlacedByAlignmentCentredVerticallyAndWrapped) {
         EXPECT_NEAR(op->layoutRect->x(), x, 1e-9) << alignment;
         EXPECT_NEAR(op->layoutRect->y(), cell.y() + std::max(4.0, (cell.height() - text.height) * 0.5), 1e-9);
         EXPECT_NEAR(op->layoutRect->height(), text.height, 1e-9);
-        EXPECT_EQ(op->layoutRect->width(), cell.width());
+        EXPECT_EQ(op->layoutRect->width(), cell.width() - 8) << "the room between the insets";
     }
-    // Wrapped: the long text takes its wrapped height in the cell's width.
+    // Wrapped: the long text takes its wrapped height in the room's width.
     const std::string longText = "a text long enough to wrap inside one cell of the grid";
     grid->setCellData(plat::Value(longText), 2, 1);
     column.setWordWrap(true);
     grid->rows()->row(2)->setHeight(120);
     draw();
     const Rect tall = grid->cells()->getCellRect(2, 1);
-    const double wrapped = plat::measureText(plat::AttributedString(longText, grid->font(), Color::black()), tall.width()).height;
+    const double wrapped =
+        plat::measureText(plat::AttributedString(longText, grid->font(), Color::black()), tall.width() - 8).height;
     const auto* op = textOf(longText);
     ASSERT_TRUE(op && op->layoutRect);
     EXPECT_GT(wrapped, 2 * text.height);

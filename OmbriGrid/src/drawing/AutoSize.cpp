@@ -15,13 +15,15 @@
 #include "OmbriGrid/OmbriGrid.h"
 #include "Platform/foundation/log.h"
 #include "Platform/graphics/text.h"
+#include "drawing/CellTextPlacement.h"
 #include "drawing/TextCut.h"
 #include "look/GridSettings.h"
 #include "numbers/GridNumbers.h"
 
 namespace {
-// Room added to a measured column, and the line and padding added to a measured row.
-constexpr double ColumnPadding = 8.0;
+using kivo::detail::CellTextInset;
+// Room added to a measured column (the cell's insets), and the line and padding added to a measured row.
+constexpr double ColumnPadding = 2 * CellTextInset;
 constexpr double RowLine = 1.0;
 constexpr double RowPadding = 8.0;
 // A header is measured with the check-box glyph and a space before it.
@@ -68,7 +70,8 @@ void OmbriGrid::autoSizeColumn(std::int32_t column, bool header, std::int32_t ex
     if (extra + w > 0) {
         // The type first: set afterwards, it would carry a star weight over as the width.
         k->setWidthType(GridWidthTypeSized);
-        k->setWidth(static_cast<double>(extra) + std::trunc(w) + ColumnPadding);
+        // Rounded up: the widest text then fits the room between the cell's insets, on one line.
+        k->setWidth(static_cast<double>(extra) + std::ceil(w) + ColumnPadding);
     }
     if (panel == _state->rowHeaders) _state->headersChanged();
 }
@@ -104,7 +107,9 @@ void OmbriGrid::autoSizeRowInternal(std::int32_t row, bool header, std::int32_t 
         double t = 0;
         if (!data.isNil()) {
             const plat::AttributedString text(measured(data.description()), font, plat::Color::black());
-            t = k->wordWrap() ? plat::measureText(text, k->renderWidth()).height : plat::measureText(text).height;
+            // Wrapped in the room the cell draws it in, so the row shows every line.
+            t = k->wordWrap() ? plat::measureText(text, std::max(0.0, k->renderWidth() - CellTextInset * 2)).height
+                              : plat::measureText(text).height;
         }
         m = std::max(m, static_cast<float>(t + RowLine + RowPadding));
         m = std::max(m, static_cast<float>(static_cast<std::int64_t>(_state->rows->defaultSize()) - extra));

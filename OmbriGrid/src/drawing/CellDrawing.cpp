@@ -303,10 +303,12 @@ void GridPanel::drawContent(const GridRow& rowItem, const GridColumn& column, st
         kivo::detail::cutText(value.description(), kivo::detail::shownCharacters(rect.size, _textAttributes.font), header),
         _textAttributes);
     plat::TextOptions options;
+    // A header shows one line, shortened in its middle, whatever the wrapping; a wrapped cell is
+    // measured as it is drawn, in its room's width.
     if (header) options.lineBreak = plat::LineBreakMode::TruncateMiddle;
-    const bool wraps = column.wordWrap() || rowItem.wordWrap();
-    plat::TextOptions measuring;
-    const plat::Size size = wraps ? plat::measureText(attributed, rect.width(), measuring) : plat::measureText(attributed);
+    const bool wraps = !header && (column.wordWrap() || rowItem.wordWrap());
+    const double room = std::max(0.0, rect.width() - 2 * kivo::detail::CellTextInset);
+    const plat::Size size = wraps ? plat::measureText(attributed, room) : plat::measureText(attributed);
 
     const auto placed = kivo::detail::placeCellText(
         rect, size, header ? column.headerHorizontalAlignment() : column.horizontalAlignment(), attributed.text);
@@ -317,8 +319,9 @@ void GridPanel::drawContent(const GridRow& rowItem, const GridColumn& column, st
 
     if (checkBox) {
         // The check box's layer is rendered at the cell's origin, its frame the text rectangle's size
-        // (only the size shows). Each setting below lays the box out anew, unanimated; a box whose
-        // size, side and tint are those of the cell already shows it as it is.
+        // as wide as the cell (only the size shows). Each setting below lays the box out anew,
+        // unanimated; a box whose size, side and tint are those of the cell already shows it as it is.
+        textRect.size.width = rect.width();
         const bool checked = cellData(rowItem, column, row, col, false).asBool();
         CellCheckBox& kept = _checkBoxes[checked ? 1 : 0];
         if (!kept.box) {
@@ -345,5 +348,8 @@ void GridPanel::drawContent(const GridRow& rowItem, const GridColumn& column, st
         box.layer()->renderInContext(*_context);
         return;
     }
+    // Only the lines that fit above the room's bottom show, each whole (the first one always).
+    textRect.size.height = std::clamp(rect.maxY() - kivo::detail::CellTextInset - textRect.y(), 0.0, textRect.height());
+    options.fitHeight = true;
     _context->drawText(attributed, textRect, options);
 }

@@ -6,14 +6,15 @@ namespace kivo::detail {
 
 PlacedCellText placeCellText(const plat::Rect& cell, const plat::Size& size, GridHorizontalAlignment alignment,
                              std::string_view text) {
-    PlacedCellText placed{cell};
+    const double room = std::max(0.0, cell.width() - 2 * CellTextInset);
+    PlacedCellText placed{{cell.origin, {room, cell.height()}}};
     plat::Rect& r = placed.rect;
     r.origin.y += std::max(CellTextInset, (cell.height() - size.height) * 0.5);
-    const bool fits = size.width <= cell.width() - 2 * CellTextInset;
+    const bool fits = size.width <= room;
     if (!fits && plat::writingDirection(text) == plat::WritingDirection::RightToLeft) {
-        // The mirror of a left-to-right text that does not fit: its start an inset from the right
-        // edge, its end cut by the left one.
-        r.origin.x -= CellTextInset;
+        // The mirror of a left-to-right text that does not fit: its start against the room's right
+        // edge, shortened at its end on the left.
+        r.origin.x += CellTextInset;
         placed.alignment = plat::TextAlignment::Right;
         return placed;
     }

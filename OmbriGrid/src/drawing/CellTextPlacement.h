@@ -1,5 +1,6 @@
 #pragma once
-// Where a cell's text goes in its cell: moved by the column's alignment, as wide as the cell.
+// Where a cell's text goes in its cell: moved by the column's alignment, as wide as the cell's room
+// (the cell less its insets), which it is wrapped and shortened in.
 
 #include <string_view>
 
@@ -17,11 +18,12 @@ struct PlacedCellText {
     plat::TextAlignment alignment = plat::TextAlignment::Left;
 };
 
-// The rectangle and alignment to draw `text`, of `size`, in `cell` with: a text that fits between
-// the insets lies against the inset its alignment names (or in the middle), at the rectangle's left;
-// one that does not starts at the inset its writing direction starts from and runs out of the cell
-// at its logical end, on the right for a left-to-right text and on the left for a right-to-left one.
-// Vertically it lies in the middle, at least an inset from the top.
+// The rectangle and alignment to draw `text`, of `size`, in `cell` with. The rectangle is as wide as
+// the room and as high as the cell; a text that fits the room lies against the inset its alignment
+// names (or in the middle), at the rectangle's left; one that does not starts at the inset its
+// writing direction starts from, the rectangle on the room, and is shortened at its logical end, on
+// the right for a left-to-right text and on the left for a right-to-left one. Vertically it lies in
+// the middle, at least an inset from the top.
 PlacedCellText placeCellText(const plat::Rect& cell, const plat::Size& size, GridHorizontalAlignment alignment,
                              std::string_view text);
 

@@ -10,6 +10,7 @@
 #include "Platform/graphics/image.h"
 #include "Platform/graphics/recording_context.h"
 #include "Platform/graphics/text.h"
+#include "Platform/testing/text_ink.h"
 
 using namespace plat;
 
@@ -140,4 +141,39 @@ TEST(Text, AHeightLimitKeepsTheLinesThatFitAndTruncatesTheLastKept) {
     EXPECT_NEAR(rec.texts()[0]->textSize.height, 2 * line, 0.5);
     rec.drawText(s, Rect(0, 0, 60, 100), fit);
     EXPECT_NEAR(rec.texts()[1]->textSize.height, all.height, 0.5);
+}
+
+// Pango guesses a line's height before laying it out, and in a context made for a device scale the
+// guess came out divided by the scale: drawn at scale 2 or 3 a text kept one line more than its
+// rectangle holds, cut by whatever clipped it. Every scale keeps the lines that fit, one paragraph or
+// several, and the first line always.
+TEST(Text, DrawnInARectangleOnlyTheLinesThatFitShowAtEveryScale) {
+    const Font font("Helvetica", 12);
+    const double line = measureText("one", font).height;
+    const char* texts[] = {"one two three four five six seven eight nine ten",
+                           "one two three four five six\nseven\neight nine ten eleven"};
+    TextOptions fit;
+    fit.fitHeight = true;
+    for (const char* text : texts) {
+        const AttributedString s(text, font, Color::black());
+        const int total = static_cast<int>(std::lround(measureText(s, 60).height / line));
+        for (const double scale : {1.0, 2.0, 3.0})
+            for (const double lines : {0.6, 1.0, 1.5, 2.0, 3.5, 4.2, 5.5}) {
+                const Rect box(10, 10, 60, lines * line);
+                Image picture(static_cast<int>(100 * scale), static_cast<int>(120 * scale), scale, Color::white());
+                {
+                    CairoContext c(picture);
+                    c.drawText(s, box, fit);
+                    c.flush();
+                }
+                const int expected = std::min(total, std::max(1, static_cast<int>(std::floor(lines + 1e-9))));
+                const auto ink = plat::testing::inkExtents(picture, {0, 0, 100, 120});
+                ASSERT_TRUE(ink.has_value());
+                // The last line kept shows its ink in its own line; nothing shows below it.
+                EXPECT_LE(ink->bottom, box.minY() + expected * line + 0.5)
+                    << text << ", " << lines << " lines at scale " << scale;
+                EXPECT_GT(ink->bottom, box.minY() + (expected - 0.5) * line)
+                    << text << ", " << lines << " lines at scale " << scale;
+            }
+    }
 }

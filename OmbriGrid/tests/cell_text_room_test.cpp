@@ -1,0 +1,256 @@
+// A cell's and a header's text is wrapped, shortened and placed in its room (the cell less the insets
+// its placement uses), and only the lines that fit the room show, whole. Held to real pixels at
+// scales 1, 2 and 3 for texts of every script, one word, many words and one very long word, in
+// columns of several widths, every alignment, wrapping on (rows auto-sized) and off:
+// - the text each cell draws, drawn once more alone with nothing to cut it, has its ink inside the
+//   room (a line wrapped or shortened in a wider box runs past it; a line that does not fit the
+//   room's height hangs below it);
+// - the cell in the grid shows that same ink (nothing of it is cut by the cell's edge);
+// - a text the room can hold shows all of it: at least as much ink as the text drawn alone on a free
+//   line.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "OmbriGrid/GridColumn.h"
+#include "OmbriGrid/GridPanel.h"
+#include "OmbriGrid/GridRowColCollection.h"
+#include "OmbriGrid/OmbriGrid.h"
+#include "Platform/graphics/cairo_context.h"
+#include "Platform/graphics/image.h"
+#include "Platform/graphics/image_context.h"
+#include "Platform/graphics/recording_context.h"
+#include "Platform/testing/pinned_locale.h"
+#include "Platform/testing/text_ink.h"
+#include "Platform/testing/virtual_clock.h"
+#include "grid_access.h"
+#include "grid_picture.h"
+
+namespace cell_text_room_test {
+
+using grid_test::Access;
+using plat::Color;
+using plat::testing::InkBox;
+using plat::testing::inkExtents;
+
+constexpr double Inset = 4;
+constexpr double OneLineRow = 28;
+// Room around a cell where a text drawn alone may run out of it.
+constexpr double Margin = 12;
+// How much less ink a text drawn in the grid may show than the same text alone on a free line: the
+// antialiasing of glyphs at other fractions of a pixel, and Arabic letters joined otherwise where a
+// long word breaks. (A word broken across lines shows a hyphen more.)
+constexpr double CoverageSlack = 0.06;
+
+const GridHorizontalAlignment Alignments[] = {GridHorizontalAlignmentLeft, GridHorizontalAlignmentCenter,
+                                              GridHorizontalAlignmentRight};
+
+const std::vector<std::string>& texts() {
+    static const std::vector<std::string> t = {
+        "Norway",
+        "Hello wide world again",
+        "Supercalifragilisticexpialidocious",
+        "MMMMMMMMMMMMMllll",
+        "שלום",
+        "עמודה ארוכה מאוד",
+        "אנטידיסאסטבלישמנטריאניזם",
+        "القاهرة",
+        "مرحبا بكم في المدينة القديمة",
+        "والمستشفياتوالمدارس",
+        "ירושלים Lyon and more words",
+        "Lyon مرحبا 42 وداعا",
+    };
+    return t;
+}
+
+// A grid of three columns aligned Left, Center and Right, each `width` wide, one text a row in each
+// (the row's text bound to "name"), headed by `headers`; no lines, white everywhere.
+std::shared_ptr<OmbriGrid> makeGrid(const std::vector<std::string>& rows, double width, bool wrap,
+                                    const std::vector<std::string>& headers, double rowHeight = OneLineRow) {
+    auto grid = OmbriGrid::create({0, 0, 3 * width + 40, 600});
+    grid->setAutoGenerateColumns(false);
+    auto items = std::make_shared<plat::Array>();
+    for (const auto& t : rows) items->push_back(plat::Value(plat::Dictionary{{"name", t}}));
+    for (std::size_t a = 0; a < 3; ++a) {
+        auto column = std::make_shared<GridColumn>();
+        column->setBinding("name");
+        column->setHeader(headers[a % headers.size()]);
+        column->setWidth(width);
+        column->setHorizontalAlignment(Alignments[a]);
+        column->setHeaderHorizontalAlignment(Alignments[a]);
+        column->setWordWrap(wrap);
+        grid->columns()->push(column);
+    }
+    grid->setItemsSource(items);
+    grid->rows()->setDefaultSize(static_cast<std::int32_t>(rowHeight));
+    grid->columnHeaders()->rows()->setDefaultSize(static_cast<std::int32_t>(OneLineRow));
+    if (wrap) grid->autoSizeRows();
+    grid->setHeadersVisibility(1);
+    grid->setGridLinesVisibility(0);
+    grid->setHeaderGridLinesColor(Color::white());
+    grid->setColumnHeaderBackgroundColor(Color::white());
+    grid->setAlternatingRowBackgroundColor(Color::white());
+    grid->setSelectionMode(GridSelectionModeNone);
+    double height = grid->columnHeaders()->rows()->totalSize() + grid->rows()->totalSize() + 10;
+    grid->setFrame({0, 0, 3 * width + 40, height});
+    return grid;
+}
+
+// The ink of a region as the share of each pixel's darkest channel, summed, in square points.
+double coverage(const plat::Image& picture, const plat::Rect& region) {
+    const double s = picture.scale();
+    const int x0 = std::max(0, static_cast<int>(std::floor(region.x() * s)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(region.y() * s)));
+    const int x1 = std::min(picture.pixelWidth(), static_cast<int>(std::ceil(region.maxX() * s)));
+    const int y1 = std::min(picture.pixelHeight(), static_cast<int>(std::ceil(region.maxY() * s)));
+    double sum = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const std::uint32_t p = picture.rawPixel(x, y);
+            const int darkest =
+                std::min({static_cast<int>((p >> 16) & 0xff), static_cast<int>((p >> 8) & 0xff), static_cast<int>(p & 0xff)});
+            sum += (255 - darkest) / 255.0;
+        }
+    return sum / (s * s);
+}
+
+std::shared_ptr<plat::Image> drawGrid(OmbriGrid& grid, double scale) { return grid_test::drawGridPicture(grid, scale); }
+
+// A picture of `region` at `scale` with only `draw` in it, on white.
+template <typename Draw>
+plat::Image alone(const plat::Rect& region, double scale, Draw draw) {
+    plat::Image picture(static_cast<int>(std::ceil(region.width() * scale)), static_cast<int>(std::ceil(region.height() * scale)),
+                        scale, Color::white());
+    plat::CairoContext c(picture);
+    c.translate(-region.x(), -region.y());
+    draw(c);
+    c.flush();
+    return picture;
+}
+
+InkBox moved(InkBox box, const plat::Point& by) { return {box.left + by.x, box.top + by.y, box.right + by.x, box.bottom + by.y}; }
+
+// Every text the grid's cells and headers draw, held to its room (see the top of the file).
+// `mustHold`: the rows were auto-sized, so every cell's room holds its whole text.
+void expectTextsInTheirRooms(OmbriGrid& grid, double scale, bool mustHold, const std::string& what,
+                             plat::testing::TableFailures& failures) {
+    // The texts the cells draw, as they draw them: recorded with the cells drawn straight into the
+    // recording, each clipped to its cell.
+    const auto panels = {grid.cells(), grid.columnHeaders()};
+    for (const auto& p : panels) Access::drawCellsStraight(*p);
+    plat::RecordingContext recording;
+    grid.drawRect(recording, grid.bounds());
+    for (const auto& p : panels) Access::drawCellsStraight(*p, false);
+    grid.dropCaches();
+    const auto picture = drawGrid(grid, scale);
+    const double pixel = 1 / scale;
+    std::size_t seen = 0;
+    for (const plat::DrawOp* op : recording.texts()) {
+        if (!op->clip || !op->layoutRect) continue;
+        ++seen;
+        const plat::Rect cell = *op->clip;
+        const plat::Rect room = cell.insetBy(Inset, Inset);
+        std::ostringstream where;
+        where << what << ", \"" << op->text.text << "\" in the cell " << cell.x() << "," << cell.y() << " " << cell.width() << "x"
+              << cell.height() << " at scale " << scale;
+        const plat::Rect region = cell.insetBy(-Margin, -Margin);
+        const auto drawnAlone = alone(region, scale, [&](plat::Context& c) {
+            c.concatCTM(op->ctm);
+            c.drawText(op->text, *op->layoutRect, op->textOptions);
+        });
+        const auto free = inkExtents(drawnAlone, {{0, 0}, region.size});
+        const auto shown = inkExtents(*picture, cell);
+        if (!free || !shown) {
+            failures.check(::testing::AssertionFailure() << "no ink", where.str());
+            continue;
+        }
+        const InkBox ink = moved(*free, region.origin);
+        const double slack = pixel + 0.25;
+        if (ink.left < room.minX() - slack || ink.right > room.maxX() + slack || ink.top < room.minY() - slack ||
+            ink.bottom > room.maxY() + slack)
+            failures.check(::testing::AssertionFailure() << ink << " out of the room [" << room.minX() << ", " << room.maxX()
+                                                         << "] x [" << room.minY() << ", " << room.maxY() << "]",
+                           where.str());
+        if (std::fabs(shown->left - ink.left) > pixel || std::fabs(shown->right - ink.right) > pixel ||
+            std::fabs(shown->top - ink.top) > pixel || std::fabs(shown->bottom - ink.bottom) > pixel)
+            failures.check(::testing::AssertionFailure() << "the cell shows " << *shown << " of its text's " << ink, where.str());
+
+        // Whether the room holds the whole text: one line of it (a header, or a cell that does not wrap)
+        // as wide as the room at most, or wrapped in the room's width, as high as the room at most.
+        const bool header = op->textOptions.lineBreak == plat::LineBreakMode::TruncateMiddle;
+        const bool wraps = mustHold && !header;
+        const plat::Size whole = wraps ? plat::measureText(op->text, room.width()) : plat::measureText(op->text);
+        const bool holds = whole.width <= room.width() && whole.height <= room.height();
+        if (wraps && !holds)
+            failures.check(::testing::AssertionFailure() << "an auto-sized row's room " << room.width() << "x" << room.height()
+                                                         << " does not hold the text of " << whole.width << "x" << whole.height,
+                           where.str());
+        if (!holds) continue;
+        const plat::Rect line = plat::Rect{{cell.x(), cell.y()}, plat::measureText(op->text)}.insetBy(-Margin, -Margin);
+        const auto oneLine = alone(line, scale, [&](plat::Context& c) { c.drawText(op->text, cell.origin); });
+        const double expected = coverage(oneLine, {{0, 0}, line.size});
+        const double got = coverage(*picture, cell);
+        if (got < (1 - CoverageSlack) * expected)
+            failures.check(::testing::AssertionFailure()
+                               << "shows " << got << " square points of ink where its text alone has " << expected,
+                           where.str());
+    }
+    if (seen == 0) failures.check(::testing::AssertionFailure() << "no text drawn", what);
+}
+
+TEST(CellTextRoom, EveryCellAndHeaderTextLiesWholeInItsRoom) {
+    plat::testing::VirtualClock clock;
+    const plat::testing::PinnedLocale pin("en_US");
+    plat::testing::TableFailures failures;
+    const auto& all = texts();
+    std::size_t turn = 0;
+    for (const bool wrap : {false, true})
+        for (const double width : {40.0, 90.0, 180.0})
+            for (const double scale : {1.0, 2.0, 3.0}) {
+                // Each grid heads its columns with three other texts, so every text heads every column.
+                std::vector<std::string> headers;
+                for (std::size_t a = 0; a < 3; ++a) headers.push_back(all[(turn * 3 + a) % all.size()]);
+                ++turn;
+                auto grid = makeGrid(all, width, wrap, headers);
+                std::ostringstream what;
+                what << (wrap ? "wrapped" : "one line") << ", columns " << width << " wide";
+                expectTextsInTheirRooms(*grid, scale, wrap, what.str(), failures);
+            }
+}
+
+// The reported cases, at scale 1. A word-wrapped 150-point column, one row 200 points high: the text
+// of 147.9 points wrapped at the cell's width lost its last "l" to the cell's edge.
+TEST(CellTextRoom, AWrappedLineAsWideAsTheCellKeepsItsEnd) {
+    plat::testing::VirtualClock clock;
+    plat::testing::TableFailures failures;
+    auto grid = makeGrid({"MMMMMMMMMMMMMllll"}, 150, true, {"Name"}, 200);
+    grid->rows()->row(0)->setHeight(200);
+    expectTextsInTheirRooms(*grid, 1, true, "a wrapped 150-point column", failures);
+}
+
+// 70-point columns: "A very long header" showed "A ve…ade" and the start of one more letter; the
+// Hebrew header lost its end to the cell's left edge.
+TEST(CellTextRoom, AHeaderShortenedInItsMiddleShowsBothEndsInsideItsCell) {
+    plat::testing::VirtualClock clock;
+    plat::testing::TableFailures failures;
+    auto grid = makeGrid({"x"}, 70, false, {"A very long header", "עמודה ארוכה מאוד", "A very long header"});
+    expectTextsInTheirRooms(*grid, 1, false, "70-point headers", failures);
+}
+
+// A 70-point column of 28-point rows, wrapping off: the second line's top half showed under the
+// first, cut by the row's edge, in either direction and every alignment.
+TEST(CellTextRoom, ACellThatDoesNotWrapShowsNoSlicedLine) {
+    plat::testing::VirtualClock clock;
+    plat::testing::TableFailures failures;
+    auto grid = makeGrid({"Hello wide world again", "שלום רחב עולם שוב"}, 70, false, {"Name"});
+    expectTextsInTheirRooms(*grid, 1, false, "a 70-point column of 28-point rows", failures);
+}
+
+}  // namespace cell_text_room_test
