@@ -58,15 +58,16 @@ struct alignas(64) Shard {
 // under their shard's lock, so it always counts every hold listed. A write may still be reading a
 // filter that was replaced: those stay, never freed (together no larger than the one in place).
 constexpr std::size_t SmallestFilterBits = 16;
-constexpr std::size_t CountersPerLine = 32;
+constexpr std::size_t CountersPerLine = 64;
 constexpr std::size_t CountersPerHold = 16;
-// A counter that reaches its top stays there: it lets writes through from then on, never turns one away.
-constexpr std::uint16_t Saturated = UINT16_MAX;
+// A counter that reaches its top (an identity held by that many readers) stays there: it lets writes
+// through from then on, and never turns one away.
+constexpr std::uint8_t Saturated = UINT8_MAX;
 
 struct Filter {
     std::size_t bits = 0;
     // Zeroed pages, so that only the lines holds touch take memory.
-    std::uint16_t* counters = nullptr;
+    std::uint8_t* counters = nullptr;
     const Filter* replaced = nullptr;
 
     ~Filter() { std::free(counters); }
@@ -81,7 +82,7 @@ Filter* makeFilter(std::size_t holds) {
     while ((std::size_t{1} << bits) < CountersPerHold * holds) ++bits;
     auto* filter = new (std::nothrow) Filter{bits, nullptr, nullptr};
     if (!filter) return nullptr;
-    filter->counters = static_cast<std::uint16_t*>(std::calloc(filter->size(), sizeof(std::uint16_t)));
+    filter->counters = static_cast<std::uint8_t*>(std::calloc(filter->size(), sizeof(std::uint8_t)));
     if (!filter->counters) {
         delete filter;
         return nullptr;
@@ -107,7 +108,7 @@ Place placeOf(const void* id) {
     return {static_cast<std::size_t>((h >> 24) & (ShardCount - 1)), h};
 }
 
-std::atomic_ref<std::uint16_t> counter(const Filter& f, std::size_t i) { return std::atomic_ref<std::uint16_t>(f.counters[i]); }
+std::atomic_ref<std::uint8_t> counter(const Filter& f, std::size_t i) { return std::atomic_ref<std::uint8_t>(f.counters[i]); }
 
 bool mayHold(const Filter& f, const Place& p) {
     return counter(f, p.first(f.bits)).load(std::memory_order_relaxed) != 0 &&
@@ -117,9 +118,9 @@ bool mayHold(const Filter& f, const Place& p) {
 void count(const Filter& f, const Place& p, bool up) {
     for (const std::size_t i : {p.first(f.bits), p.second(f.bits)}) {
         auto c = counter(f, i);
-        std::uint16_t now = c.load(std::memory_order_relaxed);
+        std::uint8_t now = c.load(std::memory_order_relaxed);
         while (now != Saturated &&
-               !c.compare_exchange_weak(now, static_cast<std::uint16_t>(up ? now + 1 : now - 1), std::memory_order_relaxed)) {
+               !c.compare_exchange_weak(now, static_cast<std::uint8_t>(up ? now + 1 : now - 1), std::memory_order_relaxed)) {
         }
     }
 }
