@@ -115,6 +115,11 @@ bool mayHold(const Filter& f, const Place& p) {
            counter(f, p.second(f.bits)).load(std::memory_order_relaxed) != 0;
 }
 
+// Holds and releases come by the thousand, each to a line of the filter of its own: asked for some
+// identities ahead, the lines arrive together rather than one miss after another.
+constexpr std::size_t PrefetchAhead = 16;
+void prefetch(const Filter& f, const void* id) { __builtin_prefetch(&f.counters[placeOf(id).first(f.bits)], 1); }
+
 void count(const Filter& f, const Place& p, bool up) {
     for (const std::size_t i : {p.first(f.bits), p.second(f.bits)}) {
         auto c = counter(f, i);
@@ -252,6 +257,7 @@ void Reader::hold(const std::vector<const void*>& ids) {
             shard.holds.reserve(g.starts[s + 1] - g.starts[s]);
             const Filter& filter = r.current();
             for (std::size_t i = g.starts[s]; i < g.starts[s + 1]; ++i) {
+                if (i + PrefetchAhead < g.starts[s + 1]) prefetch(filter, g.ids[i + PrefetchAhead]);
                 const void* id = g.ids[i];
                 if (shard.holds.find(id, [this](Reader::Inbox* inbox) { return inbox == _inbox.get(); })) continue;
                 shard.holds.insert(id, _inbox.get());
@@ -294,7 +300,10 @@ void Reader::releaseAll() {
             for (std::size_t s = 0; s < ShardCount; ++s) {
                 if (g->starts[s] == g->starts[s + 1]) continue;
                 const std::lock_guard<std::mutex> held(r.shards[s].lock);
-                for (std::size_t i = g->starts[s]; i < g->starts[s + 1]; ++i) letGoLocked(r, g->ids[i], _inbox.get());
+                for (std::size_t i = g->starts[s]; i < g->starts[s + 1]; ++i) {
+                    if (i + PrefetchAhead < g->starts[s + 1]) prefetch(r.current(), g->ids[i + PrefetchAhead]);
+                    letGoLocked(r, g->ids[i], _inbox.get());
+                }
             }
             _held.clear();
         } else {
