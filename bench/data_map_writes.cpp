@@ -10,6 +10,13 @@
 //   rate (items per second, wall time) should grow with the threads.
 // - WriteJournal_Hold/<n>: what a data map's whole read adds for following writes: a reader holding n
 //   identities, then letting go of them.
+// - DataMap_RenameFirstHalf/<n>: a map of n entries whose texts each stand twice, half the list apart;
+//   the first half renamed one by one through key-value access, each rename followed by a lookup of the
+//   new text (the total timed). Each written entry was the first with its text: the write costs that
+//   entry, so the total should grow with n, not with its square.
+// - WriteJournal_UnheldWrites/<held>/threads:3: 2,000,000 writes by each of three threads to objects no
+//   reader holds, while one reader holds <held> other identities. The filter turns them away before any
+//   lock however many are held: the time should stay near that with none held.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -138,5 +145,69 @@ void WriteJournal_Hold(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(WriteJournal_Hold)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+void DataMap_RenameFirstHalf(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    for (auto _ : state) {
+        auto entries = std::make_shared<plat::Array>();
+        entries->reserve(n);
+        for (std::size_t k = 0; k < n; ++k) {
+            auto entry = std::make_shared<plat::Dictionary>();
+            (*entry)["key"] = plat::Value(static_cast<std::int64_t>(k));
+            (*entry)["text"] = plat::Value("name " + std::to_string(k % (n / 2)));
+            entries->push_back(plat::Value(entry));
+        }
+        GridDataMap map(KivoCollectionView::create(entries), "key", "text");
+        benchmark::DoNotOptimize(map.getKeyValue(plat::Value("name 0")));  // read once
+        state.SetIterationTime(seconds([&] {
+            for (std::size_t k = 0; k < n / 2; ++k) {
+                const plat::Value renamed("renamed " + std::to_string(k));
+                plat::setValueForKey((*entries)[k], "text", renamed);
+                benchmark::DoNotOptimize(map.getKeyValue(renamed));
+            }
+        }));
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0) / 2);
+}
+BENCHMARK(DataMap_RenameFirstHalf)
+    ->Arg(20'000)
+    ->Arg(40'000)
+    ->Arg(80'000)
+    ->Arg(160'000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The reader shared by the threads of one run, and what it holds.
+std::unique_ptr<plat::write_journal::Reader> heldBy;
+std::vector<std::int64_t> heldThings;
+
+void WriteJournal_UnheldWrites(benchmark::State& state) {
+    if (state.thread_index() == 0) {
+        heldThings.assign(static_cast<std::size_t>(state.range(0)), 0);
+        std::vector<const void*> ids;
+        for (const auto& thing : heldThings) ids.push_back(&thing);
+        heldBy = std::make_unique<plat::write_journal::Reader>();
+        heldBy->hold(ids);
+    }
+    std::vector<std::int64_t> own(1'000);
+    for (auto _ : state)
+        for (int round = 0; round < 2'000; ++round)
+            for (const auto& thing : own) plat::write_journal::noteChange(&thing);
+    state.SetItemsProcessed(state.iterations() * 2'000'000);
+    if (state.thread_index() == 0) {
+        benchmark::DoNotOptimize(heldBy->anyWritten());
+        heldBy.reset();
+        heldThings.clear();
+    }
+}
+BENCHMARK(WriteJournal_UnheldWrites)
+    ->Arg(0)
+    ->Arg(250'000)
+    ->Arg(1'000'000)
+    ->Threads(3)
+    ->Iterations(3)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

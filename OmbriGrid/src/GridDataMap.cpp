@@ -63,3 +63,5 @@ std::uint64_t GridDataMap::wholeReadings(plat::Passkey<kivo::detail::GridInterna
 std::uint64_t GridDataMap::entryReadings(plat::Passkey<kivo::detail::GridInternals>) const { return _index->entryReadings(); }
 
 std::uint64_t GridDataMap::itemPasses(plat::Passkey<kivo::detail::GridInternals>) const { return _index->itemPasses(); }
+
+std::uint64_t GridDataMap::holderSteps(plat::Passkey<kivo::detail::GridInternals>) const { return _index->holderSteps(); }

@@ -81,6 +81,7 @@ public:
     static std::uint64_t dataMapWholeReadings(const GridDataMap& map) { return map.wholeReadings({}); }
     static std::uint64_t dataMapEntryReadings(const GridDataMap& map) { return map.entryReadings({}); }
     static std::uint64_t dataMapItemPasses(const GridDataMap& map) { return map.itemPasses({}); }
+    static std::uint64_t dataMapHolderSteps(const GridDataMap& map) { return map.holderSteps({}); }
     static std::size_t displayCount(const GridDataMap& map) { return map.displayCount({}); }
     static plat::Value displayValueAt(const GridDataMap& map, std::size_t row) { return map.displayValueAt({}, row); }
 

@@ -54,8 +54,8 @@ public:
     std::string name;
     std::string title() const { return name; }
 };
-PLAT_DEFINE_CLASS(TitledEntry, plat::Object, plat::property("rank", &TitledEntry::rank), plat::property("name", &TitledEntry::name),
-                  plat::property("title", &TitledEntry::title))
+PLAT_DEFINE_CLASS(TitledEntry, plat::Object, plat::property("rank", &TitledEntry::rank),
+                  plat::property("name", &TitledEntry::name), plat::property("title", &TitledEntry::title))
 
 // The lookup as a walk of the source in order: what the map must answer.
 std::int32_t walk(const KivoCollectionView& view, const plat::Value& value, const std::string& path) {
@@ -296,8 +296,8 @@ TEST(DataMap, AKeyWrittenInPlaceIsFoundWhereAWalkFindsIt) {
         {"objects", [](std::int64_t k, const char* t) { return labelled(t, k); }, "rank", "label",
          [](const plat::Value& e, const char* t) { plat::setValueForKey(e, "label", text(t)); }},
         {"a property worked out from the one written",
-         [](std::int64_t k, const char* t) { return plat::Value(std::make_shared<TitledEntry>(static_cast<long>(k), t)); }, "rank",
-         "title", [](const plat::Value& e, const char* t) { plat::setValueForKey(e, "name", text(t)); }},
+         [](std::int64_t k, const char* t) { return plat::Value(std::make_shared<TitledEntry>(static_cast<long>(k), t)); },
+         "rank", "title", [](const plat::Value& e, const char* t) { plat::setValueForKey(e, "name", text(t)); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -453,7 +453,9 @@ TEST(DataMap, AnswersAsAWalkOfItsItemsThroughGeneratedEdits) {
                 filtered = !filtered;
                 step = filtered ? "filtered" : "unfiltered";
                 if (filtered)
-                    view->setFilter([](const plat::Value& v) { return KivoReflector::getValue(v, v.isObject() ? "label" : "d").asString() != "a"; });
+                    view->setFilter([](const plat::Value& v) {
+                        return KivoReflector::getValue(v, v.isObject() ? "label" : "d").asString() != "a";
+                    });
                 else
                     view->setFilter(nullptr);
             } else {
@@ -587,6 +589,77 @@ TEST(DataMap, FollowsARefreshAnnouncedOnAReplacedEvent) {
             EXPECT_TRUE(map.getDisplayValue(plat::Value(std::int64_t{1})).isNil());
             EXPECT_EQ(map.getKeyValue(text("One")).asInteger(), 7);
         }
+}
+
+}  // namespace
+
+namespace {
+
+// A write that moves the first entry holding a value costs that entry, however far the next entry
+// holding it stands: renaming, one by one, the first half of a list whose texts each stand twice, half
+// the list apart, looks at a few holders a write, not at the entries in between.
+TEST(DataMap, MovingTheFirstHolderOfAValueCostsTheWrittenEntry) {
+    constexpr std::int64_t Entries = 4000;
+    auto items = std::make_shared<plat::Array>();
+    for (std::int64_t k = 0; k < Entries; ++k)
+        items->push_back(entry(plat::Value(k), "name " + std::to_string(k % (Entries / 2))));
+    auto view = KivoCollectionView::create(items);
+    GridDataMap map(view, "k", "d");
+    ASSERT_EQ(map.getKeyValue(text("name 0")).asInteger(), 0);
+    const auto whole = grid_test::Access::wholeReadings(map);
+    const auto steps = grid_test::Access::holderSteps(map);
+    for (std::int64_t k = 0; k < Entries / 2; ++k) {
+        const std::string renamed = "renamed " + std::to_string(k);
+        plat::setValueForKey((*items)[static_cast<std::size_t>(k)], "d", text(renamed.c_str()));
+        ASSERT_EQ(map.getKeyValue(text(renamed.c_str())).asInteger(), k);
+        ASSERT_EQ(map.getKeyValue(text(("name " + std::to_string(k)).c_str())).asInteger(), k + Entries / 2)
+            << "the next entry with the old text comes first now";
+    }
+    EXPECT_EQ(grid_test::Access::wholeReadings(map), whole) << "no write read the texts again whole";
+    EXPECT_LE(grid_test::Access::holderSteps(map) - steps, static_cast<std::uint64_t>(4 * (Entries / 2)))
+        << "a few holders looked at a write";
+}
+
+// Many writes moving entries between a few values (so that the first holder of a value leaves it, comes
+// back before or after the others, and holders pile up past the list's length): every lookup answers as
+// a walk of the items in order, and the holders looked at stay within a few for each write.
+TEST(DataMap, AnswersAsAWalkThroughManyWritesAmongFewValues) {
+    const plat::Value keys[] = {plat::Value(std::int64_t{0}), plat::Value(std::int64_t{1}),
+                                plat::Value(std::int64_t{2}), plat::Value(2.0),
+                                plat::Value::null(),          text("2")};
+    const char* const texts[] = {"a", "b", "c"};
+    for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 rng(seed);
+        auto pick = [&](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
+        const std::size_t size = 8 + pick(40);
+        auto items = std::make_shared<plat::Array>();
+        for (std::size_t i = 0; i < size; ++i)
+            items->push_back(entry(keys[pick(std::size(keys))], texts[pick(std::size(texts))]));
+        // An item held twice moves in two places at once.
+        (*items)[size - 1] = (*items)[pick(size - 1)];
+        auto view = KivoCollectionView::create(items);
+        GridDataMap map(view, "k", "d");
+        ASSERT_EQ(map.getKeyValue(text("a")).isNil(), walk(*view, text("a"), "d") < 0);
+        const auto steps = grid_test::Access::holderSteps(map);
+        constexpr int Writes = 1500;
+        for (int n = 0; n < Writes; ++n) {
+            const std::size_t i = pick(size);
+            // Often the first holder of its value, the case that moves the first holder.
+            const std::size_t at =
+                pick(2) == 0 ? std::max<std::int32_t>(0, walk(*view, KivoReflector::getValue((*items)[i], "d"), "d")) : i;
+            if (pick(2) == 0)
+                plat::setValueForKey((*items)[at], "k", keys[pick(std::size(keys))]);
+            else
+                plat::setValueForKey((*items)[at], "d", text(texts[pick(std::size(texts))]));
+            SCOPED_TRACE("write " + std::to_string(n) + " to " + std::to_string(at));
+            for (const auto& key : keys)
+                ASSERT_EQ(grid_test::Access::indexOf(map, key, "k", true), walk(*view, key, "k")) << key.description();
+            for (const char* t : texts) ASSERT_EQ(map.displayIndexOf(text(t)), walk(*view, text(t), "d")) << t;
+        }
+        EXPECT_EQ(grid_test::Access::wholeReadings(map), 2u) << "no write read a path again whole";
+        EXPECT_LE(grid_test::Access::holderSteps(map) - steps, static_cast<std::uint64_t>(8 * (Writes + size)));
+    }
 }
 
 }  // namespace

@@ -127,6 +127,7 @@ struct GridTestAccess {
     static std::uint64_t entryReadings(const GridDataMap& map) { return GridInternals::dataMapEntryReadings(map); }
     // How often the map passed over its lookup items otherwise than reading a path (held, indexed).
     static std::uint64_t itemPasses(const GridDataMap& map) { return GridInternals::dataMapItemPasses(map); }
+    static std::uint64_t holderSteps(const GridDataMap& map) { return GridInternals::dataMapHolderSteps(map); }
 
     // ---- detail rows ----
     // The provider's views over the grid (the tests include "detail/DetailViews.h" to use them).

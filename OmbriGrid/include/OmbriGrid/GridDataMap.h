@@ -58,6 +58,7 @@ public:
     KIVO_GRID_NO_EXPORT std::uint64_t wholeReadings(plat::Passkey<kivo::detail::GridInternals>) const;
     KIVO_GRID_NO_EXPORT std::uint64_t entryReadings(plat::Passkey<kivo::detail::GridInternals>) const;
     KIVO_GRID_NO_EXPORT std::uint64_t itemPasses(plat::Passkey<kivo::detail::GridInternals>) const;
+    KIVO_GRID_NO_EXPORT std::uint64_t holderSteps(plat::Passkey<kivo::detail::GridInternals>) const;
 
 private:
     KIVO_GRID_NO_EXPORT std::int32_t lookUp(const plat::Value& value, const std::string& path) const;

@@ -13,12 +13,6 @@ namespace {
 // The source is walked no further than a lookup's answer can reach.
 constexpr std::size_t MaxIndexed = static_cast<std::size_t>(INT32_MAX);
 
-template <class Table, class Key>
-std::int32_t firstIn(const Table& table, const Key& key) {
-    const auto found = table.find(key);
-    return found == table.end() ? -1 : found->second.first;
-}
-
 // The earlier of two answers, -1 standing for none.
 std::int32_t earlier(std::int32_t a, std::int32_t b) {
     if (a < 0) return b;
@@ -28,72 +22,42 @@ std::int32_t earlier(std::int32_t a, std::int32_t b) {
 
 bool isWhole(plat::Value::Kind kind) { return kind == plat::Value::Kind::Bool || kind == plat::Value::Kind::Integer; }
 
-// Where an identity's probe starts in a power-of-two table: a multiplicative hash, as objects are
-// aligned and their low bits say little.
-std::size_t slotOf(const void* id, std::size_t capacity) {
-    const std::uint64_t h = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(id)) * 0x9E3779B97F4A7C15ull;
-    return static_cast<std::size_t>(h >> 32) & (capacity - 1);
-}
-
 }  // namespace
 
 // ---- the tables of one path ----
-
-namespace {
-
-template <class Slot>
-void tally(Slot& slot, std::int32_t index) {
-    if (slot.count == 0 || index < slot.first) slot.first = index;
-    ++slot.count;
-}
-
-// One holder of the slot's value at `index` leaves. When it was the first, the next index whose value
-// `same` accepts takes its place.
-template <class Slot, class Same>
-bool leave(Slot& slot, std::int32_t index, const plat::Array& ordered, Same same) {
-    if (--slot.count <= 0) return false;
-    if (slot.first != index) return true;
-    for (std::size_t j = static_cast<std::size_t>(index) + 1; j < ordered.size(); ++j)
-        if (same(ordered[j])) {
-            slot.first = static_cast<std::int32_t>(j);
-            return true;
-        }
-    return false;
-}
-
-template <class Table, class Key, class Same>
-void leaveTable(Table& table, const Key& key, std::int32_t index, const plat::Array& ordered, Same same) {
-    const auto found = table.find(key);
-    if (found != table.end() && !leave(found->second, index, ordered, same)) table.erase(found);
-}
-
-}  // namespace
 
 std::vector<std::pair<std::int32_t, plat::Value>>::iterator DataMapIndex::Values::otherAt(std::int32_t index) {
     return std::lower_bound(others.begin(), others.end(), index,
                             [](const auto& other, std::int32_t i) { return other.first < i; });
 }
 
-void DataMapIndex::Values::add(const plat::Value& value, std::int32_t index) {
+void DataMapIndex::Values::add(std::int32_t index, bool reading) {
+    const plat::Value& value = ordered[static_cast<std::size_t>(index)];
+    auto enter = [&](auto& table, const auto& key) {
+        if (reading)
+            table.addRead(key, index);
+        else
+            table.add(key, index);
+    };
     switch (value.kind()) {
         case plat::Value::Kind::String:
-            tally(strings[value.asString()], index);
+            enter(strings, value.asString());
             break;
         case plat::Value::Kind::Bool:
         case plat::Value::Kind::Integer:
-            tally(integers[value.asInteger()], index);
+            enter(integers, value.asInteger());
             // Large integers share a double: a double finds the first of them.
-            tally(integersAsDoubles[value.asDouble()], index);
+            enter(integersAsDoubles, value.asDouble());
             break;
         case plat::Value::Kind::Double:
             // NaN equals nothing, so nothing can find it.
-            if (!std::isnan(value.asDouble())) tally(doubles[value.asDouble()], index);
+            if (!std::isnan(value.asDouble())) enter(doubles, value.asDouble());
             break;
         case plat::Value::Kind::Date:
-            if (!std::isnan(value.asDate().seconds)) tally(dates[value.asDate().seconds], index);
+            if (!std::isnan(value.asDate().seconds)) enter(dates, value.asDate().seconds);
             break;
         case plat::Value::Kind::Null:
-            tally(nulls, index);
+            enter(nulls, char{0});
             break;
         case plat::Value::Kind::Nil:
             break;
@@ -105,34 +69,37 @@ void DataMapIndex::Values::add(const plat::Value& value, std::int32_t index) {
 
 void DataMapIndex::Values::remove(std::int32_t index) {
     const plat::Value& value = ordered[static_cast<std::size_t>(index)];
+    // Whether index j holds what `index` held, by the test of each table.
+    auto holding = [&](auto same) { return [this, same](std::int32_t j) { return same(ordered[static_cast<std::size_t>(j)]); }; };
     switch (value.kind()) {
         case plat::Value::Kind::String:
-            leaveTable(strings, value.asString(), index, ordered, [&](const plat::Value& v) {
-                return v.kind() == plat::Value::Kind::String && v.asString() == value.asString();
-            });
+            strings.remove(value.asString(), index, holding([&](const plat::Value& v) {
+                               return v.kind() == plat::Value::Kind::String && v.asString() == value.asString();
+                           }));
             break;
         case plat::Value::Kind::Bool:
         case plat::Value::Kind::Integer:
-            leaveTable(integers, value.asInteger(), index, ordered,
-                       [&](const plat::Value& v) { return isWhole(v.kind()) && v.asInteger() == value.asInteger(); });
-            leaveTable(integersAsDoubles, value.asDouble(), index, ordered,
-                       [&](const plat::Value& v) { return isWhole(v.kind()) && v.asDouble() == value.asDouble(); });
+            integers.remove(value.asInteger(), index, holding([&](const plat::Value& v) {
+                                return isWhole(v.kind()) && v.asInteger() == value.asInteger();
+                            }));
+            integersAsDoubles.remove(value.asDouble(), index, holding([&](const plat::Value& v) {
+                                         return isWhole(v.kind()) && v.asDouble() == value.asDouble();
+                                     }));
             break;
         case plat::Value::Kind::Double:
             if (!std::isnan(value.asDouble()))
-                leaveTable(doubles, value.asDouble(), index, ordered, [&](const plat::Value& v) {
-                    return v.kind() == plat::Value::Kind::Double && v.asDouble() == value.asDouble();
-                });
+                doubles.remove(value.asDouble(), index, holding([&](const plat::Value& v) {
+                                   return v.kind() == plat::Value::Kind::Double && v.asDouble() == value.asDouble();
+                               }));
             break;
         case plat::Value::Kind::Date:
             if (!std::isnan(value.asDate().seconds))
-                leaveTable(dates, value.asDate().seconds, index, ordered, [&](const plat::Value& v) {
-                    return v.kind() == plat::Value::Kind::Date && v.asDate().seconds == value.asDate().seconds;
-                });
+                dates.remove(value.asDate().seconds, index, holding([&](const plat::Value& v) {
+                                 return v.kind() == plat::Value::Kind::Date && v.asDate().seconds == value.asDate().seconds;
+                             }));
             break;
         case plat::Value::Kind::Null:
-            if (!leave(nulls, index, ordered, [](const plat::Value& v) { return v.kind() == plat::Value::Kind::Null; }))
-                nulls = {};
+            nulls.remove(char{0}, index, holding([](const plat::Value& v) { return v.kind() == plat::Value::Kind::Null; }));
             break;
         case plat::Value::Kind::Nil:
             break;
@@ -142,20 +109,40 @@ void DataMapIndex::Values::remove(std::int32_t index) {
     }
 }
 
+std::uint64_t DataMapIndex::Values::steps() const {
+    return earlierSteps + strings.steps() + integers.steps() + integersAsDoubles.steps() + doubles.steps() + dates.steps() +
+           nulls.steps();
+}
+
+void DataMapIndex::Values::compactAfterWrites() {
+    const std::size_t waiting = strings.waiting() + integers.waiting() + integersAsDoubles.waiting() + doubles.waiting() +
+                                dates.waiting() + nulls.waiting();
+    if (waiting <= ordered.size() + 64) return;
+    earlierSteps = steps();
+    strings = {};
+    integers = {};
+    integersAsDoubles = {};
+    doubles = {};
+    dates = {};
+    nulls = {};
+    others.clear();
+    for (std::size_t i = 0; i < ordered.size(); ++i) add(static_cast<std::int32_t>(i), true);
+}
+
 std::int32_t DataMapIndex::Values::find(const plat::Value& value) const {
     // Numbers compare as doubles when either is one, else as integers (Booleans among them).
     switch (value.kind()) {
         case plat::Value::Kind::String:
-            return firstIn(strings, value.asString());
+            return strings.first(value.asString());
         case plat::Value::Kind::Bool:
         case plat::Value::Kind::Integer:
-            return earlier(firstIn(integers, value.asInteger()), firstIn(doubles, value.asDouble()));
+            return earlier(integers.first(value.asInteger()), doubles.first(value.asDouble()));
         case plat::Value::Kind::Double:
-            return earlier(firstIn(doubles, value.asDouble()), firstIn(integersAsDoubles, value.asDouble()));
+            return earlier(doubles.first(value.asDouble()), integersAsDoubles.first(value.asDouble()));
         case plat::Value::Kind::Date:
-            return firstIn(dates, value.asDate().seconds);
+            return dates.first(value.asDate().seconds);
         case plat::Value::Kind::Null:
-            return nulls.count > 0 ? nulls.first : -1;
+            return nulls.first(char{0});
         case plat::Value::Kind::Nil:
             return -1;
         default:
@@ -207,7 +194,6 @@ void DataMapIndex::followSource() {
 
 void DataMapIndex::forgetAll() {
     _byPath.clear();
-    _itemKeys.clear();
     _itemFirst.clear();
     _nextOfItem.clear();
     _itemsIndexed = false;
@@ -246,7 +232,6 @@ void DataMapIndex::holdItems() {
     // Entries replaced behind the view's back leave their identities held: past twice the source's,
     // everything starts afresh.
     if (_journal.heldCount() > 2 * n + 2) forgetAll();
-    _itemsHeld = true;
     ++_itemPasses;
     std::vector<const void*> held;
     held.reserve(n + 2);
@@ -254,7 +239,9 @@ void DataMapIndex::holdItems() {
     held.push_back(_source.get());
     for (std::size_t i = 0; i < n; ++i)
         if (const void* id = plat::write_journal::identity((*_source)[i])) held.push_back(id);
+    // Held all or nothing: when it fails, the next read tries again.
     _journal.hold(held);
+    _itemsHeld = true;
 }
 
 void DataMapIndex::indexItems() {
@@ -262,22 +249,19 @@ void DataMapIndex::indexItems() {
     _itemsIndexed = true;
     ++_itemPasses;
     const std::size_t n = _source ? std::min(_source->size(), MaxIndexed) : 0;
-    std::size_t capacity = 16;
-    while (capacity < 2 * n) capacity *= 2;
-    _itemKeys.assign(capacity, nullptr);
-    _itemFirst.assign(capacity, -1);
+    _itemFirst.clear();
+    _itemFirst.reserve(n);
     _nextOfItem.assign(n, -1);
     // From the back, so that each item's chain runs in source order.
     for (std::size_t i = n; i-- > 0;) {
         const void* id = plat::write_journal::identity((*_source)[i]);
         if (!id) continue;
-        std::size_t slot = slotOf(id, capacity);
-        while (_itemKeys[slot] && _itemKeys[slot] != id) slot = (slot + 1) & (capacity - 1);
-        if (!_itemKeys[slot])
-            _itemKeys[slot] = id;
-        else
-            _nextOfItem[i] = _itemFirst[slot];
-        _itemFirst[slot] = static_cast<std::int32_t>(i);
+        if (std::int32_t* first = _itemFirst.find(id)) {
+            _nextOfItem[i] = *first;
+            *first = static_cast<std::int32_t>(i);
+        } else {
+            _itemFirst.insert(id, static_cast<std::int32_t>(i));
+        }
     }
 }
 
@@ -298,16 +282,20 @@ void DataMapIndex::rereadEntry(std::size_t index) {
         const auto at = static_cast<std::int32_t>(index);
         values.remove(at);
         values.ordered[index] = now;
-        values.add(now, at);
+        values.add(at, false);
+        values.compactAfterWrites();
     }
 }
 
-std::int32_t DataMapIndex::firstIndexOf(const void* id) const {
-    const std::size_t capacity = _itemKeys.size();
-    if (capacity == 0) return -1;
-    for (std::size_t slot = slotOf(id, capacity); _itemKeys[slot]; slot = (slot + 1) & (capacity - 1))
-        if (_itemKeys[slot] == id) return _itemFirst[slot];
-    return -1;
+std::int32_t DataMapIndex::firstIndexOf(const void* id) {
+    const std::int32_t* first = _itemFirst.find(id);
+    return first ? *first : -1;
+}
+
+std::uint64_t DataMapIndex::holderSteps() const {
+    std::uint64_t steps = 0;
+    for (const auto& [path, values] : _byPath) steps += values->steps();
+    return steps;
 }
 
 std::shared_ptr<const DataMapIndex::Values> DataMapIndex::valuesAt(const std::string& path) {
@@ -326,7 +314,7 @@ std::shared_ptr<const DataMapIndex::Values> DataMapIndex::readAgain(const std::s
     for (std::size_t i = 0; source && i < source->size() && i < MaxIndexed; ++i) {
         const plat::Value item = (*source)[i];
         values->ordered.push_back(KivoReflector::getValue(item, path));
-        values->add(values->ordered.back(), static_cast<std::int32_t>(i));
+        values->add(static_cast<std::int32_t>(i), true);
     }
     _byPath.insert_or_assign(path, values);
     return values;

@@ -27,6 +27,8 @@
 #include "KivoCore/KivoEvent.h"
 #include "Platform/foundation/value.h"
 #include "Platform/foundation/write_journal.h"
+#include "Platform/internal/address_table.h"
+#include "datamap/FirstHolders.h"
 
 class KivoCollectionView;
 
@@ -50,32 +52,36 @@ public:
     std::uint64_t wholeReadings() const { return _wholeReadings; }
     std::uint64_t entryReadings() const { return _entryReadings; }
     std::uint64_t itemPasses() const { return _itemPasses; }
+    // Holders looked at, at every path read so far, to find which index holds a value first after a
+    // write moved it: what writes cost the map beyond the entries they read again.
+    std::uint64_t holderSteps() const;
 
 private:
-    // The first index holding a value, and how many hold it.
-    struct Slot {
-        std::int32_t first = -1;
-        std::int32_t count = 0;
-    };
-    // The values at one path, by kind; each table keeps the first index of a value and its count.
+    // The values at one path, by kind; each table keeps the first index holding a value.
     struct Values {
-        std::unordered_map<std::string, Slot> strings;
-        std::unordered_map<std::int64_t, Slot> integers;  // integers and Booleans
-        std::unordered_map<double, Slot> integersAsDoubles;
-        std::unordered_map<double, Slot> doubles;
-        std::unordered_map<double, Slot> dates;
-        Slot nulls;
+        FirstHolders<std::string> strings;
+        FirstHolders<std::int64_t> integers;  // integers and Booleans
+        FirstHolders<double> integersAsDoubles;
+        FirstHolders<double> doubles;
+        FirstHolders<double> dates;
+        FirstHolders<char> nulls;
         // Objects, arrays and dictionaries, by index, with their values.
         std::vector<std::pair<std::int32_t, plat::Value>> others;
         // Every value, in source order.
         plat::Array ordered;
 
-        void add(const plat::Value& value, std::int32_t index);
+        // `ordered[index]` enters its tables: as the path is read (in order), or after a write.
+        void add(std::int32_t index, bool reading);
         // The value `ordered[index]` leaves its tables; a later index holding it becomes the first.
         void remove(std::int32_t index);
         std::int32_t find(const plat::Value& value) const;
         // Where the object, array or dictionary at `index` stands, or would stand, in `others`.
         std::vector<std::pair<std::int32_t, plat::Value>>::iterator otherAt(std::int32_t index);
+        // The tables made afresh from `ordered` once writes left them holding more than it.
+        void compactAfterWrites();
+        std::uint64_t steps() const;
+        // Steps of tables made afresh.
+        std::uint64_t earlierSteps = 0;
     };
 
     // Drops every path's values when the source is not the one they were read from.
@@ -97,7 +103,7 @@ private:
     // the same item; made when a write to one of them first needs it.
     void indexItems();
     // The first source index of the item of identity `id`, or -1.
-    std::int32_t firstIndexOf(const void* id) const;
+    std::int32_t firstIndexOf(const void* id);
     void listen();
     void stopListening();
 
@@ -106,10 +112,9 @@ private:
     std::size_t _sourceSize = 0;
     std::uint64_t _announcementsSeen = 0;
     std::unordered_map<std::string, std::shared_ptr<Values>> _byPath;
-    // Identity → first index, open addressing in a power-of-two table: made at the first write to an
-    // entry over what may be a million of them, so with no allocation per item.
-    std::vector<const void*> _itemKeys;
-    std::vector<std::int32_t> _itemFirst;
+    // Identity → first index: made at the first write to an entry over what may be a million of them,
+    // so with no allocation per item.
+    plat::detail::AddressTable<std::int32_t> _itemFirst;
     std::vector<std::int32_t> _nextOfItem;
     bool _itemsIndexed = false;
     bool _itemsHeld = false;

@@ -49,7 +49,8 @@ public:
     Reader& operator=(const Reader&) = delete;
 
     // Writes to each of `ids` are told from now on; null identities are skipped, and one held already
-    // stays held once.
+    // stays held once. All or nothing: when it throws (memory ran out), none of `ids` is held that was
+    // not held before.
     void hold(const std::vector<const void*>& ids);
     void hold(const void* id) { hold(std::vector<const void*>{id}); }
     // Lets go of every identity held; writes told and not yet taken are dropped.
@@ -64,6 +65,9 @@ public:
     struct Inbox;
 
 private:
+    // Lets go of the holds from `_held[first]` on, one lock each: allocates nothing, so never fails.
+    PLAT_NO_EXPORT void letGoFrom(std::size_t first);
+
     std::shared_ptr<Inbox> _inbox;
     std::vector<const void*> _held;
 };
