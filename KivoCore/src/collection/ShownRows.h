@@ -48,7 +48,8 @@ bool sameRecord(const plat::Value& a, const plat::Value& b);
 // lets no other memory access pass it, so without the request each waits for its block alone.
 inline constexpr size_t PrefetchAhead = 16;
 inline void prefetchBlockOf(Word key) {
-    if (key != 0 && key < (Word{1} << 63)) __builtin_prefetch(reinterpret_cast<const char*>(static_cast<std::uintptr_t>(key)) - 8, 1);
+    if (key != 0 && key < (Word{1} << 63))
+        __builtin_prefetch(reinterpret_cast<const char*>(static_cast<std::uintptr_t>(key)) - 8, 1);
 }
 
 // Records in numbered slots (a slot per row, or per position of the list the rows show: the visible
@@ -206,7 +207,7 @@ private:
     // Lets go of the slots from `slots` on.
     void truncate(size_t slots);
 
-    std::vector<Word> _words;                         // every slot
+    std::vector<Word> _words;                        // every slot
     std::vector<std::weak_ptr<const void>> _owners;  // every slot, once a slot holds a record by pointer
     bool _hasOwners = false;
     size_t _slots = 0;

@@ -203,7 +203,8 @@ void VisibleList::captureRecords(VisibleList* previous) {
             if (k + Ahead < n && _positions[k + Ahead] < base.size()) __builtin_prefetch(&base[_positions[k + Ahead]]);
             return entry(positionAt(k));
         };
-        _records.capture(n, [](size_t) { return true; }, rowEntry);
+        const auto everyRow = [](size_t) { return true; };
+        _records.capture(n, everyRow, rowEntry);
         return;
     }
     adoptFrom(*previous, n);
@@ -219,7 +220,8 @@ void VisibleList::adoptFrom(VisibleList& previous, size_t slots) {
     auto slotOfRow = [&](size_t k) { return slotOf(k); };
     if (previous._byPosition) {
         // The record of the entry at p, if a row showed it, lies in slot p.
-        _records.adopt(std::move(previous._records), slots, n, slotOfRow, [&](size_t k) { return positionAt(k); }, entry);
+        const auto samePosition = [&](size_t k) { return positionAt(k); };
+        _records.adopt(std::move(previous._records), slots, n, slotOfRow, samePosition, entry);
         return;
     }
     // The row that showed each entry before.
