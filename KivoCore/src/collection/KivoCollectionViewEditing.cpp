@@ -19,6 +19,7 @@
 #include "collection/VisibleList.h"
 
 using kivo::detail::indexOfEqual;
+using kivo::detail::sameRecord;
 
 namespace {
 
@@ -158,7 +159,7 @@ void KivoCollectionView::cancelNew() {
     auto where = [&] {
         const plat::Array* source = _sourceCollection.get();
         for (size_t i = source ? source->size() : 0; i-- > 0;)
-            if ((*source)[i].isIdentical(item)) return i;
+            if (sameRecord((*source)[i], item)) return i;
         return plat::NotFound;
     };
     size_t s = where();
@@ -180,15 +181,19 @@ void KivoCollectionView::cancelNew() {
 // ---- editing an item ----
 
 void KivoCollectionView::editItem(const plat::Value& item) {
-    if (item.isNil() || (isEditingItem() && _currentEditItem.isIdentical(item)) || refusedWhileBusy("editItem")) return;
+    if (item.isNil() || (isEditingItem() && sameRecord(_currentEditItem, item)) || refusedWhileBusy("editItem")) return;
     // Only a visible item can be edited: moving to an absent one would merely clear the current item.
-    size_t index = findRow(item, false);
-    if (index == plat::NotFound) {
+    const auto notShown = [&] {
         plat::log("KivoCollectionView editItem: " + plat::excerpt(item.description()) + " is not in the view, no edit begun");
-        return;
-    }
+    };
+    size_t index = findRow(item, false);
+    if (index == plat::NotFound) return notShown();
     if (!moveCurrentToPosition(static_cast<std::int32_t>(index))) return;
-    commitEdit();
+    // Committing the edit before refreshes the view, whose filter may now leave the item out.
+    if (isEditingItem()) {
+        commitEdit();
+        if (findRow(item, false) == plat::NotFound) return notShown();
+    }
     _currentEditItem = item;
     _editClone = std::make_unique<kivo::detail::EditSnapshot>(kivo::detail::EditSnapshot::take(item));
 }
@@ -327,11 +332,11 @@ void KivoCollectionView::removeVisible(size_t k, size_t s, const char* operation
 void KivoCollectionView::remove(const plat::Value& given) {
     if (refusedWhileBusy("remove")) return;
     const plat::Value item = given;  // may be an entry of the lists changed below
-    if (isAddingNew() && _currentAddItem.isIdentical(item)) {
+    if (isAddingNew() && sameRecord(_currentAddItem, item)) {
         cancelNew();  // which removes it
         return;
     }
-    if (isEditingItem() && _currentEditItem.isIdentical(item)) cancelEdit();
+    if (isEditingItem() && sameRecord(_currentEditItem, item)) cancelEdit();
     if (!_sourceCollection) return;
     size_t s = indexOfEqual(*_sourceCollection, item);
     if (s == plat::NotFound) return;
@@ -363,7 +368,7 @@ void KivoCollectionView::removeAt(std::int32_t index) {
     const plat::Value item = _visible->at(k);
     // A pending new item or the item under edit: their own ways out come first, and may refresh.
     if (!item.isNil() &&
-        ((isAddingNew() && _currentAddItem.isIdentical(item)) || (isEditingItem() && _currentEditItem.isIdentical(item)))) {
+        ((isAddingNew() && sameRecord(_currentAddItem, item)) || (isEditingItem() && sameRecord(_currentEditItem, item)))) {
         remove(item);
         return;
     }

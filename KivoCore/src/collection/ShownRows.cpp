@@ -1,5 +1,6 @@
 #include "collection/ShownRows.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <functional>
@@ -74,44 +75,78 @@ std::weak_ptr<const void> ShownRecords::ownerOf(const plat::Value& item) {
     }
 }
 
-Word ShownRecords::key(size_t k) const {
-    if (_hasWords && _words[k] != 0) return _words[k];
-    if (!_hasOwners) return 0;
-    // A record that lives has an address no other living record has; one let go is nowhere.
-    const auto held = _owners[k].lock();
-    return reinterpret_cast<std::uintptr_t>(held.get());
+bool sameRecord(const plat::Value& a, const plat::Value& b) {
+    if (a.kind() != b.kind()) return false;
+    auto same = [](const auto& x, const auto& y) { return x == y && !x.owner_before(y) && !y.owner_before(x); };
+    switch (a.kind()) {
+        case plat::Value::Kind::Object:
+            return same(a.asObject(), b.asObject());
+        case plat::Value::Kind::Array:
+            return same(a.asArray(), b.asArray());
+        case plat::Value::Kind::Dictionary:
+            return same(a.asDictionary(), b.asDictionary());
+        default:
+            return a.isIdentical(b);
+    }
 }
 
-void ShownRecords::set(size_t k, const plat::Value& item) {
-    if (k >= _rows) return;
+void ShownRecords::set(size_t s, const plat::Value& item) {
+    if (s >= _slots) return;
     const bool pointer = heldByPointer(item);
-    makeRoom(pointer, _rows);
-    if (_hasOwners) _owners[k] = pointer ? ownerOf(item) : std::weak_ptr<const void>();
-    if (_hasWords) _words[k] = pointer ? 0 : valueWord(item);
+    if (pointer && !_hasOwners) {
+        _owners.resize(_slots);
+        _hasOwners = true;
+    }
+    if (_hasOwners) _owners[s] = pointer ? ownerOf(item) : std::weak_ptr<const void>();
+    _words[s] = recordKey(item);
 }
 
-void ShownRecords::insert(size_t k, const plat::Value& item) {
-    k = std::min(k, _rows);
+void ShownRecords::insert(size_t s, const plat::Value& item) {
+    grow(s);
     const bool pointer = heldByPointer(item);
-    makeRoom(pointer, _rows);
+    if (pointer && !_hasOwners) {
+        _owners.resize(_slots);
+        _hasOwners = true;
+    }
     if (_hasOwners)
-        _owners.insert(_owners.begin() + static_cast<std::ptrdiff_t>(k), pointer ? ownerOf(item) : std::weak_ptr<const void>());
-    if (_hasWords) _words.insert(_words.begin() + static_cast<std::ptrdiff_t>(k), pointer ? 0 : valueWord(item));
-    ++_rows;
+        _owners.insert(_owners.begin() + static_cast<std::ptrdiff_t>(s), pointer ? ownerOf(item) : std::weak_ptr<const void>());
+    _words.insert(_words.begin() + static_cast<std::ptrdiff_t>(s), recordKey(item));
+    ++_slots;
 }
 
-void ShownRecords::erase(size_t k) {
-    if (k >= _rows) return;
-    if (_hasOwners) _owners.erase(_owners.begin() + static_cast<std::ptrdiff_t>(k));
-    if (_hasWords) _words.erase(_words.begin() + static_cast<std::ptrdiff_t>(k));
-    --_rows;
+void ShownRecords::erase(size_t s) {
+    if (s >= _slots) return;
+    if (_hasOwners) _owners.erase(_owners.begin() + static_cast<std::ptrdiff_t>(s));
+    _words.erase(_words.begin() + static_cast<std::ptrdiff_t>(s));
+    --_slots;
+}
+
+void ShownRecords::grow(size_t slots) {
+    if (slots <= _slots) return;
+    if (_hasOwners) _owners.resize(slots);
+    _words.resize(slots);
+    _slots = slots;
+}
+
+void ShownRecords::truncate(size_t slots) {
+    if (slots >= _slots) return;
+    if (_hasOwners) _owners.resize(slots);
+    _words.resize(slots);
+    _slots = slots;
 }
 
 void ShownRecords::clear() {
+    if (_hasOwners) {
+        // Letting go of a reference writes its control block: ask for the blocks ahead.
+        for (size_t s = 0; s < _slots; ++s) {
+            if (s + PrefetchAhead < _slots) prefetchBlockOf(_words[s + PrefetchAhead]);
+            _owners[s].reset();
+        }
+    }
     std::vector<std::weak_ptr<const void>>().swap(_owners);
     std::vector<Word>().swap(_words);
-    _hasOwners = _hasWords = false;
-    _rows = 0;
+    _hasOwners = false;
+    _slots = 0;
 }
 
 }  // namespace kivo::detail

@@ -4,15 +4,18 @@
 // view; a row's position may then name another record, and only comparing the entry there with the
 // row's record tells.
 //
-// A record the platform holds by pointer (an object, an array, a dictionary) is kept by a weak
-// reference to it: the record's control block, and so its identity, cannot be handed to another
-// record while the row keeps it, whatever the allocator does with the blocks the application lets
-// go, and a record the application let go reads as gone. Other values are kept as a word of their
+// A record the platform holds by pointer (an object, an array, a dictionary) is that record while both
+// its address and its lifetime (its control block) are the same: records handed out with a parent's
+// count (shared_ptr's aliasing constructor) share a control block and differ by address, and a record
+// made where one the application let go lay may have its address. The row keeps the address and a
+// weak reference to the control block, which cannot then be handed to another record whatever the
+// allocator does with the blocks the application lets go. Other values are kept as a word of their
 // value: an equal number, string or date in the row's place is the same item.
 
 #include <cstdint>
 #include <cstddef>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "Platform/foundation/value.h"
@@ -31,83 +34,134 @@ inline bool heldByPointer(const plat::Value& item) {
     return kind == plat::Value::Kind::Object || kind == plat::Value::Kind::Array || kind == plat::Value::Kind::Dictionary;
 }
 
-// A key that finds an entry of a list by its record: the address of a record held by pointer (below
-// 2^63, and while it lives no other record has it), else its value word.
+// The address of a record held by pointer (below 2^63), else its value word: a key that finds an entry
+// of a list by its record. Living records with one address (one lies at the start of another, or one
+// object is handed out with two counts) differ by their control blocks.
 Word recordKey(const plat::Value& item);
 
-// One record per row. Rows of records held by pointer keep a weak reference (and no word), the others
-// a word (and an empty reference); either list is made only once a row needs it.
+// Whether two entries are the same record: for records held by pointer, the same address and the same
+// control block (compared without touching either count); else identical values.
+bool sameRecord(const plat::Value& a, const plat::Value& b);
+
+// Asks for the control block of the record whose key is `key`, where it lies when the record was
+// made together with it (just before the record), ahead of a change of its counts: a counted change
+// lets no other memory access pass it, so without the request each waits for its block alone.
+inline constexpr size_t PrefetchAhead = 16;
+inline void prefetchBlockOf(Word key) {
+    if (key != 0 && key < (Word{1} << 63))
+        __builtin_prefetch(reinterpret_cast<const char*>(static_cast<std::uintptr_t>(key)) - 8, 1);
+}
+
+// Records in numbered slots (a slot per row, or per position of the list the rows show: the visible
+// list decides). A slot keeps its record's key (recordKey), and a weak reference to the record's
+// control block once some slot holds a record by pointer; an empty slot has the key 0 and no
+// reference, and matches no record.
 class ShownRecords {
 public:
-    // The records of `rows` rows, `itemAt(k)` giving row k's.
-    template <class ItemAt>
-    void capture(size_t rows, ItemAt itemAt) {
+    ShownRecords() = default;
+    ShownRecords(ShownRecords&& other) noexcept { *this = std::move(other); }
+    ShownRecords& operator=(ShownRecords&& other) noexcept {
         clear();
-        for (size_t k = 0; k < rows; ++k) {
-            const plat::Value& item = itemAt(k);
-            const bool pointer = heldByPointer(item);
-            makeRoom(pointer, rows);
-            if (pointer)
-                _owners[k] = ownerOf(item);
+        _words = std::move(other._words);
+        _owners = std::move(other._owners);
+        _hasOwners = std::exchange(other._hasOwners, false);
+        _slots = std::exchange(other._slots, 0);
+        return *this;
+    }
+    ~ShownRecords() { clear(); }
+
+    // `slots` slots, slot s holding `itemAt(s)` where `shown(s)`, empty elsewhere.
+    template <class Shown, class ItemAt>
+    void capture(size_t slots, Shown shown, ItemAt itemAt) {
+        clear();
+        _words.reserve(slots);
+        for (size_t s = 0; s < slots; ++s) {
+            if (s + PrefetchAhead < slots && shown(s + PrefetchAhead)) {
+                if (const plat::Value& ahead = itemAt(s + PrefetchAhead); heldByPointer(ahead)) prefetchBlockOf(recordKey(ahead));
+            }
+            if (shown(s))
+                append(itemAt(s), slots);
             else
-                _words[k] = valueWord(item);
+                appendEmpty();
         }
-        _rows = rows;
+        _slots = slots;
     }
-    // The records of `rows` rows, taken from the same rows of `previous` (the same list in the same
-    // order) where row k still holds its entry, captured afresh elsewhere: refreshing a list that did
-    // not change is a compare, with no change of the references' counts and no new memory.
-    template <class ItemAt>
-    void adoptInPlace(ShownRecords&& previous, size_t rows, ItemAt itemAt) {
+    // The same, reusing the slots of `previous` (numbered alike) where they still hold the same record:
+    // refreshing a list that did not change is a compare, with no change of the references' counts and
+    // no new memory.
+    template <class Shown, class ItemAt>
+    void refreshInPlace(ShownRecords&& previous, size_t slots, Shown shown, ItemAt itemAt) {
         *this = std::move(previous);
-        previous.clear();
-        if (_hasOwners) _owners.resize(rows);
-        if (_hasWords) _words.resize(rows);
-        _rows = rows;
-        for (size_t k = 0; k < rows; ++k)
-            if (const plat::Value& item = itemAt(k); !matches(k, item)) set(k, item);
+        truncate(slots);
+        if (_hasOwners) _owners.resize(slots);
+        _words.resize(slots);
+        _slots = slots;
+        for (size_t s = 0; s < slots; ++s) {
+            if (!shown(s))
+                empty(s);
+            else if (const plat::Value& item = itemAt(s); !matches(s, item))
+                set(s, item);
+        }
     }
-    // The records of `rows` rows, row k's taken from row `from(k)` of `previous` (NoRow: none) when
-    // that row's record is `itemAt(k)`, captured afresh elsewhere: a list shown in another order or
-    // through another filter costs moves, not changes of the references' counts.
-    static constexpr size_t NoRow = SIZE_MAX;
-    template <class From, class ItemAt>
-    void adopt(ShownRecords&& previous, size_t rows, From from, ItemAt itemAt) {
+    // `slots` slots, row k's record `itemAt(k)` in slot `slotOf(k)` for each of `rows` rows: moved from
+    // slot `from(k)` of `previous` (NoSlot: none) when that slot holds it, captured afresh elsewhere. A
+    // list shown in another order or through another filter costs moves, not changes of the counts.
+    static constexpr size_t NoSlot = SIZE_MAX;
+    template <class SlotOf, class From, class ItemAt>
+    void adopt(ShownRecords&& previous, size_t slots, size_t rows, SlotOf slotOf, From from, ItemAt itemAt) {
         clear();
-        _rows = rows;
+        _words.assign(slots, 0);
+        if (previous._hasOwners) {
+            _owners.resize(slots);
+            _hasOwners = true;
+        }
+        _slots = slots;
         for (size_t k = 0; k < rows; ++k) {
+            const size_t s = slotOf(k), r = from(k);
             const plat::Value& item = itemAt(k);
-            const size_t r = from(k);
-            const bool pointer = heldByPointer(item);
-            makeRoom(pointer, rows);
-            if (r < previous._rows && previous.matches(r, item)) {
-                if (pointer)
-                    _owners[k] = std::move(previous._owners[r]);
-                else
-                    _words[k] = previous._words[r];
-            } else if (pointer) {
-                _owners[k] = ownerOf(item);
+            if (r < previous._slots && previous.matches(r, item)) {
+                _words[s] = previous._words[r];
+                if (_hasOwners) _owners[s] = std::move(previous._owners[r]);
             } else {
-                _words[k] = valueWord(item);
+                set(s, item);
             }
         }
         previous.clear();
     }
-    // Whether row k's record is `item`: the very same record held by pointer, or an identical value.
-    bool matches(size_t k, const plat::Value& item) const {
-        if (heldByPointer(item)) return _hasOwners && sameOwner(_owners[k], item);
-        return _hasWords && _words[k] == valueWord(item);
+    // `rows` slots, slot k taken from slot `from(k)` of `previous` whatever it holds (NoSlot: empty).
+    template <class From>
+    void gather(ShownRecords&& previous, size_t rows, From from) {
+        clear();
+        _words.assign(rows, 0);
+        _hasOwners = previous._hasOwners;
+        if (_hasOwners) _owners.resize(rows);
+        _slots = rows;
+        for (size_t k = 0; k < rows; ++k) {
+            if (const size_t r = from(k); r < previous._slots) {
+                _words[k] = previous._words[r];
+                if (_hasOwners) _owners[k] = std::move(previous._owners[r]);
+            }
+        }
+        previous.clear();
     }
-    // Row k's record's key (recordKey), or 0 when the record was let go.
-    Word key(size_t k) const;
-    void set(size_t k, const plat::Value& item);
-    void insert(size_t k, const plat::Value& item);
-    void erase(size_t k);
+
+    // Whether slot s holds `item`: the very same record held by pointer, or an identical value.
+    bool matches(size_t s, const plat::Value& item) const {
+        if (s >= _slots) return false;
+        if (!heldByPointer(item)) return _words[s] == valueWord(item);
+        return _hasOwners && _words[s] == recordKey(item) && sameOwner(_owners[s], item);
+    }
+    // Slot s's record's key, or 0 when the slot is empty.
+    Word key(size_t s) const { return s < _slots ? _words[s] : 0; }
+    void set(size_t s, const plat::Value& item);
+    void insert(size_t s, const plat::Value& item);
+    void erase(size_t s);
+    // Empty slots up to `slots` slots.
+    void grow(size_t slots);
     void clear();
-    size_t size() const { return _rows; }
+    size_t size() const { return _slots; }
 
 private:
-    static std::weak_ptr<const void> ownerOf(const plat::Value& item);
     // Compares control blocks, never addresses: the weak reference keeps the record's block taken.
     template <class T>
     static bool sameOwner(const std::weak_ptr<const void>& owner, const std::shared_ptr<T>& held) {
@@ -123,21 +177,40 @@ private:
                 return sameOwner(owner, item.asDictionary());
         }
     }
-    // Makes the list a row of that kind needs, one entry for each of `rows` rows.
-    void makeRoom(bool pointer, size_t rows) {
-        if (pointer && !_hasOwners) {
-            _owners.resize(rows);
-            _hasOwners = true;
-        } else if (!pointer && !_hasWords) {
-            _words.resize(rows);
-            _hasWords = true;
+    static std::weak_ptr<const void> ownerOf(const plat::Value& item);
+    // Slot `s` of `slots` needs a weak reference: the slots before it get empty ones.
+    void startOwners(size_t s, size_t slots) {
+        if (_hasOwners) return;
+        _owners.reserve(slots);
+        _owners.resize(s);
+        _hasOwners = true;
+    }
+    // The next slot's record, of `slots` slots.
+    void append(const plat::Value& item, size_t slots) {
+        if (heldByPointer(item)) {
+            startOwners(_words.size(), slots);
+            _owners.push_back(ownerOf(item));
+            _words.push_back(recordKey(item));
+        } else {
+            appendEmpty();
+            _words.back() = valueWord(item);
         }
     }
+    void appendEmpty() {
+        if (_hasOwners) _owners.emplace_back();
+        _words.push_back(0);
+    }
+    void empty(size_t s) {
+        _words[s] = 0;
+        if (_hasOwners) _owners[s].reset();
+    }
+    // Lets go of the slots from `slots` on.
+    void truncate(size_t slots);
 
-    std::vector<std::weak_ptr<const void>> _owners;  // every row, once a row holds a record by pointer
-    std::vector<Word> _words;                         // every row, once a row holds a value
-    bool _hasOwners = false, _hasWords = false;
-    size_t _rows = 0;
+    std::vector<Word> _words;                        // every slot
+    std::vector<std::weak_ptr<const void>> _owners;  // every slot, once a slot holds a record by pointer
+    bool _hasOwners = false;
+    size_t _slots = 0;
 };
 
 }  // namespace kivo::detail

@@ -45,7 +45,7 @@ size_t VisibleList::indexOfEqual(const plat::Value& item) const {
 
 size_t VisibleList::indexOfIdentical(const plat::Value& item) const {
     for (size_t k = 0, n = size(); k < n; ++k)
-        if (at(k).isIdentical(item)) return k;
+        if (sameRecord(at(k), item)) return k;
     return plat::NotFound;
 }
 
@@ -79,6 +79,8 @@ bool VisibleList::positionsInRange() const {
 
 void VisibleList::reconcile() const {
     if (_owned || firstStale(0, size()) == plat::NotFound) return;
+    // Rows move to where their records stand now, and their records go with them.
+    recordsByRow();
     const plat::Array& base = *_base;
     const size_t n = size();
     // The entries held by rows that still hold are theirs; the others are looked up by their
@@ -136,11 +138,13 @@ size_t VisibleList::rowShowing(size_t position) const {
 void VisibleList::repoint(size_t k, size_t position) {
     if (_owned || k >= size() || position >= MaxPositions) return;
     if (positionAt(k) != position) {
+        recordsByRow();
         makeExplicit();
         _positions[k] = static_cast<Position>(position);
         _reach = std::max(_reach, position + 1);
     }
-    _records.set(k, (*_base)[position]);
+    if (_byPosition) _records.grow(position + 1);
+    _records.set(slotOf(k), (*_base)[position]);
 }
 
 // ---- whole lists ----
@@ -151,6 +155,8 @@ void VisibleList::setIdentity(size_t count) {
     PositionVector().swap(_positions);
     _reach = count;
     _records.clear();
+    _byPosition = true;
+    _captured = count == 0;
 }
 
 void VisibleList::setPositions(PositionVector positions) {
@@ -160,37 +166,82 @@ void VisibleList::setPositions(PositionVector positions) {
     _reach = 0;
     for (Position p : _positions) _reach = std::max<size_t>(_reach, size_t{p} + 1);
     _records.clear();
+    _byPosition = true;
+    _captured = _positions.empty();
 }
 
 void VisibleList::captureRecords(VisibleList* previous) {
+    _captured = true;
     if (_owned) return;
     const plat::Array& base = *_base;
-    // The entries lie wherever the order put them: fetch them ahead.
-    constexpr size_t Ahead = 16;
+    const size_t n = size(), count = std::min(base.size(), MaxPositions);
+    auto entry = [&](size_t p) -> const plat::Value& { return p < base.size() ? base[p] : Nil; };
+    const bool sameBase = previous && !previous->_owned && previous->_base == _base && previous->_captured;
+    // By position while the rows show at least half the base: a slot per entry.
+    _byPosition = _identity || 2 * n >= count;
+    if (_byPosition) {
+        const size_t slots = _identity ? n : count;
+        // The positions shown, when a filter left some out.
+        std::vector<bool> shownAt;
+        if (!_identity && n < count) {
+            shownAt.assign(count, false);
+            for (Position p : _positions) shownAt[p] = true;
+        }
+        auto shown = [&](size_t p) { return shownAt.empty() || shownAt[p]; };
+        if (sameBase && previous->_byPosition)
+            _records.refreshInPlace(std::move(previous->_records), slots, shown, entry);
+        else if (!sameBase)
+            _records.capture(slots, shown, entry);
+        else  // by row before: each row's record moves to its position's slot
+            adoptFrom(*previous, slots);
+        return;
+    }
+    if (!sameBase) {
+        // The entries lie wherever the order put them: fetch them ahead.
+        constexpr size_t Ahead = 16;
+        auto rowEntry = [&](size_t k) -> const plat::Value& {
+            if (k + Ahead < n && _positions[k + Ahead] < base.size()) __builtin_prefetch(&base[_positions[k + Ahead]]);
+            return entry(positionAt(k));
+        };
+        const auto everyRow = [](size_t) { return true; };
+        _records.capture(n, everyRow, rowEntry);
+        return;
+    }
+    adoptFrom(*previous, n);
+}
+
+void VisibleList::adoptFrom(VisibleList& previous, size_t slots) {
+    const plat::Array& base = *_base;
     const size_t n = size();
     auto entry = [&](size_t k) -> const plat::Value& {
-        if (!_identity && k + Ahead < n && _positions[k + Ahead] < base.size()) __builtin_prefetch(&base[_positions[k + Ahead]]);
         const size_t p = positionAt(k);
         return p < base.size() ? base[p] : Nil;
     };
-    const bool sameBase = previous && !previous->_owned && previous->_base == _base && previous->_records.size() == previous->size();
-    if (!sameBase) {
-        _records.capture(n, entry);
-        return;
-    }
-    if (previous->_identity && _identity) {
-        _records.adoptInPlace(std::move(previous->_records), n, entry);
+    auto slotOfRow = [&](size_t k) { return slotOf(k); };
+    if (previous._byPosition) {
+        // The record of the entry at p, if a row showed it, lies in slot p.
+        const auto samePosition = [&](size_t k) { return positionAt(k); };
+        _records.adopt(std::move(previous._records), slots, n, slotOfRow, samePosition, entry);
         return;
     }
     // The row that showed each entry before.
     std::vector<Position> shownBy(std::min(base.size(), MaxPositions), GonePosition);
-    for (size_t r = 0, m = previous->size(); r < m; ++r)
-        if (const size_t p = previous->positionAt(r); p < shownBy.size()) shownBy[p] = static_cast<Position>(r);
+    for (size_t r = 0, m = previous.size(); r < m; ++r)
+        if (const size_t p = previous.positionAt(r); p < shownBy.size()) shownBy[p] = static_cast<Position>(r);
     auto from = [&](size_t k) {
         const size_t p = positionAt(k);
-        return p < shownBy.size() && shownBy[p] != GonePosition ? size_t{shownBy[p]} : ShownRecords::NoRow;
+        return p < shownBy.size() && shownBy[p] != GonePosition ? size_t{shownBy[p]} : ShownRecords::NoSlot;
     };
-    _records.adopt(std::move(previous->_records), n, from, entry);
+    _records.adopt(std::move(previous._records), slots, n, slotOfRow, from, entry);
+}
+
+void VisibleList::recordsByRow() const {
+    if (!_byPosition) return;
+    _byPosition = false;
+    if (_identity) return;  // the slots are the rows already
+    ShownRecords byRow;
+    byRow.gather(std::move(_records), size(), [&](size_t k) { return positionAt(k); });
+    _records = std::move(byRow);
 }
 
 void VisibleList::rebind(plat::ArrayPtr base) {
@@ -227,7 +278,7 @@ void VisibleList::makeExplicit() const {
 void VisibleList::insertShared(size_t k, size_t position) {
     const size_t rows = size();
     k = std::min(k, rows);
-    _records.insert(k, (*_base)[position]);
+    _records.insert(_byPosition ? position : k, (*_base)[position]);
     _reach = std::max(_reach, position) + 1;
     if (_identity && k == position && k <= _count) {
         ++_count;
@@ -240,7 +291,9 @@ void VisibleList::insertShared(size_t k, size_t position) {
 
 void VisibleList::appendShared(size_t from, size_t n) {
     const size_t rows = size();
-    for (size_t i = 0; i < n; ++i) _records.insert(rows + i, (*_base)[from + i]);
+    // Slots past `from` would name entries the base no longer has where they were.
+    if (_byPosition && _records.size() > from) recordsByRow();
+    for (size_t i = 0; i < n; ++i) _records.insert(_byPosition ? from + i : rows + i, (*_base)[from + i]);
     _reach = std::max(_reach, from + n);
     if (_identity && from == _count) {
         _count += n;
@@ -251,7 +304,10 @@ void VisibleList::appendShared(size_t from, size_t n) {
 }
 
 void VisibleList::eraseShared(size_t k, size_t position) {
-    if (k != plat::NotFound) _records.erase(k);
+    if (_byPosition)
+        _records.erase(position);
+    else if (k != plat::NotFound)
+        _records.erase(k);
     if (position < _reach) --_reach;
     if (_identity && (k == position || (k == plat::NotFound && position >= _count))) {
         if (k != plat::NotFound) --_count;
@@ -307,7 +363,7 @@ plat::ArrayPtr VisibleList::materialize(bool strict) const {
     if (_owned) return list;
     // Each entry taken must be the row's record; a row known gone reads nil.
     for (size_t k = 0; k < n; ++k)
-        if (!(positionAt(k) < base.size() && _records.matches(k, (*list)[k])) && (strict || !gone(k))) return nullptr;
+        if (!(positionAt(k) < base.size() && _records.matches(slotOf(k), (*list)[k])) && (strict || !gone(k))) return nullptr;
     return list;
 }
 

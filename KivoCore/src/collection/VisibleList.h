@@ -63,7 +63,7 @@ public:
     bool holds(size_t k) const {
         if (_owned) return true;
         const size_t p = positionAt(k);
-        return p < _base->size() && _records.matches(k, (*_base)[p]);
+        return p < _base->size() && _records.matches(_byPosition ? p : k, (*_base)[p]);
     }
     // Whether row k's record is known to have left the base (found nowhere by the last reconcile).
     bool gone(size_t k) const { return !_owned && positionAt(k) == GonePosition; }
@@ -86,8 +86,8 @@ public:
     plat::Value shownItem(size_t k) const;
     // Whether `item` is row k's record, whether or not it is still in the base.
     bool showed(size_t k, const plat::Value& item) const {
-        if (_owned || holds(k)) return at(k).isIdentical(item);
-        return _records.matches(k, item);
+        if (_owned || holds(k)) return sameRecord(at(k), item);
+        return _records.matches(slotOf(k), item);
     }
     // The row whose record stands at `position` of the base, reconciled first when some row needs it;
     // plat::NotFound when no row shows that entry.
@@ -143,6 +143,13 @@ private:
     // Positions of rows whose record left the base: beyond every base a view can show.
     static constexpr Position GonePosition = UINT32_MAX;
     void makeExplicit() const;
+    // The slot of row k's record: the row's position while the records are kept by position, else k.
+    size_t slotOf(size_t k) const { return _byPosition ? positionAt(k) : k; }
+    // Keeps the records by row from now on.
+    void recordsByRow() const;
+    // The rows' records in `slots` slots, moved from `previous`'s (a list of the same base) where they
+    // show the same records.
+    void adoptFrom(VisibleList& previous, size_t slots);
     // Every position at or after `from` moves by `delta` (+1 or -1); rows gone keep theirs.
     void shiftPositions(Position from, int delta);
 
@@ -156,7 +163,15 @@ private:
     // Above every position but the gone ones: the base's size when the positions were made, moved
     // since with them.
     mutable size_t _reach = 0;
-    ShownRecords _records;  // none for an owned base, whose rows always hold
+    // None for an owned base, whose rows always hold. Kept by position (slot p for the row that shows
+    // position p) while the rows show most of the base in any order: a refresh over the same base then
+    // finds every record in its slot, whatever the new order or filter, and moves none. Kept by row once
+    // rows are pointed at their records elsewhere (a reconcile), or when the rows show little of the
+    // base. A read may change the way, not the records.
+    mutable ShownRecords _records;
+    mutable bool _byPosition = true;
+    // Whether the records describe the rows (set by a capture), so that a refresh may take them over.
+    bool _captured = true;
 };
 
 // Lists the view handed out and no longer describes. A list that someone still holds goes with its

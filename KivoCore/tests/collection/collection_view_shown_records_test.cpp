@@ -5,8 +5,10 @@
 //
 // The test run's allocator holds freed blocks back, so records here come from a few blocks that are
 // handed out again at once, most recently freed first: a record made after another was let go takes
-// its place in memory. The tests hold no record themselves (rows are followed by serial number), so a
-// record lives exactly as long as the source list and the view keep it.
+// its place in memory. Some records are members of one block handed out with the block's count
+// (shared_ptr's aliasing constructor): they share a control block and differ by address. The tests
+// hold no record themselves (rows are followed by serial number), beyond the second member of a pair
+// not yet handed out, so a record lives exactly as long as the source list and the view keep it.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Platform/runtime/run_loop.h"
@@ -81,6 +84,20 @@ struct ReusedBlockAllocator {
 plat::Value makeRecord(std::uint64_t serial, double price, bool ownBlock) {
     if (ownBlock) return std::shared_ptr<SerialRecord>(new SerialRecord(serial, price));
     return std::allocate_shared<SerialRecord>(ReusedBlockAllocator<SerialRecord>{}, serial, price);
+}
+
+// Two records in one block, each handed out with the block's count.
+struct SerialPair {
+    SerialPair(std::uint64_t serial, double firstPrice, double secondPrice)
+        : first(serial, firstPrice), second(serial + 1, secondPrice) {}
+    SerialRecord first, second;
+};
+static_assert(sizeof(SerialPair) + 64 <= ReusedBlocks::Size, "a pair and its control block fit one reused block");
+
+// The pair's two records, made in one reused block.
+std::pair<plat::Value, plat::Value> makePair(std::uint64_t serial, double firstPrice, double secondPrice) {
+    auto pair = std::allocate_shared<SerialPair>(ReusedBlockAllocator<SerialPair>{}, serial, firstPrice, secondPrice);
+    return {plat::ObjectPtr(pair, &pair->first), plat::ObjectPtr(pair, &pair->second)};
 }
 
 std::uint64_t serialOf(const plat::Value& item) {
@@ -198,6 +215,41 @@ TEST(KivoCollectionViewShownRecords, ARowNeverReadActsOnTheRecordItShowed) {
         }
 }
 
+// Two dictionaries handed out with their parent's count share one control block: A and B swap places
+// behind the view's back, and row 0, which showed A, still acts on A, read or not, with the view free
+// or in a batch.
+TEST(KivoCollectionViewShownRecords, RecordsSharingAControlBlockAreToldApartByTheirAddresses) {
+    struct Parent {
+        plat::Dictionary a{{"name", plat::Value("A")}}, b{{"name", plat::Value("B")}};
+    };
+    for (bool read : {false, true})
+        for (bool batch : {false, true}) {
+            SCOPED_TRACE(std::string(read ? "row 0 read" : "row 0 never read") + (batch ? ", in a batch" : ""));
+            auto parent = std::make_shared<Parent>();
+            const plat::Value a(plat::DictionaryPtr(parent, &parent->a)), b(plat::DictionaryPtr(parent, &parent->b));
+            const plat::Value c(std::make_shared<plat::Dictionary>(plat::Dictionary{{"name", plat::Value("C")}}));
+            auto source = std::make_shared<plat::Array>(plat::Array{a, b, c});
+            auto view = KivoCollectionView::create(source);
+            if (read) {
+                EXPECT_EQ(view->itemAt(0).asDictionary().get(), &parent->a);
+            }
+            if (batch) view->beginUpdate();
+            std::swap((*source)[0], (*source)[1]);
+            if (batch) {
+                EXPECT_EQ(view->itemAt(0).asDictionary().get(), &parent->a) << "row 0 showed A";
+                EXPECT_TRUE(view->contains(a));
+                view->moveCurrentTo(a);
+                EXPECT_EQ(view->currentPosition(), 0);
+            }
+            view->removeAt(0);
+            ASSERT_EQ(source->size(), 2u);
+            EXPECT_EQ((*source)[0].asDictionary().get(), &parent->b) << "A went, B and C stay";
+            EXPECT_EQ((*source)[1].asDictionary().get(), c.asDictionary().get());
+            if (batch) view->endUpdate();
+            EXPECT_EQ(view->itemAt(0).asDictionary().get(), &parent->b);
+        }
+}
+
 // ---- generated runs against a plain model ----
 // The model keeps, for every row, the serial of the record it showed at the last refresh (worked out
 // from the source by the view's rules: a filter on the price, a stable sort by price), follows each
@@ -253,8 +305,20 @@ public:
 
 private:
     size_t pick(size_t n) { return n == 0 ? 0 : _rng() % n; }
+    // A record in a block of its own, one made with its control block, or a member of a pair (the
+    // other member comes out at a later call).
     plat::Value fresh() {
-        plat::Value record = makeRecord(++_made, static_cast<double>(_rng() % 50), _rng() % 2 == 0);
+        if (!_secondOfPair.isNil() && pick(2) == 0) return std::exchange(_secondOfPair, {});
+        plat::Value record;
+        if (const size_t how = pick(3); how < 2) {
+            record = makeRecord(++_made, static_cast<double>(_rng() % 50), how == 0);
+        } else {
+            auto [first, second] = makePair(_made + 1, static_cast<double>(_rng() % 50), static_cast<double>(_rng() % 50));
+            _made += 2;
+            second.as<Product>()->rating = static_cast<double>(_rng() % 3);
+            record = std::move(first);
+            _secondOfPair = std::move(second);
+        }
         record.as<Product>()->rating = static_cast<double>(_rng() % 3);
         return record;
     }
@@ -479,6 +543,7 @@ private:
     RunShape _shape;
     bool _ascending;
     std::uint64_t _made = 0;
+    plat::Value _secondOfPair;  // the other member of the last pair made, until it is handed out
     plat::ArrayPtr _source = std::make_shared<plat::Array>();
     std::shared_ptr<KivoCollectionView> _view;
     std::vector<std::uint64_t> _rows;
