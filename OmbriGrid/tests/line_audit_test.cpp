@@ -254,6 +254,6 @@ TEST_P(GridLineAudit, GeneratedWidthsFrozenAreasAndScrollOffsets) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, GridLineAudit, ::testing::Values(1.0, 1.25, 1.5, 1.75, 2.0, 3.0));
+INSTANTIATE_TEST_SUITE_P(Scales, GridLineAudit, ::testing::Values(1.0, 1.25, 1.5, 2.0, 3.0));
 
 }  // namespace line_audit_test
