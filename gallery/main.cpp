@@ -5,11 +5,13 @@
 // rendered (demonstration data is meant to be valid).
 // --check-hashes also compares the fingerprints with gallery/hashes.txt of the source tree, as the
 // tests compare golden images (see hash_check.h).
-// --scale N renders at N pixels a point (1 to 4; the gallery's own scale, 2, by default), to look at
-// the pages as screens of another scale show them. The fingerprints are those of the gallery's scale:
+// --scale N renders at N pixels a point (any number from 1 to 4, 1.5 as well as 2; the gallery's own
+// scale, 2, by default), to look at the pages as screens of another scale show them. The fingerprints are those of the gallery's
+// scale:
 // --check-hashes takes no other.
 
 #include <algorithm>
+#include <charconv>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -131,8 +133,10 @@ std::optional<Options> readOptions(const std::vector<std::string>& args) {
             options.check = true;
         } else if (args[i] == "--scale" && !scaleGiven && i + 2 < args.size()) {
             const std::string& value = args[++i];
-            if (value.size() != 1 || value[0] < '1' || value[0] > '4') return std::nullopt;
-            options.scale = value[0] - '0';
+            double scale = 0;
+            const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), scale, std::chars_format::fixed);
+            if (error != std::errc() || end != value.data() + value.size() || !(scale >= 1 && scale <= 4)) return std::nullopt;
+            options.scale = scale;
             scaleGiven = true;
         } else {
             return std::nullopt;
@@ -149,7 +153,8 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     const auto options = readOptions(args);
     if (!options) {
-        std::cerr << "usage: kivo_gallery [--check-hashes] [--scale 1|2|3|4] <out-dir> (fingerprints are checked at scale 2 only)\n";
+        std::cerr << "usage: kivo_gallery [--check-hashes] [--scale 1…4, e.g. 1.5] <out-dir> (fingerprints are checked at scale "
+                     "2 only)\n";
         return 2;
     }
     const bool check = options->check;

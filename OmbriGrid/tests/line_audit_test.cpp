@@ -41,8 +41,9 @@ struct Scene {
     std::int32_t frozenRows = 0, frozenColumns = 0;
     plat::Point scroll{0, 0};  // how far the grid is scrolled
     double lineWidth = 1;
-    bool merged = false;  // the first column's equal texts merged
+    bool merged = false;       // the first column's equal texts merged
     std::int32_t columns = 5;  // shown; the others hidden
+    bool checkBoxes = false;   // the Boolean column shown, its cells' check boxes with it
 };
 
 std::string describe(const Scene& s, double scale) {
@@ -57,7 +58,8 @@ std::shared_ptr<OmbriGrid> makeGrid(const Scene& s) {
     // Records (five columns, wider than the view) or, to merge, labels three alike.
     auto source = std::make_shared<plat::Array>();
     for (int i = 0; i < s.rows; ++i)
-        source->push_back(s.merged ? grid_test::labelled(std::to_string(i / 3), i) : plat::Value(std::make_shared<grid_test::Record>(i)));
+        source->push_back(s.merged ? grid_test::labelled(std::to_string(i / 3), i)
+                                   : plat::Value(std::make_shared<grid_test::Record>(i)));
     grid->setItemsSource(source);
     grid->setHeadersVisibility(s.headers);
     grid->setGridLinesWidth(s.lineWidth);
@@ -76,7 +78,7 @@ std::shared_ptr<OmbriGrid> makeGrid(const Scene& s) {
         const auto column = grid->columns()->column(c);
         column->setWidth(70 + 9 * c);
         // A check box would show in its cells.
-        if (column->binding() == "active" || c >= s.columns) column->setVisible(false);
+        if ((column->binding() == "active" && !s.checkBoxes) || c >= s.columns) column->setVisible(false);
     }
     if (s.merged) {
         grid->setAllowMerging(GridAllowMergingCells);
@@ -189,6 +191,54 @@ TEST_P(GridLineAudit, GridsWithoutHeadersAndWithMergedCells) {
     audit({"merged", 6, GridHeadersVisibilityAll, 0, 0, {0, 0}, 1, true});
 }
 
+// A Boolean cell's empty check box is four lines: across the cell (inside its own lines) its sides
+// show as two runs of the box's width in the tint, nothing partly painted beside them, however far
+// the grid is scrolled. At 1.5 they were soft, the cell's image laid half a pixel off.
+TEST_P(GridLineAudit, CheckBoxSidesCoverWholePixels) {
+    const double scale = GetParam();
+    const Color tint(0.1, 0.3, 0.9);
+    constexpr double BoxLine = 2;  // the check box's own lines
+    for (const plat::Point scroll : {plat::Point{0, 0}, plat::Point{0, 23}, plat::Point{0, 17.5}}) {
+        Scene s{"check boxes"};
+        s.rows = 12;
+        s.checkBoxes = true;
+        s.scroll = scroll;
+        SCOPED_TRACE(describe(s, scale));
+        auto grid = makeGrid(s);
+        grid->setTintColor(tint);
+        const auto& cells = *grid->cells();
+        std::int32_t column = -1;
+        for (std::int32_t c = 0; c < static_cast<std::int32_t>(cells.columns()->count()); ++c)
+            if (cells.columns()->column(c)->binding() == "active") column = c;
+        ASSERT_GE(column, 0);
+        // Brought into the view: the two columns before it hidden.
+        for (std::int32_t c = std::max(0, column - 2); c < column; ++c) cells.columns()->column(c)->setVisible(false);
+        const auto img = drawn(*grid, scale);
+        ASSERT_TRUE(img);
+        const std::uint32_t ink = paintedPixel(tint, CellFill);
+        const int width = linePixels(BoxLine, scale), line = linePixels(s.lineWidth, scale);
+        const std::vector<std::uint32_t> fill{paintedPixel(CellFill, Color::white())};
+        int boxes = 0;
+        for (std::int32_t r = 1; r < s.rows; r += 2) {  // the odd rows' boxes are empty
+            const plat::Rect cell = cells.getCellRect(r, column);
+            const double top = cell.y(), left = cell.x();
+            // Whole in the view, below the column headers.
+            if (top < grid->columnHeaders()->height() || top + cell.height() > grid->bounds().height()) continue;
+            ++boxes;
+            SCOPED_TRACE(::testing::Message() << "row " << r << ", column " << column << " at " << cell.x() << ", " << cell.y()
+                                              << ", " << cell.width() << " x " << cell.height());
+            const auto px = [&](double v) { return static_cast<int>(std::floor(v * scale)); };
+            const auto across =
+                inkRuns(*img, true, px(top + cell.height() / 2), px(left) + line + 1, px(left + cell.width()) - line - 1, fill);
+            EXPECT_EQ(plat::testing::lineProfileProblem(across, {ink, ink}, width), "") << "across";
+            const auto down =
+                inkRuns(*img, false, px(left + cell.width() / 2), px(top) + line + 1, px(top + cell.height()) - line - 1, fill);
+            EXPECT_EQ(plat::testing::lineProfileProblem(down, {ink, ink}, width), "") << "down";
+        }
+        EXPECT_GE(boxes, 2);
+    }
+}
+
 // Generated: line widths from a quarter point to three points, frozen rows and columns, scroll offsets.
 TEST_P(GridLineAudit, GeneratedWidthsFrozenAreasAndScrollOffsets) {
     std::mt19937 random(88 + static_cast<unsigned>(GetParam()));
@@ -204,6 +254,6 @@ TEST_P(GridLineAudit, GeneratedWidthsFrozenAreasAndScrollOffsets) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, GridLineAudit, ::testing::Values(1.0, 2.0, 3.0));
+INSTANTIATE_TEST_SUITE_P(Scales, GridLineAudit, ::testing::Values(1.0, 1.25, 1.5, 2.0, 3.0));
 
 }  // namespace line_audit_test

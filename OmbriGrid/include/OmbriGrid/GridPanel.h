@@ -143,7 +143,15 @@ public:
 
     // For the library's internal-access class: the cell images by cell key, and the switch that draws
     // cells straight into the grid's context.
-    using CellImages = std::unordered_map<std::uint64_t, std::shared_ptr<plat::Image>>;
+    // A kept image, and where the cell's top-left corner lay in its top-left pixel when it was made
+    // (device pixels, each way under a half; none where the cell lies on whole pixels): the lines and
+    // clips snapped to the pixels fall by that, so the image shows the cell only where it lies so.
+    struct CellImage {
+        CellImage(std::shared_ptr<plat::Image> made = nullptr, plat::Point at = {}) : image(std::move(made)), offset(at) {}
+        std::shared_ptr<plat::Image> image;
+        plat::Point offset;
+    };
+    using CellImages = std::unordered_map<std::uint64_t, CellImage>;
     KIVO_GRID_NO_EXPORT CellImages& cellImages(plat::Passkey<kivo::detail::GridInternals>) { return _cache; }
     KIVO_GRID_NO_EXPORT static std::uint64_t cellImageKey(plat::Passkey<kivo::detail::GridInternals>, std::int32_t row,
                                                           std::int32_t col) {

@@ -4,7 +4,9 @@
 // Sections: one cell; events; colours; background; content.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 
 #include "GridInternals.h"
 #include "KivoCore/KivoCheckBox.h"
@@ -71,6 +73,36 @@ bool drawsAsItsImage(const plat::Context& c, double scale) {
     const auto& clips = c.state().clips;
     return std::all_of(clips.begin(), clips.end(), [](const plat::ClipEntry& clip) { return clip.wholePixels.has_value(); });
 }
+
+// A cell whose edges fall inside pixels (a column edge on a half pixel at a scale of 1.5, a grid
+// scrolled by part of a pixel): the pixels its fill and its clip cover, and where its top-left corner
+// lies in the first of them. Its image is made of just those pixels, lined up with the target's, so
+// that its lines and clip snap as they would drawn straight there and it meets its neighbours without
+// a gap or an overlap; an image drawn at a fraction of a pixel would be resampled, its lines a band
+// of paler pixels. nullopt where the cell lies on whole pixels, or the transform is no plain scale.
+struct OffPixels {
+    std::array<int, 4> box;  // left, top, right, bottom
+    plat::Point offset;
+};
+
+std::optional<OffPixels> offPixels(const plat::Context& c, const plat::Rect& r, double scale) {
+    const plat::AffineTransform& m = c.ctm();
+    if (m.b != 0 || m.c != 0 || m.a != scale || m.d != scale) return std::nullopt;
+    const double x = m.a * r.x() + m.tx, y = m.d * r.y() + m.ty;
+    const double right = m.a * r.maxX() + m.tx, bottom = m.d * r.maxY() + m.ty;
+    if (x == std::floor(x) && y == std::floor(y) && right == std::floor(right) && bottom == std::floor(bottom))
+        return std::nullopt;
+    const auto box = c.pixelFootprint(r);
+    if (!box) return std::nullopt;
+    return OffPixels{*box, {x - (*box)[0], y - (*box)[1]}};
+}
+
+// Whether a kept image shows the cell where it now lies.
+bool fits(const GridPanel::CellImage& kept, const std::optional<OffPixels>& off) {
+    if (!off) return kept.offset == plat::Point{};
+    const auto [left, top, right, bottom] = off->box;
+    return kept.offset == off->offset && kept.image->pixelWidth() == right - left && kept.image->pixelHeight() == bottom - top;
+}
 }  // namespace
 
 // ---- one cell ----
@@ -93,9 +125,16 @@ void GridPanel::drawCell(std::int32_t row, std::int32_t col, bool background, bo
     const double scale = stretch(_context->ctm());
     if (const auto it = _cache.find(key); it != _cache.end()) {
         // An image made at another scale than the target's is made again (a screen's scale changed,
-        // or the grid is drawn into a picture of its own).
-        if (it->second->scale() == scale) {
-            _context->drawImage(*it->second, getCellRectInternal(row, col));
+        // or the grid is drawn into a picture of its own), and so is one made where the cell fell
+        // otherwise on the pixels.
+        const plat::Rect at = getCellRectInternal(row, col);
+        const CellImage& kept = it->second;
+        const auto off = offPixels(*_context, at, scale);
+        if (kept.image->scale() == scale && fits(kept, off)) {
+            if (off)
+                _context->stampImage(*kept.image, off->box[0], off->box[1]);
+            else
+                _context->drawImage(*kept.image, at);
             raiseOverlay(row, col);
             return;
         }
@@ -148,19 +187,30 @@ void GridPanel::drawCell(std::int32_t row, std::int32_t col, bool background, bo
         renderCell(row, col, rect, range, background, foreground);
     } else {
         plat::Context* gridContext = _context;
+        const plat::AffineTransform placed = gridContext->ctm();
+        const auto off = offPixels(*gridContext, rect, scale);
         std::shared_ptr<plat::Image> image;
         {
-            plat::ImageContext cellImage(rect.size, scale, g->isOpaque() && background);
+            const plat::Size size =
+                off ? plat::Size{(off->box[2] - off->box[0]) / scale, (off->box[3] - off->box[1]) / scale} : rect.size;
+            plat::ImageContext cellImage(size, scale, g->isOpaque() && background);
             _context = &cellImage.context();
-            _context->translate(-rect.x(), -rect.y());
+            // Off whole pixels, the image's first pixel is the target's pixel at the box's corner.
+            if (off)
+                _context->translate((placed.tx - off->box[0]) / scale, (placed.ty - off->box[1]) / scale);
+            else
+                _context->translate(-rect.x(), -rect.y());
             renderCell(row, col, rect, range, background, foreground);
             image = cellImage.finish();
         }
         _context = gridContext;
         if (image) {
             // A merged range is redrawn every time: which of its cells anchors it changes as it scrolls.
-            if (range.isSingleCell()) _cache[key] = image;
-            _context->drawImage(*image, rect);
+            if (range.isSingleCell()) _cache[key] = CellImage(image, off ? off->offset : plat::Point{});
+            if (off)
+                _context->stampImage(*image, off->box[0], off->box[1]);
+            else
+                _context->drawImage(*image, rect);
         }
     }
     raiseOverlay(row, col);

@@ -7,6 +7,7 @@
 
 #include "Platform/graphics/image.h"
 #include "graphics/pixel_boxes.h"
+#include "graphics/stroke_snap.h"
 
 namespace plat {
 
@@ -283,6 +284,16 @@ bool Context::canCopyPixels(const Rect& rect, double scale) {
 
 std::shared_ptr<Image> Context::copyOpaquePixels(const Rect& rect, double scale) {
     return canCopyPixels(rect, scale) ? onCopyOpaquePixels(rect, scale) : nullptr;
+}
+
+std::optional<std::array<int, 4>> Context::pixelFootprint(const Rect& rect) const {
+    const AffineTransform& m = ctm();
+    if (!finiteRect(rect) || !canDraw() || m.b != 0 || m.c != 0) return std::nullopt;
+    const Point a = m.apply(rect.origin), b = m.apply({rect.maxX(), rect.maxY()});
+    const auto box = detail::snappedBox({a, Size{b.x - a.x, b.y - a.y}});
+    if (!box) return std::nullopt;
+    return std::array<int, 4>{static_cast<int>(box->x()), static_cast<int>(box->y()), static_cast<int>(box->maxX()),
+                              static_cast<int>(box->maxY())};
 }
 
 bool Context::landsOnWholePixels(const Rect& rect, double scale) {

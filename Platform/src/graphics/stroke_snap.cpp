@@ -10,8 +10,10 @@ namespace plat::detail {
 
 namespace {
 
-// How a coordinate of a point is placed: along a segment (its end), or across one (the line's centre).
-enum Role : std::uint8_t { None = 0, AcrossX = 1, AcrossY = 2 };
+// How a coordinate of a point is placed: along a segment (its end), or across one (the line's centre);
+// and whether the point belongs to a curve (an end or a control point), which moves with the lines
+// it joins and is not rounded on its own.
+enum Role : std::uint8_t { None = 0, AcrossX = 1, AcrossY = 2, OnCurve = 4 };
 
 // Beyond this many device pixels nothing is moved: no image is that large, and Cairo takes such
 // geometry as it comes.
@@ -19,8 +21,16 @@ constexpr double MaxSnappedPixels = 1 << 24;
 
 }  // namespace
 
+double atCairoPrecision(double v) {
+    // Finer than Cairo's own fixed point (a 256th of a pixel), coarser than any sum's rounding error.
+    constexpr double Steps = 65536;
+    return std::nearbyint(v * Steps) / Steps;
+}
+
+double nearestBoundary(double v) { return std::floor(atCairoPrecision(v) + 0.5); }
+
 double snapCentre(double v, double width) {
-    return static_cast<std::int64_t>(width) % 2 == 1 ? std::floor(v) + 0.5 : std::round(v);
+    return static_cast<std::int64_t>(width) % 2 == 1 ? std::floor(atCairoPrecision(v)) + 0.5 : nearestBoundary(v);
 }
 
 std::optional<double> wholeStrokeWidth(const AffineTransform& ctm, double lineWidth) {
@@ -50,9 +60,15 @@ std::optional<SnappedStroke> snapAxisStroke(const Path& userPath, const AffineTr
         pts.push_back(d);
     }
     std::vector<std::uint8_t> roles(pts.size(), None);
+    // A curve's control point moves with the end it leaves from or arrives at: its index, else its own.
+    std::vector<std::size_t> follows(pts.size());
+    for (std::size_t k = 0; k < follows.size(); ++k) follows[k] = k;
     // Marks the segment from point `from` to point `to`; false when it runs along neither axis.
+    // Along an axis to within the precision snapping takes positions at: a side built from an angle
+    // (the cosine of a right angle is not quite 0) runs along it as much as one built from a box.
     auto mark = [&](std::size_t from, std::size_t to) {
-        const Point a = pts[from], b = pts[to];
+        const Point a{atCairoPrecision(pts[from].x), atCairoPrecision(pts[from].y)};
+        const Point b{atCairoPrecision(pts[to].x), atCairoPrecision(pts[to].y)};
         if (a.x == b.x && a.y == b.y) return true;
         if (a.x == b.x) {
             roles[from] |= AcrossX;
@@ -81,8 +97,18 @@ std::optional<SnappedStroke> snapAxisStroke(const Path& userPath, const AffineTr
             case Path::Verb::Close:
                 if (i == 0 || !mark(i - 1, start)) return std::nullopt;
                 break;
-            case Path::Verb::Quad:
             case Path::Verb::Cubic:
+                // The rounded corner of a frame: its lines are snapped, and it goes with them.
+                if (i == 0) return std::nullopt;
+                roles[i - 1] |= OnCurve;
+                roles[i] |= OnCurve;
+                roles[i + 1] |= OnCurve;
+                roles[i + 2] |= OnCurve;
+                follows[i] = i - 1;
+                follows[i + 1] = i + 2;
+                i += 3;
+                break;
+            case Path::Verb::Quad:
                 return std::nullopt;
         }
     }
@@ -90,18 +116,35 @@ std::optional<SnappedStroke> snapAxisStroke(const Path& userPath, const AffineTr
 
     SnappedStroke out{Path(), *whole, scale};
     i = 0;
-    auto snapped = [&](std::size_t k) {
+    // A line's end along it lies on a pixel boundary; a curve's end stays where it is along the line
+    // it joins, and its control point keeps its place beside that end.
+    auto placed = [&](std::size_t k) {
         const Point p = pts[k];
-        return Point{roles[k] & AcrossX ? snapCentre(p.x, *whole) : std::round(p.x),
-                     roles[k] & AcrossY ? snapCentre(p.y, *whole) : std::round(p.y)};
+        const bool curve = (roles[k] & OnCurve) != 0;
+        return Point{roles[k] & AcrossX ? snapCentre(p.x, *whole)
+                     : curve            ? p.x
+                                        : nearestBoundary(p.x),
+                     roles[k] & AcrossY ? snapCentre(p.y, *whole)
+                     : curve            ? p.y
+                                        : nearestBoundary(p.y)};
+    };
+    auto snapped = [&](std::size_t k) {
+        const std::size_t end = follows[k];
+        if (end == k) return placed(k);
+        const Point moved = placed(end);
+        return Point{pts[k].x + moved.x - pts[end].x, pts[k].y + moved.y - pts[end].y};
     };
     for (Path::Verb v : verbs) {
-        if (v == Path::Verb::Move)
+        if (v == Path::Verb::Move) {
             out.devicePath.moveTo(snapped(i++));
-        else if (v == Path::Verb::Line)
+        } else if (v == Path::Verb::Line) {
             out.devicePath.lineTo(snapped(i++));
-        else
+        } else if (v == Path::Verb::Cubic) {
+            out.devicePath.cubicTo(snapped(i), snapped(i + 1), snapped(i + 2));
+            i += 3;
+        } else {
             out.devicePath.close();
+        }
     }
     return out;
 }
@@ -109,15 +152,20 @@ std::optional<SnappedStroke> snapAxisStroke(const Path& userPath, const AffineTr
 std::optional<Rect> snappedFillRect(const Path& userPath, const AffineTransform& ctm) {
     const auto r = deviceRectangle(userPath, ctm);
     if (!r) return std::nullopt;
+    return snappedBox(*r);
+}
+
+std::optional<Rect> snappedBox(const Rect& deviceRect) {
+    const Rect* r = &deviceRect;
     const double left = std::min(r->x(), r->maxX()), right = std::max(r->x(), r->maxX());
     const double top = std::min(r->y(), r->maxY()), bottom = std::max(r->y(), r->maxY());
-    if (!(std::fabs(left) < MaxSnappedPixels) || !(std::fabs(right) < MaxSnappedPixels) ||
-        !(std::fabs(top) < MaxSnappedPixels) || !(std::fabs(bottom) < MaxSnappedPixels))
+    if (!(std::fabs(left) < MaxSnappedPixels) || !(std::fabs(right) < MaxSnappedPixels) || !(std::fabs(top) < MaxSnappedPixels) ||
+        !(std::fabs(bottom) < MaxSnappedPixels))
         return std::nullopt;
     // Each edge on the nearest pixel boundary, so two boxes that meet still meet; a box that would
     // shrink to nothing keeps the pixel its middle lies on.
     auto span = [](double lo, double hi) {
-        double a = std::round(lo), b = std::round(hi);
+        double a = nearestBoundary(lo), b = nearestBoundary(hi);
         if (a == b) {
             a = std::floor((lo + hi) / 2);
             b = a + 1;
@@ -144,13 +192,11 @@ std::optional<Rect> fillMeetingSnappedFrame(const Path& userPath, const AffineTr
     const auto line = deviceRectangle(frame, ctm);
     if (!line) return std::nullopt;
     // Each side's centre goes where the stroke's own snapping puts it, its outer edge half the whole
-    // width out. A centre a rounding error off a pixel boundary (the caller's sum and this one need
-    // not agree in the last bit) is taken on the inner side: the fill may then stop a pixel inside
-    // the frame's outer edge, still under the frame, but never shows beyond it.
+    // width out (the caller's sum and this one need not agree in the last bit: snapping takes both at
+    // a precision where they do).
     const double edge = *whole / 2;
-    constexpr double Nudge = 1e-7;
-    const double l = snapCentre(line->x() + Nudge, *whole) - edge, r = snapCentre(line->maxX() - Nudge, *whole) + edge;
-    const double t = snapCentre(line->y() + Nudge, *whole) - edge, b = snapCentre(line->maxY() - Nudge, *whole) + edge;
+    const double l = snapCentre(line->x(), *whole) - edge, r = snapCentre(line->maxX(), *whole) + edge;
+    const double t = snapCentre(line->y(), *whole) - edge, b = snapCentre(line->maxY(), *whole) + edge;
     if (!(r > l) || !(b > t)) return std::nullopt;
     return Rect{l, t, r - l, b - t};
 }

@@ -26,12 +26,21 @@ struct SnappedStroke {
 // than the other; nullopt otherwise, or for a width that is not positive and finite.
 std::optional<double> wholeStrokeWidth(const AffineTransform& ctm, double lineWidth);
 
+// A device coordinate taken at a precision finer than Cairo's, so that one edge reached by two roads
+// (a cell drawn into the picture, and into an image of its own placed a whole number of pixels away)
+// snaps alike, whichever way the last bit of each sum went.
+double atCairoPrecision(double v);
+
+// The pixel boundary nearest to `v`, a half going up (so that a shift by whole pixels moves it alike).
+double nearestBoundary(double v);
+
 // The centre of a line `width` whole pixels wide nearest to `v`: on a pixel's middle for an odd
 // width, on a pixel edge for an even one.
 double snapCentre(double v, double width);
 
-// The snapped stroke of `userPath` drawn through `ctm` at `lineWidth`, when the path is made only of
-// straight segments along the device axes; nullopt otherwise.
+// The snapped stroke of `userPath` drawn through `ctm` at `lineWidth`, when the path is made of
+// straight segments along the device axes and, between them, cubic curves (a frame's rounded corners,
+// each moved with the lines it joins); nullopt otherwise.
 std::optional<SnappedStroke> snapAxisStroke(const Path& userPath, const AffineTransform& ctm, double lineWidth);
 
 // The device rectangle a fill of `userPath` takes when it is a rectangle along the device axes: its
@@ -39,6 +48,9 @@ std::optional<SnappedStroke> snapAxisStroke(const Path& userPath, const AffineTr
 // partial row or column; one no wider than a pixel keeps the pixel its middle lies on. nullopt for any
 // other shape.
 std::optional<Rect> snappedFillRect(const Path& userPath, const AffineTransform& ctm);
+
+// The same for a rectangle in device space: nullopt where it is not finite or beyond any image.
+std::optional<Rect> snappedBox(const Rect& deviceRect);
 
 // The device rectangle a fill of `userPath` takes when a stroke `frameWidth` wide, drawn on its own
 // half its width in from the path's edges, frames it (a background under its border): out to where

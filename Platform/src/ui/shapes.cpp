@@ -18,6 +18,11 @@ Path roundedRectPath(const Rect& rect, double cornerRadius) {
     const double x0 = r.minX(), y0 = r.minY(), x1 = r.maxX(), y1 = r.maxY();
 
     Path p;
+    // Square corners make a plain box: the backend lays its sides and corners on whole pixels.
+    if (!(radius > 0)) {
+        p.addRect(r);
+        return p;
+    }
     p.reserve(10, 18);
     p.moveTo({x0 + radius, y0});
     p.lineTo({x1 - radius, y0});

@@ -243,6 +243,12 @@ public:
     // is drawn there clipped to the rectangle is then what drawing it into an image of that scale and
     // drawing the image there shows, without the image.
     bool landsOnWholePixels(const Rect& rect, double scale);
+    // The device pixels a fill of `rect` (user space), or a clip to it, covers on a backend that lays
+    // boxes along the axes on whole pixels: left, top, right, bottom, each edge on the nearest pixel
+    // boundary. Something drawn to cover just those pixels (an image stamped there) meets what its
+    // neighbours fill and clip to without a gap or an overlap. nullopt while the transform rotates or
+    // skews, or cannot draw, or for a rectangle that is not finite.
+    std::optional<std::array<int, 4>> pixelFootprint(const Rect& rect) const;
     // The device pixels a point of the target holds each way (an image's scale; 1 where there are no
     // pixels). Shapes drawn elsewhere in device space to be laid on this target are drawn at it, so
     // that what depends on it (thin strokes snapped to whole pixels) comes out as it does here.
