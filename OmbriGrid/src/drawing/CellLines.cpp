@@ -23,7 +23,6 @@ enum class Lined : std::uint8_t {
     Inside,  // wholly inside the cell, along the edge
 };
 
-
 bool isFirst(const GridRowColCollection& items, std::int32_t index) { return items.posAt(index) <= 0; }
 
 bool isLast(const GridRowColCollection& items, std::int32_t index) {
@@ -112,14 +111,14 @@ plat::Rect strokeCellLines(plat::Context& c, const GridPanel& panel, const Ombri
     const double half = lineWidth / 2;
     auto inset = [&](Side side) { return lines[side] == Lined::Inside ? half : 0.0; };
     const double left = rect.x() + inset(Left), top = rect.y() + inset(Top);
-    plat::Rect along{left, top, rect.maxX() - inset(Right) - left, rect.maxY() - inset(Bottom) - top};
+    plat::Rect lineCentres{left, top, rect.maxX() - inset(Right) - left, rect.maxY() - inset(Bottom) - top};
     // A cell narrower or lower than its two lines has them along its middle.
-    if (along.width() < 0) along = {rect.midX(), along.y(), 0, along.height()};
-    if (along.height() < 0) along = {along.x(), rect.midY(), along.width(), 0};
+    if (lineCentres.width() < 0) lineCentres = {rect.midX(), lineCentres.y(), 0, lineCentres.height()};
+    if (lineCentres.height() < 0) lineCentres = {lineCentres.x(), rect.midY(), lineCentres.width(), 0};
     c.setLineWidth(lineWidth);
     c.setStrokeColor(lineColor);
-    strokeSides(c, lines, along, lineWidth, clipped);
-    return along;
+    strokeSides(c, lines, lineCentres, lineWidth, clipped);
+    return lineCentres;
 }
 
 void strokeFrozenDividers(plat::Context& c, const GridPanel& panel, const OmbriGrid& g, double lineWidth) {
