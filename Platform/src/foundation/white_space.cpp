@@ -37,13 +37,13 @@ std::size_t trailingSpaceLength(std::string_view text) {
 
 }  // namespace
 
-std::string_view detail::trimWhiteSpaceAtStart(std::string_view text) {
+std::string_view trimLeadingWhiteSpaceDecoding(std::string_view text) {
     while (const std::size_t n = leadingSpaceLength(text)) text.remove_prefix(n);
     return text;
 }
 
-std::string_view detail::trimWhiteSpaceAtEnds(std::string_view text) {
-    text = trimWhiteSpaceAtStart(text);
+std::string_view trimWhiteSpaceDecoding(std::string_view text) {
+    text = trimLeadingWhiteSpaceDecoding(text);
     while (const std::size_t n = trailingSpaceLength(text)) text.remove_suffix(n);
     return text;
 }

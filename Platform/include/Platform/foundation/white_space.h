@@ -13,24 +13,25 @@ namespace plat {
 
 PLAT_EXPORT bool isWhiteSpace(char32_t c);
 
-namespace detail {
-PLAT_EXPORT std::string_view trimWhiteSpaceAtEnds(std::string_view text);
-PLAT_EXPORT std::string_view trimWhiteSpaceAtStart(std::string_view text);
+// What trimWhiteSpace and trimLeadingWhiteSpace do, for any text; they take this road only for a text
+// that may start or end with white space.
+PLAT_EXPORT std::string_view trimWhiteSpaceDecoding(std::string_view text);
+PLAT_EXPORT std::string_view trimLeadingWhiteSpaceDecoding(std::string_view text);
+
 // A byte that is a character of its own and no white space: a text that starts (or ends) with one has
 // nothing to trim there.
-constexpr bool isPlainByte(char c) { return static_cast<unsigned char>(c) > ' ' && static_cast<unsigned char>(c) < 0x80; }
-}  // namespace detail
+constexpr bool isPlainNonSpaceByte(char c) { return static_cast<unsigned char>(c) > ' ' && static_cast<unsigned char>(c) < 0x80; }
 
 // The text without the white space at either end; a view into `text`. Ill-formed bytes are no white
 // space. Inline for the common text that has none, which a column of values reads many times over.
 inline std::string_view trimWhiteSpace(std::string_view text) {
-    if (!text.empty() && detail::isPlainByte(text.front()) && detail::isPlainByte(text.back())) return text;
-    return detail::trimWhiteSpaceAtEnds(text);
+    if (!text.empty() && isPlainNonSpaceByte(text.front()) && isPlainNonSpaceByte(text.back())) return text;
+    return trimWhiteSpaceDecoding(text);
 }
 // The text without the white space at its start.
 inline std::string_view trimLeadingWhiteSpace(std::string_view text) {
-    if (!text.empty() && detail::isPlainByte(text.front())) return text;
-    return detail::trimWhiteSpaceAtStart(text);
+    if (!text.empty() && isPlainNonSpaceByte(text.front())) return text;
+    return trimLeadingWhiteSpaceDecoding(text);
 }
 
 }  // namespace plat
