@@ -1,22 +1,26 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <cstdint>
+#include <random>
 #include "ChartCore/KivoHitAreas.h"
 #include "KivoCore/KivoDataType.h"
 #include "KivoCore/KivoSortDescription.h"
 #include "OmbriChart/KivoChartHitTestInfo.h"
 #include "OmbriChart/KivoSeries.h"
 #include "Platform/foundation/locale/locale.h"
+#include "Platform/foundation/locale/number_formatter.h"
 #include "Platform/testing/pinned_locale.h"
+#include "Platform/testing/sample_locales.h"
 #include "Platform/testing/virtual_clock.h"
 #include "axis_dates.h"
 #include "chart_test_access.h"
 #include "test_chart.h"
-#include <cstdint>
-#include <random>
-#include "Platform/foundation/locale/number_formatter.h"
 
 namespace {
 
@@ -195,7 +199,7 @@ TEST_F(SeriesTest, KeptValuesAreDroppedByWhatTheyDependOn) {
 TEST_F(SeriesTest, BindingNamesAreSplitAndTrimmed) {
     auto s = add("high,\t low ,\xC2\xA0open\xE2\x80\x83,, close\n");
     EXPECT_EQ(s->name(), "high,\t low ,\xC2\xA0open\xE2\x80\x83,, close\n");
-    const std::vector<std::optional<std::string>> expected{"high", "low", "open", "", "close\n", std::nullopt};
+    const std::vector<std::optional<std::string>> expected{"high", "low", "open", "", "close", std::nullopt};
     for (std::size_t k = 0; k < expected.size(); ++k) EXPECT_EQ(s->getBinding(static_cast<std::int64_t>(k)), expected[k]) << k;
     EXPECT_EQ(s->getBinding(-1), std::nullopt);
 
@@ -332,17 +336,23 @@ TEST_F(SeriesTest, AHitTestFindsTheNearestAreaOfThatSeriesOnly) {
 // them, or a gap.
 namespace chart_text_values {
 
-// The Y values a series over the chart's items reads from these texts, as numbers or "NULL".
-std::vector<std::string> readAsY(const std::vector<std::string>& texts) {
+// The Y values a series over the chart's items reads from these texts, each as `each` shows it.
+template <class T, class Each>
+std::vector<T> readY(const std::vector<std::string>& texts, Each each) {
     auto list = std::make_shared<plat::Array>();
     for (const auto& t : texts) list->push_back(plat::Value(plat::Dictionary{{"y", plat::Value(t)}}));
     auto chart = TestChart::create();
     auto series = KivoSeries::create(chart, std::string("y"), std::nullopt);
     chart->series()->addObject(plat::Value(series));
     chart->setItemsSource(list);
-    std::vector<std::string> out;
-    for (const auto& v : *series->getValues(0)) out.push_back(v.isString() ? v.asString() : std::to_string(v.asDouble()));
+    std::vector<T> out;
+    for (const auto& v : *series->getValues(0)) out.push_back(each(v));
     return out;
+}
+
+// As numbers or "NULL".
+std::vector<std::string> readAsY(const std::vector<std::string>& texts) {
+    return readY<std::string>(texts, [](const auto& v) { return v.isString() ? v.asString() : std::to_string(v.asDouble()); });
 }
 
 std::string expected(std::optional<double> v) { return v ? std::to_string(*v) : "NULL"; }
@@ -354,12 +364,19 @@ TEST(ChartTextValues, AGroupingMarkBetweenAnyTwoDigitsIsAGap) {
         std::optional<double> value;
     };
     const Case cases[] = {
-        {"en_US", "1,5", std::nullopt},   {"en_US", "2,50", std::nullopt},   {"en_US", "1,2,3", std::nullopt},
-        {"de_DE", "1.5", std::nullopt},   {"en_US", "1,234.5", 1234.5},      {"de_DE", "1.234,5", 1234.5},
-        {"en_US", " -7 ", -7},            {"ar_EG", "1.5", 1.5},             {"ar_EG", "1.234", 1.234},
-        {"fa_IR", "1234.5", 1234.5},      {"ar_EG", "\u0661\u066B\u0665", 1.5},
-        // No exponent in a decimal text, as in the grid.
-        {"en_US", "1e3", std::nullopt},
+        {"en_US", "1,5", std::nullopt},
+        {"en_US", "2,50", std::nullopt},
+        {"en_US", "1,2,3", std::nullopt},
+        {"de_DE", "1.5", std::nullopt},
+        {"en_US", "1,234.5", 1234.5},
+        {"de_DE", "1.234,5", 1234.5},
+        {"en_US", " -7 ", -7},
+        {"ar_EG", "1.5", 1.5},
+        {"ar_EG", "1.234", 1.234},
+        {"fa_IR", "1234.5", 1234.5},
+        {"ar_EG", "\u0661\u066B\u0665", 1.5},
+        // An exponent as programs write one, as in the grid.
+        {"en_US", "1e3", 1000},
     };
     plat::testing::VirtualClock clock;
     for (const Case& c : cases) {
@@ -409,6 +426,47 @@ TEST(ChartTextValues, EachTextIsTheNumberTheLocalesDecimalReadingMakesOfIt) {
         EXPECT_EQ(readAsY(texts), want) << id;
     }
     EXPECT_GT(gaps, 200);
+}
+
+// The Y values as the chart holds them: numbers exactly, gaps as nothing.
+std::vector<std::optional<double>> valuesOf(const std::vector<std::string>& texts) {
+    return readY<std::optional<double>>(
+        texts, [](const auto& v) { return v.isNumber() ? std::optional<double>(v.asDouble()) : std::optional<double>(); });
+}
+
+TEST(ChartTextValues, ExponentsReadAsStrtodAndALoneZeroBeforeAGroupingMarkIsAGap) {
+    // The reproductions, then generated texts in 30 locales with their decimal mark beside Latin digits.
+    plat::testing::VirtualClock clock;
+    {
+        plat::testing::PinnedLocale pinned("en_US", "UTC");
+        EXPECT_EQ(valuesOf({"1.5e3", "1e-05", "0,123", "-0,250", "00,123", "0,123.5", "1,5"}),
+                  (std::vector<std::optional<double>>{1500, 1e-05, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                                      std::nullopt}));
+    }
+    for (const auto& [id, text] : {std::pair{"de_DE", "0.123"}, std::pair{"it_IT", "0.750"}}) {
+        plat::testing::PinnedLocale pinned(id, "UTC");
+        EXPECT_EQ(valuesOf({text}), std::vector<std::optional<double>>{std::nullopt}) << id;
+    }
+    std::mt19937 random(2206);
+    for (const char* id : plat::testing::SampleLocales) {
+        plat::testing::PinnedLocale pinned(id, "UTC");
+        const plat::Locale latin = plat::Locale::withIdentifier(std::string(id) + "@numbers=latn");
+        std::vector<std::string> texts;
+        std::vector<std::optional<double>> wants;
+        for (int n = 0; n < 20; ++n) {
+            const std::string digits = std::to_string(random() % 100000);
+            const int power = static_cast<int>(random() % 640) - 320;
+            const std::string e = (n % 2 ? "E" : "e") + std::to_string(power);
+            texts.push_back(digits.substr(0, 1) + latin.decimalSeparator() + digits.substr(1) + "1" + e);
+            const double read = std::strtod((digits.substr(0, 1) + "." + digits.substr(1) + "1" + e).c_str(), nullptr);
+            wants.push_back(std::isfinite(read) ? std::optional(read) : std::nullopt);
+            if (!latin.groupingSeparator().empty()) {
+                texts.push_back("0" + latin.groupingSeparator() + std::to_string(100 + random() % 900));
+                wants.push_back(std::nullopt);
+            }
+        }
+        EXPECT_EQ(valuesOf(texts), wants) << id;
+    }
 }
 
 }  // namespace chart_text_values

@@ -292,7 +292,7 @@ TEST_F(ClipScene, PastedTextConvertsByTheTargetColumnsTypeAndLocale) {
         {"decimals", Amount, "12.50", "en_US", plat::Value(12.5), false},
         {"grouping", Amount, " 1,234.5 ", "en_US", plat::Value(1234.5), false},
         {"German grouping", Amount, "1.234,5", "de_DE", plat::Value(1234.5), false},
-        {"exponent", Amount, "1e3", "en_US", {}, true},
+        {"exponent", Amount, "1e3", "en_US", plat::Value(1000.0), false},
         {"trailing letters", Amount, "12abc", "en_US", {}, true},
         {"empty into a number", Amount, "", "en_US", {}, false},
         {"True", Active, "True", "en_US", plat::Value(true), false},

@@ -30,6 +30,8 @@ enum KivoAggregate : std::int64_t {
 // objects are skipped by them, never taken as 0. No such values, unknown codes, and the variances of
 // fewer than two values give 0. Variances are computed stably, so large offsets never produce
 // negative variances.
+// Sum and Average are exact arithmetic on the values rounded once to the nearest double, whatever
+// their number and order (DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX and 1e-300 sum to 1e-300).
 // At the edges, every aggregate but Count answers what exact arithmetic on the values answers, then
 // rounded to a double, whatever the order of the items:
 // - A NaN among the numbers makes each of them NaN (a total that left it out would look sound).

@@ -8,6 +8,8 @@
 #include <string_view>
 
 #include "KivoCore/KivoPropertyReader.h"
+#include "Platform/foundation/white_space.h"
+#include "collection/ExactSum.h"
 
 namespace {
 
@@ -16,9 +18,8 @@ namespace {
 // does not start so ("n/a", "pear", "", "nan", "inf") has none, and neither has one whose number lies
 // beyond a double's range.
 std::optional<double> leadingNumber(std::string_view s) {
-    size_t i = 0;
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r')) ++i;
-    size_t start = i;
+    s = plat::trimLeadingWhiteSpace(s);
+    size_t i = 0, start = 0;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
     auto digit = [&](size_t at) { return at < s.size() && s[at] >= '0' && s[at] <= '9'; };
     if (!digit(i) && !(i < s.size() && s[i] == '.' && digit(i + 1))) return std::nullopt;
@@ -32,34 +33,6 @@ std::optional<double> leadingNumber(std::string_view s) {
 // Whether `a` ranks above `b` for the maximum: the greater number, and 0 above -0, so the sign of a
 // zero maximum or minimum does not depend on which zero came first.
 bool ranksAbove(double a, double b) { return a > b || (a == 0 && b == 0 && !std::signbit(a) && std::signbit(b)); }
-
-// A compensated sum (Neumaier's) of finite values that cannot overflow on the way: once a running
-// total would pass the double range, it and every later value are taken at 2^-64 of their size,
-// where 2^63 values of any size still fit. So a total beyond the range is infinite only when the
-// result is, and a mean of huge values stays finite.
-class WideSum {
-public:
-    void add(double v) {
-        if (_shift) v = std::ldexp(v, -_shift);
-        double t = _sum + v;
-        if (!std::isfinite(t)) {
-            _shift = ScaledShift;
-            _sum = std::ldexp(_sum, -ScaledShift);
-            _compensation = std::ldexp(_compensation, -ScaledShift);
-            v = std::ldexp(v, -ScaledShift);
-            t = _sum + v;
-        }
-        _compensation += std::fabs(_sum) >= std::fabs(v) ? (_sum - t) + v : (v - t) + _sum;
-        _sum = t;
-    }
-    double total() const { return std::ldexp(_sum + _compensation, _shift); }
-    double mean(std::int64_t n) const { return std::ldexp((_sum + _compensation) / static_cast<double>(n), _shift); }
-
-private:
-    static constexpr int ScaledShift = 64;
-    int _shift = 0;
-    double _sum = 0, _compensation = 0;
-};
 
 // Welford's mean and squared deviations, which stay exact where "sum of squares / n - mean squared"
 // cancels to nonsense (large values close together), over the values taken at 2^-e of their size,
@@ -117,10 +90,14 @@ struct Accumulator {
     std::int64_t count = 0;  // values read
     std::int64_t n = 0;      // numeric values
     bool sawNaN = false, sawPlusInfinity = false, sawMinusInfinity = false;
-    WideSum sum;        // of the finite values
-    WideSpread spread;  // of the finite values
-    bool ranked = false;  // maximum and minimum hold a value
+    kivo::detail::ExactSum sum;  // of the finite values
+    WideSpread spread;           // of the finite values
+    bool ranked = false;         // maximum and minimum hold a value
     double maximum = 0, minimum = 0;
+
+    // What the code asked for needs: the sum for Sum and Average, the spread for the variances and
+    // deviations; the rest take counts and ranks alone.
+    bool sums = true, spreads = true;
 
     void addNumber(double v) {
         ++n;
@@ -139,8 +116,8 @@ struct Accumulator {
             (v > 0 ? sawPlusInfinity : sawMinusInfinity) = true;
             return;
         }
-        sum.add(v);
-        spread.add(v);
+        if (sums) sum.add(v);
+        if (spreads) spread.add(v);
     }
 
     void add(const plat::Value& value) {
@@ -179,6 +156,8 @@ struct Accumulator {
 double KivoGetAggregate(std::int64_t aggregate, const plat::Array& items, const std::optional<std::string>& binding) {
     if (aggregate < KivoAggregateSum || aggregate > KivoAggregatePopulationVariance || !binding) return 0;
     Accumulator acc;
+    acc.sums = aggregate == KivoAggregateSum || aggregate == KivoAggregateAverage;
+    acc.spreads = aggregate >= KivoAggregateSampleStandardDeviation;
     // Numbers and texts come without a value built; anything else as the value.
     const KivoPropertyReader reader(*binding);
     for (const auto& item : items) {

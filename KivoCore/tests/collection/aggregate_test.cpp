@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -311,3 +314,194 @@ TEST(KivoAggregateEdges, GeneratedListsInEveryOrderAgreeWithThePlainModel) {
 }
 
 }  // namespace aggregate_edges
+
+// ---- Sum and Average against exact arithmetic ----
+// The header promises the exactly rounded result whatever the order of the items. The model keeps every
+// value as a whole number of 2^-1074 in a fixed-width two's-complement integer, sums exactly, and checks
+// that the answer is a nearest double to the exact result (ties to even), with no rounding of its own.
+namespace aggregate_exact {
+
+constexpr double Max = std::numeric_limits<double>::max();
+
+// A signed integer of 2560 bits, two's complement, 32 bits a digit, the lowest first.
+struct Exact {
+    std::array<std::uint32_t, 80> d{};
+
+    // v * 2^1074, exactly; an infinity stands for 2^1024 * 2^1074, the first value past the doubles.
+    static Exact of(double v) {
+        Exact out;
+        const double m = std::fabs(v);
+        if (std::isinf(m)) {
+            out.d[2098 / 32] = 1u << (2098 % 32);
+        } else {
+            const auto bits = std::bit_cast<std::uint64_t>(m);
+            const int biased = static_cast<int>(bits >> 52);
+            std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
+            if (biased != 0) mantissa |= std::uint64_t{1} << 52;
+            const int shift = std::max(biased, 1) - 1;
+            for (int b = 0; b < 53; ++b)
+                if (mantissa >> b & 1) out.d[static_cast<std::size_t>((shift + b) / 32)] |= 1u << ((shift + b) % 32);
+        }
+        return std::signbit(v) ? out.negated() : out;
+    }
+    Exact negated() const {
+        Exact out;
+        std::uint64_t carry = 1;
+        for (std::size_t i = 0; i < d.size(); ++i) {
+            carry += static_cast<std::uint32_t>(~d[i]);
+            out.d[i] = static_cast<std::uint32_t>(carry);
+            carry >>= 32;
+        }
+        return out;
+    }
+    friend Exact operator+(const Exact& a, const Exact& b) {
+        Exact out;
+        std::uint64_t carry = 0;
+        for (std::size_t i = 0; i < a.d.size(); ++i) {
+            carry += static_cast<std::uint64_t>(a.d[i]) + b.d[i];
+            out.d[i] = static_cast<std::uint32_t>(carry);
+            carry >>= 32;
+        }
+        return out;
+    }
+    friend Exact operator-(const Exact& a, const Exact& b) { return a + b.negated(); }
+    Exact times(std::uint32_t n) const {
+        const Exact m = negative() ? negated() : *this;
+        Exact out;
+        std::uint64_t carry = 0;
+        for (std::size_t i = 0; i < d.size(); ++i) {
+            carry += static_cast<std::uint64_t>(m.d[i]) * n;
+            out.d[i] = static_cast<std::uint32_t>(carry);
+            carry >>= 32;
+        }
+        return negative() ? out.negated() : out;
+    }
+    bool negative() const { return d.back() >> 31; }
+    bool zero() const {
+        return std::all_of(d.begin(), d.end(), [](std::uint32_t x) { return x == 0; });
+    }
+    Exact magnitude() const { return negative() ? negated() : *this; }
+    friend bool operator<(const Exact& a, const Exact& b) { return (a - b).negative(); }
+    friend bool operator==(const Exact& a, const Exact& b) = default;
+};
+
+// Whether `r` is the double nearest to total / n (ties to even; past the largest double, infinity).
+::testing::AssertionResult isNearest(double r, const Exact& total, std::uint32_t n) {
+    if (std::isnan(r)) return ::testing::AssertionFailure() << "NaN";
+    // Everything times n: the exact quotient compares with r as total compares with r * n.
+    const Exact at = Exact::of(r).times(n);
+    const Exact off = total - at;
+    if (off.zero()) return ::testing::AssertionSuccess();
+    if (std::isinf(r)) {
+        // Infinity is nearest from 2^1024 - 2^970 (half an ulp past the largest double, a tie that rounds
+        // to the even infinity) outward.
+        const Exact threshold =
+            (Exact::of(std::ldexp(1.0, 1023)) + Exact::of(std::ldexp(1.0, 1023)) - Exact::of(std::ldexp(1.0, 970))).times(n);
+        if (!(total.magnitude() < threshold) && total.negative() == std::signbit(r)) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << r << " for a finite result";
+    }
+    const double toward =
+        std::nextafter(r, off.negative() ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity());
+    const Exact near = off.magnitude(), far = (total - Exact::of(toward).times(n)).magnitude();
+    if (near < far) return ::testing::AssertionSuccess();
+    if (near == far && (std::bit_cast<std::uint64_t>(r) & 1) == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << r << " is not the nearest double (" << toward << " is nearer or even)";
+}
+
+plat::Array itemsOf(const std::vector<double>& values) {
+    plat::Array items;
+    for (const double v : values) items.push_back(plat::Dictionary{{"v", plat::Value(v)}});
+    return items;
+}
+
+void expectExact(const std::vector<double>& values) {
+    Exact total;
+    for (const double v : values) total = total + Exact::of(v);
+    const plat::Array items = itemsOf(values);
+    const double sum = KivoGetAggregate(KivoAggregateSum, items, "v");
+    const double average = KivoGetAggregate(KivoAggregateAverage, items, "v");
+    std::string list;
+    for (const double v : values) list += " " + std::to_string(v);
+    EXPECT_TRUE(isNearest(sum, total, 1)) << "Sum of" << list << " gave " << sum;
+    EXPECT_TRUE(isNearest(average, total, static_cast<std::uint32_t>(values.size())))
+        << "Average of" << list << " gave " << average;
+}
+
+void expectEveryOrder(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    do {
+        expectExact(values);
+        if (::testing::Test::HasFailure()) return;
+    } while (std::next_permutation(values.begin(), values.end()));
+}
+
+// Values that cancel and tie: the extremes, their halves, subnormals, and numbers a few ulps apart at
+// every scale.
+double drawn(std::mt19937_64& random) {
+    switch (random() % 8) {
+        case 0:
+            return (random() % 2 ? 1 : -1) * Max;
+        case 1:
+            return (random() % 2 ? 1 : -1) * std::ldexp(1.0, static_cast<int>(random() % 2098) - 1074);
+        case 2:
+            return (random() % 2 ? 1 : -1) * std::numeric_limits<double>::denorm_min() * static_cast<double>(random() % 5 + 1);
+        case 3:
+            return std::ldexp(static_cast<double>(static_cast<std::int64_t>(random() % 7) - 3),
+                              static_cast<int>(random() % 120) - 60);
+        default: {
+            const double v = std::ldexp(static_cast<double>(random() >> 11), static_cast<int>(random() % 2098) - 1127);
+            return random() % 2 ? -v : v;
+        }
+    }
+}
+
+TEST(KivoAggregateExact, ExtremesThatCancelKeepTheSmallValueInEveryOrder) {
+    // Sum of DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX, 1e-300 in all 120 orders: 1e-300 exactly.
+    std::vector<double> values{Max, Max, -Max, -Max, 1e-300};
+    std::sort(values.begin(), values.end());
+    int orders = 0;
+    do {
+        ++orders;
+        EXPECT_EQ(KivoGetAggregate(KivoAggregateSum, itemsOf(values), "v"), 1e-300)
+            << values[0] << " " << values[1] << " " << values[2] << " " << values[3] << " " << values[4];
+        EXPECT_EQ(KivoGetAggregate(KivoAggregateAverage, itemsOf(values), "v"), 1e-300 / 5);
+    } while (std::next_permutation(values.begin(), values.end()));
+    EXPECT_EQ(orders, 120 / 4);  // the two equal pairs make 30 distinct orders
+}
+
+TEST(KivoAggregateExact, GeneratedListsInEveryOrderSumAndAverageExactlyRounded) {
+    std::mt19937_64 random(93);
+    for (int round = 0; round < 40; ++round) {
+        std::vector<double> values;
+        if (round % 3 == 0) {
+            // Two values near the largest and their negations, whose partial sums pass the range in some
+            // orders, around a value of any size: the sum is that value.
+            const double a = Max * (0.5 + static_cast<double>(random() % 1000) / 2000),
+                         b = Max * (0.5 + static_cast<double>(random() % 1000) / 2000);
+            const double sign = random() % 2 ? 1 : -1;
+            values = {sign * a, sign * b, -sign * a, -sign * b, drawn(random)};
+        } else {
+            const std::size_t length = 2 + static_cast<std::size_t>(round) % 5;
+            for (std::size_t k = 0; k < length; ++k) values.push_back(drawn(random));
+            // A value and its negation, so that large parts cancel.
+            if (round % 2) values.push_back(-values[0]);
+        }
+        expectEveryOrder(values);
+        if (HasFailure()) return;
+    }
+}
+
+TEST(KivoAggregateExact, LongListsSumExactlyRounded) {
+    // Past the accumulator's pause for carries, in several orders.
+    std::mt19937_64 random(1024);
+    for (const std::size_t length : {1023u, 1024u, 1025u, 5000u}) {
+        std::vector<double> values;
+        for (std::size_t k = 0; k < length; ++k) values.push_back(drawn(random));
+        for (int k = 0; k < 3; ++k) {
+            std::shuffle(values.begin(), values.end(), random);
+            expectExact(values);
+        }
+    }
+}
+
+}  // namespace aggregate_exact

@@ -1,8 +1,8 @@
 #pragma once
 // Reading a number that an item holds as text, the way the grid reads a typed or pasted number: the
 // platform's decimal reading in the locale given ("1,234.5" in en_US, "1.234,5" in de_DE), grouping
-// marks only where the locale writes them, no exponent. One reading for both, so a text is the same
-// number, or none, in a chart and in a grid.
+// marks only where the locale writes them, an exponent as programs write one ("1.5e3"). One reading
+// for both, so a text is the same number, or none, in a chart and in a grid.
 
 #include <optional>
 #include <string_view>

@@ -3,43 +3,14 @@
 
 #include "OmbriChart/KivoSeries.h"
 
-#include <array>
 #include <string_view>
 
 #include "ChartCore/KivoChartTooltip.h"
 #include "OmbriChart/KivoAxis.h"
 #include "OmbriChart/KivoChartHitTestInfo.h"
 #include "OmbriChart/OmbriChart.h"
+#include "Platform/foundation/white_space.h"
 #include "series/SeriesColumns.h"
-
-namespace {
-
-// The space separators a binding name is trimmed of (besides the ASCII space and the tab), in UTF-8:
-// no-break space, ogham space mark, the en quad to hair space run, narrow no-break space, medium
-// mathematical space, ideographic space.
-constexpr std::array<std::string_view, 16> UnicodeSpaces{
-    "\xC2\xA0",     "\xE1\x9A\x80", "\xE2\x80\x80", "\xE2\x80\x81", "\xE2\x80\x82", "\xE2\x80\x83",
-    "\xE2\x80\x84", "\xE2\x80\x85", "\xE2\x80\x86", "\xE2\x80\x87", "\xE2\x80\x88", "\xE2\x80\x89",
-    "\xE2\x80\x8A", "\xE2\x80\xAF", "\xE2\x81\x9F", "\xE3\x80\x80",
-};
-
-// The length of the space at the start (or, with `atEnd`, at the end) of `text`; 0 for none.
-std::size_t spaceLength(std::string_view text, bool atEnd) {
-    if (text.empty()) return 0;
-    const char edge = atEnd ? text.back() : text.front();
-    if (edge == ' ' || edge == '\t') return 1;
-    for (const auto space : UnicodeSpaces)
-        if (atEnd ? text.ends_with(space) : text.starts_with(space)) return space.size();
-    return 0;
-}
-
-std::string trimmed(std::string_view text) {
-    while (std::size_t n = spaceLength(text, false)) text.remove_prefix(n);
-    while (std::size_t n = spaceLength(text, true)) text.remove_suffix(n);
-    return std::string(text);
-}
-
-}  // namespace
 
 // ---- Construction ----
 
@@ -104,7 +75,7 @@ std::optional<std::string> KivoSeries::getBinding(std::int64_t index) const {
     std::string_view rest = *names;
     for (std::int64_t k = 0;; ++k) {
         const std::size_t comma = rest.find(',');
-        if (k == index) return trimmed(rest.substr(0, comma));
+        if (k == index) return std::string(plat::trimWhiteSpace(rest.substr(0, comma)));
         if (comma == std::string_view::npos) return std::nullopt;
         rest.remove_prefix(comma + 1);
     }

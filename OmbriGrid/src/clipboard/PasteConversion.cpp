@@ -5,6 +5,7 @@
 
 #include "OmbriGrid/GridColumn.h"
 #include "Platform/foundation/locale/date_detector.h"
+#include "Platform/foundation/white_space.h"
 #include "reading/TypedText.h"
 
 namespace kivo::detail {
@@ -71,7 +72,8 @@ PastedValue PasteConverter::convert(const plat::Value& value, const GridColumn& 
     if (value.isNil()) return {Outcome::Empty, std::nullopt};
     if (type == TypeDate ? value.isDate() : value.isNumber()) return {Outcome::Store, std::nullopt};
     const std::string described = value.isString() ? std::string() : value.description();
-    const std::string_view text = withoutBlanks(value.isString() ? std::string_view(value.asString()) : std::string_view(described));
+    const std::string_view text =
+        plat::trimWhiteSpace(value.isString() ? std::string_view(value.asString()) : std::string_view(described));
     if (text.empty()) return {Outcome::Empty, std::nullopt};
     if (type == TypeDate) {
         if (auto date = readDate(text, target)) return {Outcome::Store, plat::Value(*date)};

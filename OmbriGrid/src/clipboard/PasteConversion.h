@@ -1,9 +1,9 @@
 #pragma once
 // What a pasted value becomes in a column of a given data type: numbers and Booleans read whole in the
-// current locale's decimal style (grouping allowed), exactly and only as whole numbers the property
-// holds where the bound property has an integer type, Booleans also as True or False in any case, dates
-// in the form the column shows them and else as the first date a detector finds in the text. Values of
-// the grid's own copy that already are numbers or dates go in as they are.
+// current locale's decimal style (grouping allowed, an exponent as programs write one), exactly and only as whole numbers the
+// property holds where the bound property has an integer type, Booleans also as True or False in any case, dates in the form the
+// column shows them and else as the first date a detector finds in the text. Values of the grid's own copy that already are
+// numbers or dates go in as they are.
 
 #include <memory>
 #include <optional>

@@ -8,6 +8,7 @@
 #include "Platform/foundation/locale/date_formatter.h"
 #include "Platform/foundation/locale/number_formatter.h"
 #include "Platform/foundation/reflect.h"
+#include "Platform/foundation/white_space.h"
 
 namespace kivo::detail {
 
@@ -22,15 +23,8 @@ std::optional<plat::Date> finite(std::optional<plat::Date> date) {
 
 }  // namespace
 
-std::string_view withoutBlanks(std::string_view text) {
-    constexpr std::string_view blanks = " \t\r\n\f\v";
-    const auto first = text.find_first_not_of(blanks);
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
-
 bool longerThan(std::string_view text, std::size_t most) {
-    text = withoutBlanks(text);
+    text = plat::trimWhiteSpace(text);
     if (text.size() <= most) return false;
     std::size_t characters = 0;
     for (const char byte : text)
@@ -51,17 +45,26 @@ std::optional<WholeNumbers> wholeNumbersOf(const plat::Property* property) {
     if (!property || property->attributes().size() < 2 || property->attributes()[0] != 'T') return std::nullopt;
     constexpr auto most = std::numeric_limits<std::int64_t>::max();
     switch (property->attributes()[1]) {
-        case 'c': return WholeNumbers{INT8_MIN, INT8_MAX};
-        case 's': return WholeNumbers{INT16_MIN, INT16_MAX};
+        case 'c':
+            return WholeNumbers{INT8_MIN, INT8_MAX};
+        case 's':
+            return WholeNumbers{INT16_MIN, INT16_MAX};
         case 'i':
-        case 'l': return WholeNumbers{INT32_MIN, INT32_MAX};
-        case 'q': return WholeNumbers{std::numeric_limits<std::int64_t>::min(), most};
-        case 'C': return WholeNumbers{0, UINT8_MAX};
-        case 'S': return WholeNumbers{0, UINT16_MAX};
+        case 'l':
+            return WholeNumbers{INT32_MIN, INT32_MAX};
+        case 'q':
+            return WholeNumbers{std::numeric_limits<std::int64_t>::min(), most};
+        case 'C':
+            return WholeNumbers{0, UINT8_MAX};
+        case 'S':
+            return WholeNumbers{0, UINT16_MAX};
         case 'I':
-        case 'L': return WholeNumbers{0, UINT32_MAX};
-        case 'Q': return WholeNumbers{0, most};
-        default: return std::nullopt;
+        case 'L':
+            return WholeNumbers{0, UINT32_MAX};
+        case 'Q':
+            return WholeNumbers{0, most};
+        default:
+            return std::nullopt;
     }
 }
 

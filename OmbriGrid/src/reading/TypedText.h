@@ -31,9 +31,7 @@ inline constexpr std::size_t MaxNumberTextCharacters = 512;
 // the time zone's full name: about 100 characters in the longest locales. 256 leaves a wide margin.
 inline constexpr std::size_t MaxDateTextCharacters = 256;
 
-// The text without the ASCII blanks (spaces, tabs, line breaks) around it.
-std::string_view withoutBlanks(std::string_view text);
-// Whether the text, without the blanks around it, holds more than `most` characters (code points),
+// Whether the text, without the white space around it (plat::trimWhiteSpace), holds more than `most` characters (code points),
 // counting no further than one past the bound.
 bool longerThan(std::string_view text, std::size_t most);
 

@@ -13,6 +13,7 @@
 
 #include "Platform/foundation/number_text.h"
 #include "Platform/foundation/text_excerpt.h"
+#include "plist_vocabulary.h"
 #include "xml_shape.h"
 
 namespace plat::detail {
@@ -86,11 +87,11 @@ public:
     }
 
     bool convert(const xmlNode* node, int depth, Value& out) {
-        if (isElement(node, "dict") || isElement(node, "array")) {
+        if (isElement(node, plist::Dict) || isElement(node, plist::Array)) {
             if (depth >= _maxDepth) return fail(node, "nested deeper than " + std::to_string(_maxDepth) + " levels");
             std::vector<const xmlNode*> kids;
             if (!elements(node, kids)) return false;
-            if (isElement(node, "array")) {
+            if (isElement(node, plist::Array)) {
                 Array array;
                 array.reserve(kids.size());
                 for (const xmlNode* kid : kids) {
@@ -106,7 +107,7 @@ public:
                 return fail(node, "more objects (dicts) than the limit of " + std::to_string(_maxObjects));
             Dictionary dict;
             for (std::size_t i = 0; i < kids.size(); i += 2) {
-                if (!isElement(kids[i], "key")) return fail(kids[i], "expected <key>");
+                if (!isElement(kids[i], plist::Key)) return fail(kids[i], "expected <key>");
                 std::string key;
                 if (!text(kids[i], key)) return false;
                 Value v;
@@ -116,18 +117,18 @@ public:
             out = Value(std::move(dict));
             return true;
         }
-        if (isElement(node, "true") || isElement(node, "false")) {
+        if (isElement(node, plist::True) || isElement(node, plist::False)) {
             if (node->children) return fail(node, "must be empty");
-            out = Value(isElement(node, "true"));
+            out = Value(isElement(node, plist::True));
             return true;
         }
         std::string s;
-        if (isElement(node, "string")) {
+        if (isElement(node, plist::String)) {
             if (!text(node, s)) return false;
             out = Value(std::move(s));
             return true;
         }
-        if (isElement(node, "integer")) {
+        if (isElement(node, plist::Integer)) {
             if (!text(node, s)) return false;
             errno = 0;
             char* end = nullptr;
@@ -136,7 +137,7 @@ public:
             out = Value(static_cast<std::int64_t>(n));
             return true;
         }
-        if (isElement(node, "real")) {
+        if (isElement(node, plist::Real)) {
             if (!text(node, s)) return false;
             // The file's form, never the locale the application gave the C library.
             const std::optional<double> d = parseDouble(s);
@@ -185,7 +186,7 @@ PlistResult readPlist(std::string_view data, int maxDepth, std::size_t maxObject
         return {{}, "not a property list: " + message};
     }
     const xmlNode* root = xmlDocGetRootElement(doc.get());
-    if (!root || !isElement(root, "plist")) return {{}, "not a property list: the root element is not <plist>"};
+    if (!root || !isElement(root, plist::Root)) return {{}, "not a property list: the root element is not <plist>"};
     Converter converter(maxDepth, maxObjects);
     std::vector<const xmlNode*> kids;
     if (!converter.elements(root, kids)) return {{}, converter.error};

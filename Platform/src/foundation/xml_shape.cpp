@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "Platform/foundation/text_excerpt.h"
+#include "plist_vocabulary.h"
 
 namespace plat::detail {
 namespace {
@@ -13,13 +14,6 @@ constexpr std::string_view Space = " \t\r\n";
 bool isSpace(char c) { return Space.find(c) != std::string_view::npos; }
 
 bool isNamespaceDeclaration(std::string_view name) { return name == "xmlns" || name.substr(0, 6) == "xmlns:"; }
-
-// The elements a property list is made of, as the reader reads them.
-constexpr std::string_view PropertyListElements[] = {"plist", "dict", "array", "key", "string", "integer", "real", "true", "false"};
-
-bool isPropertyListElement(std::string_view name) {
-    return std::find(std::begin(PropertyListElements), std::end(PropertyListElements), name) != std::end(PropertyListElements);
-}
 
 // Where a name that follows `from` ends: at white space, markup or the end of the text.
 std::size_t nameEnd(std::string_view data, std::size_t from) {
@@ -100,7 +94,7 @@ private:
     // An element's name: one of the vocabulary. The parser keeps every distinct name it meets, and
     // each new one costs more than the last, so a name outside it is refused here, unread.
     bool knownElement(std::size_t at, std::string_view slash, std::string_view element) {
-        if (isPropertyListElement(element)) return true;
+        if (plist::isElement(element)) return true;
         std::string message = "<";
         message += slash;
         message += excerpt(element);
@@ -180,8 +174,8 @@ private:
                 if (nameStart != std::string_view::npos &&
                     isNamespaceDeclaration(_data.substr(nameStart, lastNameEnd - nameStart)) &&
                     ++_namespaceDeclarations > _limits.maxNamespaceDeclarations) {
-                    refuse(nameStart, "more than " + std::to_string(_limits.maxNamespaceDeclarations) +
-                                          " namespace declarations");
+                    refuse(nameStart,
+                           "more than " + std::to_string(_limits.maxNamespaceDeclarations) + " namespace declarations");
                     return std::nullopt;
                 }
                 nameStart = std::string_view::npos;

@@ -116,6 +116,20 @@ struct Entry {
     }
     // When the thread last asked for these settings, on the cache's count of asks.
     std::uint64_t lastUse = 0;
+    // The form that writes its two-digit years whole, for the dates whose years two digits would not
+    // read back as: made for the first date formatted.
+    std::optional<detail::WholeYears> wholeYears;
+    bool wholeYearsMade = false;
+
+    // The form a date is shown in: what a cell shows must read back as the date it holds.
+    const icu::DateFormat& shownForm(UDate millis) {
+        if (!wholeYearsMade)
+            if (const auto* simple = dynamic_cast<const icu::SimpleDateFormat*>(format.get()))
+                wholeYears = detail::wholeYearsOf(*simple);
+        wholeYearsMade = true;
+        if (wholeYears && (millis < wholeYears->low || millis >= wholeYears->high)) return *wholeYears->twin;
+        return *format;
+    }
 };
 
 // ICU date formatters keep a mutable calendar, so each thread has its own set (and its own texts).
@@ -136,9 +150,8 @@ Entry& entryFor(DateFormatter::Style ds, DateFormatter::Style ts, const std::str
     // Full: the settings asked for least recently give way (a look at each, beside the building of an
     // ICU formatter), not every settings' formatter and texts.
     if (cache.map.size() >= DateFormatCache::Capacity)
-        cache.map.erase(std::min_element(cache.map.begin(), cache.map.end(), [](const auto& a, const auto& b) {
-            return a.second.lastUse < b.second.lastUse;
-        }));
+        cache.map.erase(std::min_element(cache.map.begin(), cache.map.end(),
+                                         [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; }));
     Key key{ds, ts, pattern, view.locale, view.zone};
     auto built = buildFormat(key, locale, zone);
     Entry& entry = cache.map.try_emplace(std::move(key)).first->second;
@@ -207,7 +220,8 @@ std::string DateFormatter::format(Date date) const {
     const detail::TextMemo::Look look = entry.memo.look(out, key);
     if (look == detail::TextMemo::Look::Found) return out;
     icu::UnicodeString text;
-    entry.format->format(date.seconds * 1000.0, text);
+    const UDate millis = date.seconds * 1000.0;
+    entry.shownForm(millis).format(millis, text);
     text.toUTF8String(out);
     if (look == detail::TextMemo::Look::Keep) entry.memo.keep(key, out);
     return out;

@@ -66,14 +66,39 @@ enum class Kind { Text, Number, Year, Unknown };
 // be counted here (zones write offsets such as "+01:00").
 Kind kindOf(const Token& t) {
     switch (t.letter) {
-        case u'y': case u'Y': case u'u': case u'r':
+        case u'y':
+        case u'Y':
+        case u'u':
+        case u'r':
             return Kind::Year;
-        case u'M': case u'L': case u'e': case u'c': case u'Q': case u'q':
+        case u'M':
+        case u'L':
+        case u'e':
+        case u'c':
+        case u'Q':
+        case u'q':
             return t.count <= 2 ? Kind::Number : Kind::Text;
-        case u'd': case u'D': case u'F': case u'g': case u'H': case u'h': case u'K': case u'k':
-        case u'm': case u's': case u'S': case u'A': case u'w': case u'W':
+        case u'd':
+        case u'D':
+        case u'F':
+        case u'g':
+        case u'H':
+        case u'h':
+        case u'K':
+        case u'k':
+        case u'm':
+        case u's':
+        case u'S':
+        case u'A':
+        case u'w':
+        case u'W':
             return Kind::Number;
-        case u'G': case u'E': case u'a': case u'b': case u'B': case u'U':
+        case u'G':
+        case u'E':
+        case u'a':
+        case u'b':
+        case u'B':
+        case u'U':
             return Kind::Text;
         default:
             return Kind::Unknown;
@@ -99,7 +124,8 @@ std::optional<icu::UnicodeString> withoutEra(const icu::UnicodeString& pattern) 
         if (parts[k].letter != u'G') continue;
         const auto endOf = [&](std::size_t j) { return j + 1 < parts.size() ? parts[j + 1].start : pattern.length(); };
         std::int32_t from = parts[k].start, to = endOf(k);
-        if (k + 1 == parts.size() || (k + 2 == parts.size() && parts[k + 1].letter == 0 && isBlank(pattern, parts[k + 1], endOf(k + 1)))) {
+        if (k + 1 == parts.size() ||
+            (k + 2 == parts.size() && parts[k + 1].letter == 0 && isBlank(pattern, parts[k + 1], endOf(k + 1)))) {
             // Last: the blank before it goes too ("d/M/y G").
             if (k > 0 && parts[k - 1].letter == 0 && isBlank(pattern, parts[k - 1], parts[k].start)) from = parts[k - 1].start;
             to = pattern.length();
@@ -238,10 +264,51 @@ bool YearRule::accepts(const icu::UnicodeString& text, std::int32_t start, std::
         const std::int32_t to = stop(*year.through);
         if (to < 0) return false;
         std::int32_t digits = 0;
-        for (std::int32_t i = to; i > 0 && u_isdigit(read.char32At(read.moveIndex32(i, -1))); i = read.moveIndex32(i, -1)) ++digits;
+        for (std::int32_t i = to; i > 0 && u_isdigit(read.char32At(read.moveIndex32(i, -1))); i = read.moveIndex32(i, -1))
+            ++digits;
         if (digits != 4 && !(year.twoDigits && digits == 2)) return false;
     }
     return true;
+}
+
+std::optional<WholeYears> wholeYearsOf(const icu::SimpleDateFormat& form) {
+    icu::UnicodeString pattern;
+    form.toPattern(pattern);
+    if (countsYearsByEra(*form.getCalendar())) return std::nullopt;
+    const std::vector<Token> parts = tokens(pattern);
+    icu::UnicodeString whole(pattern);
+    bool changed = false, weekYear = false;
+    // Replaced from the end, so that the starts of the fields before stay where they were.
+    for (std::size_t k = parts.size(); k-- > 0;) {
+        const Token& t = parts[k];
+        if ((t.letter != u'y' && t.letter != u'Y') || t.count > 2) continue;
+        whole.replace(t.start, t.count, icu::UnicodeString(4, static_cast<UChar32>(t.letter), 4));
+        changed = true;
+        weekYear |= t.letter == u'Y';
+    }
+    if (!changed) return std::nullopt;
+    WholeYears out;
+    out.twin = withPattern(form, whole);
+    std::unique_ptr<icu::Calendar> calendar(form.getCalendar()->clone());
+    if (!out.twin || !calendar) return std::nullopt;
+    // Two digits read as the year of the century that starts at the form's two-digit start; its first
+    // year is read as itself or a hundred years later by the day, so only the 99 after it read back
+    // whatever the day.
+    UErrorCode status = U_ZERO_ERROR;
+    calendar->setTime(form.get2DigitYearStart(status), status);
+    calendar->add(UCAL_YEAR, 1, status);
+    calendar->set(UCAL_DAY_OF_YEAR, 1);
+    for (const UCalendarDateFields f : {UCAL_HOUR_OF_DAY, UCAL_MINUTE, UCAL_SECOND, UCAL_MILLISECOND}) calendar->set(f, 0);
+    out.low = calendar->getTime(status);
+    calendar->add(UCAL_YEAR, 99, status);
+    out.high = calendar->getTime(status);
+    if (U_FAILURE(status)) return std::nullopt;
+    if (weekYear) {
+        constexpr UDate Week = 7 * 24 * 3600 * 1000.0;
+        out.low += Week;
+        out.high -= Week;
+    }
+    return out;
 }
 
 PatternLead leadOf(const icu::UnicodeString& pattern) {

@@ -73,6 +73,18 @@ private:
     std::unique_ptr<icu::Calendar> _calendar;
 };
 
+// A form that writes a year in two digits ("yy", or "y" for a year of two digits), and the twin that
+// writes it whole ("yyyy": "0024", "1924"): two digits read back in the century the form reads them
+// in, so a date outside it is shown by the twin. `low` and `high` bound the dates the form itself shows
+// back; a year within a week of either bound is shown whole when the form writes a week's year.
+struct WholeYears {
+    std::unique_ptr<icu::SimpleDateFormat> twin;
+    UDate low = 0, high = 0;
+};
+// Nothing when the form writes no such year, or counts its years by era (a year of the present has
+// fewer than four digits there, and two digits are no century's).
+std::optional<WholeYears> wholeYearsOf(const icu::SimpleDateFormat& form);
+
 // What a reading of a pattern starts with, for a quick look before ICU reads: a number (the digits of
 // its first field, then, when a literal follows that field, the first of its characters that is not a
 // space), a name or mark, or anything (a pattern that starts with a literal).

@@ -9,10 +9,13 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <mutex>
 #include <type_traits>
 #include <unordered_map>
 
+#include "Platform/foundation/number_text.h"
+#include "Platform/foundation/white_space.h"
 #include "Platform/internal/numbers.h"
 #include "foundation/locale/icu_bridge.h"
 #include "foundation/locale/reading_access.h"
@@ -38,6 +41,11 @@ struct NumberFormatter::Compiled {
         bool asciiPointIsDecimal = false;
         // Whether that reader also groups by threes with ",", as en_US writes "1,234,567.5".
         bool asciiCommaGroupsThrees = false;
+        // Twins of `format` and `latin` that take no grouping mark, made on first need: what tells a
+        // grouping mark from the other marks a reading met, and what reads the number before an
+        // exponent.
+        std::once_flag ungroupedBuilt;
+        std::unique_ptr<icu::NumberFormat> ungrouped, latinUngrouped;
     };
 
     Settings settings;
@@ -104,8 +112,8 @@ std::shared_ptr<const NumberFormatter::Compiled> build(const NumberFormatter::Se
         f = f.integerWidth(width);
     }
     f = f.grouping(s.grouping && s.style != NumberFormatter::Style::Scientific ? UNUM_GROUPING_AUTO : UNUM_GROUPING_OFF);
-    return std::make_shared<NumberFormatter::Compiled>(NumberFormatter::Compiled{
-        s, f.locale(locale.impl().icu), locale, std::make_shared<NumberFormatter::Compiled::Reader>()});
+    return std::make_shared<NumberFormatter::Compiled>(
+        NumberFormatter::Compiled{s, f.locale(locale.impl().icu), locale, std::make_shared<NumberFormatter::Compiled::Reader>()});
 }
 
 struct SettingsHash {
@@ -156,7 +164,8 @@ UNumberFormatStyle readingStyle(NumberFormatter::Style style) {
 }
 
 // Null when ICU cannot make one (then nothing parses).
-std::unique_ptr<icu::NumberFormat> buildReader(const NumberFormatter::Settings& s, const Locale& locale, const icu::Locale& data) {
+std::unique_ptr<icu::NumberFormat> buildReader(const NumberFormatter::Settings& s, const Locale& locale,
+                                               const icu::Locale& data) {
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::NumberFormat> f(icu::NumberFormat::createInstance(data, readingStyle(s.style), status));
     if (U_FAILURE(status) || !f) return nullptr;
@@ -166,8 +175,9 @@ std::unique_ptr<icu::NumberFormat> buildReader(const NumberFormatter::Settings& 
         f->setCurrency(locale.impl().currency, status);
     }
     f->setGroupingUsed(s.grouping && s.style != NumberFormatter::Style::Scientific);
-    // ICU's readers take an exponent in every style; only the scientific style writes one, so only it
-    // reads one back ("1e3" is no decimal number).
+    // ICU's readers take an exponent in every style, with the locale's own mark ("×10^" in some): the
+    // scientific style reads its own back; the decimal style reads the "e" programs write itself, the
+    // same in every locale, and the other styles none.
     if (s.style != NumberFormatter::Style::Scientific)
         if (auto* decimal = dynamic_cast<icu::DecimalFormat*>(f.get())) decimal->setParseNoExponent(true);
     // A decimal number reads with its grouping marks where the locale puts them, and its own marks
@@ -192,9 +202,10 @@ void noteAsciiPoint(NumberFormatter::Compiled::Reader& reader) {
     reader.asciiPointIsDecimal =
         ascii && ascii->getDecimalFormatSymbols()->getConstSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol) == u".";
     const int32_t secondary = ascii ? ascii->getSecondaryGroupingSize() : 0;
-    reader.asciiCommaGroupsThrees = reader.asciiPointIsDecimal && ascii->isGroupingUsed() && ascii->getGroupingSize() == 3 &&
-                                    (secondary <= 0 || secondary == 3) && ascii->getMinimumGroupingDigits() <= 1 &&
-                                    ascii->getDecimalFormatSymbols()->getConstSymbol(icu::DecimalFormatSymbols::kGroupingSeparatorSymbol) == u",";
+    reader.asciiCommaGroupsThrees =
+        reader.asciiPointIsDecimal && ascii->isGroupingUsed() && ascii->getGroupingSize() == 3 &&
+        (secondary <= 0 || secondary == 3) && ascii->getMinimumGroupingDigits() <= 1 &&
+        ascii->getDecimalFormatSymbols()->getConstSymbol(icu::DecimalFormatSymbols::kGroupingSeparatorSymbol) == u",";
 }
 
 // The settings' readers, built on their first use.
@@ -218,16 +229,6 @@ bool hasAsciiDigit(const icu::UnicodeString& u) {
 icu::UnicodeString withoutPlus(const icu::UnicodeString& u, NumberFormatter::Style style) {
     if (style != NumberFormatter::Style::Decimal || u.length() < 2 || u.charAt(0) != u'+' || !u_isdigit(u.char32At(1))) return u;
     return icu::UnicodeString(u, 1);
-}
-
-bool isWhiteSpace(UChar32 c) { return u_hasBinaryProperty(c, UCHAR_WHITE_SPACE); }
-
-// Without the white space at either end (no-break spaces included).
-icu::UnicodeString trimmed(const icu::UnicodeString& text) {
-    int32_t start = 0, end = text.length();
-    while (start < end && isWhiteSpace(text.char32At(start))) start = text.moveIndex32(start, 1);
-    while (end > start && isWhiteSpace(text.char32At(text.moveIndex32(end, -1)))) end = text.moveIndex32(end, -1);
-    return icu::UnicodeString(text, start, end - start);
 }
 
 // False, and `out` untouched, when ICU made no text.
@@ -257,25 +258,149 @@ void appendRemembered(std::string& out, const NumberFormatter::Compiled& c, T va
     if (made && look == TextMemo::Look::Keep) memo->keep(key, std::string_view(out).substr(start));
 }
 
-// What ICU made of the whole text by the settings `c` stand for; any length. Nothing when the text
-// does not read whole.
-std::optional<icu::Formattable> readWhole(const NumberFormatter::Compiled& c, std::string_view text) {
-    const icu::UnicodeString u = withoutPlus(trimmed(detail::toICU(text)), c.settings.style);
-    if (u.isEmpty()) return std::nullopt;
+NumberFormatter::Compiled::Reader& ungroupedOf(const NumberFormatter::Compiled& c) {
     NumberFormatter::Compiled::Reader& reader = readerOf(c);
+    std::call_once(reader.ungroupedBuilt, [&] {
+        NumberFormatter::Settings plain = c.settings;
+        plain.grouping = false;
+        reader.ungrouped = buildReader(plain, c.locale, c.locale.impl().icu);
+        if (!reader.latin) return;
+        UErrorCode status = U_ZERO_ERROR;
+        icu::Locale latin(c.locale.impl().icu);
+        latin.setKeywordValue("numbers", "latn", status);
+        if (U_SUCCESS(status)) reader.latinUngrouped = buildReader(plain, c.locale, latin);
+    });
+    return reader;
+}
+
+bool isAnyDigit(UChar32 c) { return u_charDigitValue(c) >= 0; }
+
+// The decimal mark the reader takes (a currency's own where it has one).
+icu::UnicodeString decimalMarkOf(const icu::NumberFormat& format, NumberFormatter::Style style) {
+    const auto* decimal = dynamic_cast<const icu::DecimalFormat*>(&format);
+    if (!decimal) return {};
+    return decimal->getDecimalFormatSymbols()->getConstSymbol(style == NumberFormatter::Style::Currency
+                                                                  ? icu::DecimalFormatSymbols::kMonetarySeparatorSymbol
+                                                                  : icu::DecimalFormatSymbols::kDecimalSeparatorSymbol);
+}
+
+// The whole part of a text that starts with a zero (after its sign or symbol), when a mark that is not
+// the decimal one follows its digits and a digit follows the mark: a grouping mark, unless the
+// reading without grouping takes the text too. How many digits the whole part has, marks skipped;
+// nothing for any other text.
+std::optional<int> zeroLedMarkedDigits(const icu::UnicodeString& u, const icu::NumberFormat& format,
+                                       NumberFormatter::Style style) {
+    int32_t i = 0;
+    while (i < u.length() && !isAnyDigit(u.char32At(i))) i = u.moveIndex32(i, 1);
+    if (i == u.length() || u_charDigitValue(u.char32At(i)) != 0) return std::nullopt;
+    const icu::UnicodeString decimalMark = decimalMarkOf(format, style);
+    int digits = 0;
+    bool marked = false;
+    while (i < u.length()) {
+        if (isAnyDigit(u.char32At(i))) {
+            ++digits;
+            i = u.moveIndex32(i, 1);
+            continue;
+        }
+        if (!decimalMark.isEmpty() && u.compare(i, decimalMark.length(), decimalMark) == 0) break;
+        const int32_t next = u.moveIndex32(i, 1);
+        if (next == u.length() || !isAnyDigit(u.char32At(next))) break;
+        marked = true;
+        i = next;
+    }
+    if (!marked) return std::nullopt;
+    return digits;
+}
+
+enum class GroupingUse { AsSet, None };
+
+// What ICU made of the whole text (without white space around it) by the settings `c` stand for; any
+// length. Nothing when the text does not read whole.
+std::optional<icu::Formattable> readWhole(const NumberFormatter::Compiled& c, std::string_view text,
+                                          GroupingUse grouping = GroupingUse::AsSet) {
+    const icu::UnicodeString u = withoutPlus(detail::toICU(text), c.settings.style);
+    if (u.isEmpty()) return std::nullopt;
+    NumberFormatter::Compiled::Reader& reader = grouping == GroupingUse::None ? ungroupedOf(c) : readerOf(c);
     const bool latin = reader.latin && hasAsciiDigit(u);
     if (!latin && !reader.nativeHasPoint && u.indexOf(u'.') >= 0) return std::nullopt;
-    icu::NumberFormat* format = latin ? reader.latin.get() : reader.format.get();
-    if (!format) return std::nullopt;
+    const auto parse = [&](icu::NumberFormat* format, icu::Formattable& result) {
+        if (!format) return false;
+        icu::ParsePosition pos(0);
+        {
+            std::lock_guard lock(reader.mutex);
+            format->parse(u, result, pos);
+        }
+        // A number followed by anything else is no number: "12abc" is refused, not read as 12.
+        return pos.getErrorIndex() < 0 && pos.getIndex() == u.length();
+    };
+    icu::NumberFormat* format = grouping == GroupingUse::None ? (latin ? reader.latinUngrouped.get() : reader.ungrouped.get())
+                                                              : (latin ? reader.latin.get() : reader.format.get());
     icu::Formattable result;
-    icu::ParsePosition pos(0);
-    {
-        std::lock_guard lock(reader.mutex);
-        format->parse(u, result, pos);
-    }
-    // A number followed by anything else is no number: "12abc" is refused, not read as 12.
-    if (pos.getErrorIndex() >= 0 || pos.getIndex() != u.length()) return std::nullopt;
+    if (!parse(format, result)) return std::nullopt;
+    // No locale writes a grouping mark after a lone zero or leading zeros ("0,123", "00.750"): such a
+    // text is a fraction written with the other convention's mark, and reading it grouped would make
+    // it a thousand times what was meant. Only a formatter that pads the whole part to its minimum
+    // digits writes one, and then with exactly that many digits.
+    const bool groups =
+        grouping == GroupingUse::AsSet && c.settings.grouping && c.settings.style != NumberFormatter::Style::Scientific;
+    if (groups)
+        if (const auto digits = zeroLedMarkedDigits(u, *format, c.settings.style); digits && *digits != c.settings.minInt) {
+            icu::Formattable plain;
+            ungroupedOf(c);
+            if (!parse(latin ? reader.latinUngrouped.get() : reader.ungrouped.get(), plain)) return std::nullopt;
+        }
     return result;
+}
+
+// A text's exponent as programs write one ("e" or "E", a sign or none, ASCII digits) after a number
+// written with ASCII digits: the number before it, and the power of ten.
+struct ExponentText {
+    std::string_view mantissa;
+    std::string_view power;  // with its sign
+};
+
+std::optional<ExponentText> writtenExponent(std::string_view text) {
+    const std::size_t e = text.find_last_of("eE");
+    if (e == std::string_view::npos || e == 0) return std::nullopt;
+    std::size_t i = e + 1;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (i == text.size()) return std::nullopt;
+    for (std::size_t k = i; k < text.size(); ++k)
+        if (text[k] < '0' || text[k] > '9') return std::nullopt;
+    const std::string_view mantissa = text.substr(0, e);
+    if (mantissa.find_first_of("0123456789") == std::string_view::npos) return std::nullopt;
+    return ExponentText{mantissa, text.substr(e + 1)};
+}
+
+// The decimal number ICU read, as "[-]digits[.digits]" scaled by a power of ten, in `out` ("1.5e3").
+bool appendDecimalOf(std::string& out, const icu::Formattable& read, std::string_view power) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::StringPiece digits = const_cast<icu::Formattable&>(read).getDecimalNumber(status);
+    if (U_FAILURE(status) || digits.empty()) return false;
+    std::string_view written(digits.data(), static_cast<std::size_t>(digits.size()));
+    // ICU writes a large or small number with an exponent of its own, which adds to the text's.
+    long long scale = 0;
+    if (const std::size_t e = written.find_first_of("eE"); e != std::string_view::npos) {
+        std::string_view own = written.substr(e + 1);
+        if (!own.empty() && own.front() == '+') own.remove_prefix(1);
+        if (std::from_chars(own.data(), own.data() + own.size(), scale).ec != std::errc()) return false;
+        written = written.substr(0, e);
+    }
+    // Powers past any double's reach are all alike: held within a bound, they cannot overflow the sum.
+    constexpr long long Far = 100000;
+    bool negative = !power.empty() && power.front() == '-';
+    if (!power.empty() && (power.front() == '-' || power.front() == '+')) power.remove_prefix(1);
+    long long given = 0;
+    const auto [end, error] = std::from_chars(power.data(), power.data() + power.size(), given);
+    if (error == std::errc::result_out_of_range || given > Far)
+        given = Far;
+    else if (error != std::errc())
+        return false;
+    scale += negative ? -given : given;
+    out.append(written);
+    out += 'e';
+    out += std::to_string(scale);
+    return true;
 }
 
 // An optional "-", ASCII digits, and a "." with more digits: what ICU reads in a decimal style whose
@@ -324,7 +449,33 @@ std::optional<double> finiteValue(const std::optional<icu::Formattable>& result)
     return value;
 }
 
+// The decimal number, as "[-]digits[.digits]e[-]power", a decimal text with an exponent reads as:
+// the number before the exponent as the locale writes it without grouping, then the exponent.
+bool decimalWithExponent(const NumberFormatter::Compiled& c, const ExponentText& e, std::string& out) {
+    out.clear();
+    const NumberFormatter::Compiled::Reader& reader = readerOf(c);
+    thread_local std::string ungrouped;
+    if (reader.asciiPointIsDecimal && isPlainDecimal(e.mantissa, false, ungrouped)) {
+        out.append(e.mantissa);
+        out += 'e';
+        out.append(e.power);
+        return true;
+    }
+    const auto read = readWhole(c, e.mantissa, GroupingUse::None);
+    if (!read) return false;
+    UErrorCode status = U_ZERO_ERROR;
+    const double value = read->getDouble(status);
+    if (U_FAILURE(status) || !std::isfinite(value)) return false;
+    // ICU writes a zero without its sign: the sign stays the one read.
+    if (value == 0) {
+        out = std::signbit(value) ? "-0" : "0";
+        return true;
+    }
+    return appendDecimalOf(out, *read, e.power);
+}
+
 std::optional<double> readNumber(const NumberFormatter::Compiled& c, std::string_view text) {
+    text = trimWhiteSpace(text);
     if (c.settings.style == NumberFormatter::Style::Decimal) {
         const NumberFormatter::Compiled::Reader& reader = readerOf(c);
         thread_local std::string ungrouped;
@@ -332,13 +483,70 @@ std::optional<double> readNumber(const NumberFormatter::Compiled& c, std::string
             const std::string_view plain = ungrouped.empty() ? text : std::string_view(ungrouped);
             double value = 0;
             // Past the doubles' range (either way) ICU's answer stands.
-            if (const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value); error == std::errc()) return value;
+            if (const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value); error == std::errc())
+                return value;
+        }
+        // Programs write numbers with an exponent ("1.5e3", "1E-05"), which reads as strtod reads the
+        // same digits: below the range as zero, beyond it as no number.
+        if (const auto e = writtenExponent(text)) {
+            thread_local std::string decimal;
+            if (!decimalWithExponent(c, *e, decimal)) return std::nullopt;
+            const auto value = parseDouble(decimal);
+            if (!value || !std::isfinite(*value)) return std::nullopt;
+            return value;
         }
     }
     return finiteValue(readWhole(c, text));
 }
 
+// The whole number "[-]digits[.digits]e[-]power" stands for, exactly; nothing for a fraction or a
+// number outside 64 bits.
+std::optional<std::int64_t> wholeOf(std::string_view decimal) {
+    const bool negative = !decimal.empty() && decimal.front() == '-';
+    if (negative) decimal.remove_prefix(1);
+    const std::size_t e = decimal.find('e');
+    long long power = 0;
+    if (e != std::string_view::npos) {
+        std::string_view p = decimal.substr(e + 1);
+        if (!p.empty() && p.front() == '+') p.remove_prefix(1);
+        const bool down = !p.empty() && p.front() == '-';
+        const auto read = std::from_chars(p.data(), p.data() + p.size(), power);
+        if (read.ec == std::errc::result_out_of_range)
+            power = down ? -100000 : 100000;
+        else if (read.ec != std::errc())
+            return std::nullopt;
+        decimal = decimal.substr(0, e);
+    }
+    std::string digits;
+    const std::size_t point = decimal.find('.');
+    long long wholeDigits = static_cast<long long>(point == std::string_view::npos ? decimal.size() : point);
+    for (const char ch : decimal)
+        if (ch != '.') digits.push_back(ch);
+    const std::size_t lead = digits.find_first_not_of('0');
+    if (lead == std::string::npos) return 0;
+    wholeDigits += power - static_cast<long long>(lead);
+    digits.erase(0, lead);
+    // Every digit past the whole part must be zero, and the whole part fit 19 digits.
+    if (wholeDigits <= 0 || wholeDigits > 19) return std::nullopt;
+    for (std::size_t k = static_cast<std::size_t>(wholeDigits); k < digits.size(); ++k)
+        if (digits[k] != '0') return std::nullopt;
+    digits.resize(static_cast<std::size_t>(wholeDigits), '0');
+    unsigned long long magnitude = 0;
+    if (std::from_chars(digits.data(), digits.data() + digits.size(), magnitude).ec != std::errc()) return std::nullopt;
+    constexpr unsigned long long Most = static_cast<unsigned long long>(std::numeric_limits<std::int64_t>::max());
+    if (magnitude > Most + (negative ? 1 : 0)) return std::nullopt;
+    if (!negative) return static_cast<std::int64_t>(magnitude);
+    return magnitude == Most + 1 ? std::numeric_limits<std::int64_t>::min() : -static_cast<std::int64_t>(magnitude);
+}
+
 std::optional<std::int64_t> readInteger(const NumberFormatter::Compiled& c, std::string_view text) {
+    text = trimWhiteSpace(text);
+    if (c.settings.style == NumberFormatter::Style::Decimal)
+        if (const auto e = writtenExponent(text)) {
+            std::string decimal;
+            if (!decimalWithExponent(c, *e, decimal)) return std::nullopt;
+            return wholeOf(decimal);
+        }
     const auto result = readWhole(c, text);
     if (!result) return std::nullopt;
     UErrorCode status = U_ZERO_ERROR;
@@ -346,7 +554,8 @@ std::optional<std::int64_t> readInteger(const NumberFormatter::Compiled& c, std:
     // holds a whole number exactly below 2^53 ("-0").
     if (result->getType() == icu::Formattable::kDouble) {
         const double value = result->getDouble(status);
-        if (U_FAILURE(status) || value != std::trunc(value) || std::fabs(value) >= internal::ExactIntegerLimit) return std::nullopt;
+        if (U_FAILURE(status) || value != std::trunc(value) || std::fabs(value) >= internal::ExactIntegerLimit)
+            return std::nullopt;
         return static_cast<std::int64_t>(value);
     }
     if (result->getType() != icu::Formattable::kLong && result->getType() != icu::Formattable::kInt64) return std::nullopt;
@@ -497,7 +706,7 @@ std::optional<double> detail::LocaleReadingAccess::parseUnbounded(const NumberFo
 }
 
 std::optional<double> detail::LocaleReadingAccess::parseByICU(const NumberFormatter& f, std::string_view text) {
-    return finiteValue(readWhole(f.compiled(), text));
+    return finiteValue(readWhole(f.compiled(), trimWhiteSpace(text)));
 }
 
 }  // namespace plat

@@ -8,6 +8,7 @@
 
 #include "Platform/foundation/locale/number_formatter.h"
 #include "Platform/foundation/utf16.h"
+#include "Platform/testing/sample_locales.h"
 #include "foundation/locale/reading_access.h"
 #include "text_shapes.h"
 #include <cstdint>
@@ -162,8 +163,9 @@ TEST(NumberFormatter, ParseReadsTheWholeTrimmedTextInTheStyleAndLocale) {
         {"en_US", NumberStyle::Currency, -1, "$1,234.50", 1234.5},
         {"de_DE", NumberStyle::Currency, -1, "1.234,50\u00A0\u20AC", 1234.5},
         {"en_US", NumberStyle::Scientific, -1, "1.5E3", 1500},
-        {"en_US", NumberStyle::Decimal, -1, "1e3", std::nullopt},
-        {"en_US", NumberStyle::Decimal, -1, "1.5E3", std::nullopt},
+        {"en_US", NumberStyle::Decimal, -1, "1e3", 1000},
+        {"en_US", NumberStyle::Decimal, -1, "1.5E3", 1500},
+        {"en_US", NumberStyle::Percent, -1, "1e3%", std::nullopt},
         {"de_DE", NumberStyle::Currency, -1, "1E3 €", std::nullopt},
         {"en_US", NumberStyle::Decimal, -1,
          "\xFF"
@@ -336,9 +338,7 @@ TEST(TypedNumbers, WholeNumbersReadExactlyOrNotAtAll) {
 
 // ---- generated: many locales, grouping placed rightly and wrongly ----
 
-const char* const Locales[] = {"en_US", "en_GB", "de_DE", "fr_FR", "ko_KR", "ja_JP", "th_TH", "he_IL", "fa_IR", "ar_EG",
-                               "ar_SA", "ar_AE", "ar_MA", "ar_IQ", "ar_DZ", "ar",    "ru_RU", "pl_PL", "de_CH", "es_ES",
-                               "it_IT", "pt_BR", "zh_CN", "sv_SE", "hi_IN", "ur_PK", "ps_AF", "bn_BD", "mr_IN", "my_MM"};
+using plat::testing::SampleLocales;
 
 // The decimal value of a digit of any script ICU writes here; -1 for anything else.
 int digitValue(char32_t c) {
@@ -367,7 +367,7 @@ TEST(TypedNumbers, WhatALocaleWritesReadsBackAndMisplacedGroupingReadsAsNothing)
     // together and a mark put where none goes, reads as nothing, never as another number.
     std::mt19937 random(89);
     int misplaced = 0;
-    for (const char* id : Locales) {
+    for (const char* id : SampleLocales) {
         const std::string latinId = std::string(id) + "@numbers=latn";
         for (const char* locale : {id, latinId.c_str()}) {
             const NumberFormatter writer = decimal(locale);
@@ -399,7 +399,7 @@ TEST(TypedNumbers, PlainTextsReadAsICUReadsThemInEveryLocale) {
     // Texts of a sign, ASCII digits (grouped by commas or not) and a point, as machines and en_US
     // write them, some past a double's digits or range: every locale reads them as its ICU reading does.
     std::mt19937 random(2);
-    for (const char* id : Locales) {
+    for (const char* id : SampleLocales) {
         const NumberFormatter f = decimal(id);
         for (int n = 0; n < 400; ++n) {
             std::string text = random() % 3 ? "" : "-";
@@ -428,7 +428,7 @@ TEST(TypedNumbers, NoLatinTextReadsAsAThousandTimesWhatItWrites) {
     // Latin digits: a thousandth of the digits when its decimal mark is the one between them, the
     // digits themselves when its grouping mark is, and never a thousandth where its decimal mark is
     // another.
-    for (const char* id : Locales) {
+    for (const char* id : SampleLocales) {
         const std::string latinId = std::string(id) + "@numbers=latn";
         const Locale latin = Locale::withIdentifier(latinId);
         const NumberFormatter reader = decimal(id);

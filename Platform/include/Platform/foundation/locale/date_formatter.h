@@ -52,8 +52,12 @@ public:
     void setTimeZone(const TimeZone& zone) { _zone = zone; }
 
     // The empty string when both styles are None and there is no pattern, or when the date is not
-    // finite. Patterns are read leniently (an unterminated quote runs to the end of the pattern,
-    // letters without a field print nothing); one that still fails falls back to the styles.
+    // finite. What is written reads back as the date shown: a form that writes the year in two digits
+    // ("M/d/yy", or "y" for years of two digits) writes it whole, in four digits or more ("3/1/0024",
+    // "3/1/1924"), for a date whose year its two digits would not read back as, that is outside the
+    // hundred years after the year the form's two-digit century starts (80 years before the present). Patterns are read leniently
+    // (an unterminated quote runs to the end of the pattern, letters without a field print nothing); one that still fails falls
+    // back to the styles.
     std::string format(Date date) const;
     // Dates; no text for any other kind of value.
     std::optional<std::string> stringForObjectValue(const Value& value) const override;

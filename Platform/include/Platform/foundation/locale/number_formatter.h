@@ -78,7 +78,13 @@ public:
     // The number a whole text reads as, in this formatter's style, locale and grouping ("1,234.5" in
     // en_US decimal; "12,5 %" in de_DE percent is 0.125). White space around the text is ignored.
     // The decimal style takes grouping marks only where the locale writes them ("2,50" and "1,2,3" are
-    // no en_US numbers) and a plus sign before the digits. A locale whose own digits are not ASCII
+    // no en_US numbers) and a plus sign before the digits. No style takes a grouping mark after a lone
+    // zero or leading zeros ("0,123" and "00,750" are no en_US numbers; "0.123" none in de_DE), unless
+    // the whole part has just the minimum integer digits the formatter pads it to. The decimal style
+    // also takes an exponent as programs write one after a number written with ASCII digits in the
+    // locale's marks without grouping: "e" or "E", a sign or none, ASCII digits ("1.5e3" and "1E-05"
+    // in en_US, "1,5e3" in de_DE); it reads as strtod reads the same digits, zero below the doubles'
+    // range and nothing beyond it. A locale whose own digits are not ASCII
     // reads a text of ASCII digits by the marks it writes beside ASCII digits: "1.5" is one and a half
     // in ar_EG and fa_IR, as "١٫٥" is; a text of its own digits holds no "." unless the locale's own
     // marks have one.
