@@ -48,7 +48,7 @@ struct Unannounced {
     plat::ArrayPtr shown;  // the rows a control read before the change
 };
 
-std::string pendingOf(const KivoCollectionView& v) {
+std::string pendingAndCurrentOf(const KivoCollectionView& v) {
     if (v.isAddingNew()) return "new " + nameOf(v.currentAddItem());
     if (!v.isEditingItem()) return "";
     return "edit " + nameOf(v.currentEditItem()) + (v.currentItem().isIdentical(v.currentEditItem()) ? "" : " (not current)");
@@ -111,7 +111,7 @@ TEST(KivoCollectionViewUnannounced, EditsAfterAnUnannouncedChangeReachTheItemsTh
             c.road(u);
             EXPECT_EQ(names(u.source), c.source);
             EXPECT_EQ(names(u.view->items()), c.items[shape]);
-            EXPECT_EQ(pendingOf(*u.view), c.pending);
+            EXPECT_EQ(pendingAndCurrentOf(*u.view), c.pending);
             EXPECT_TRUE(u.tester->checkSettled()) << "the announcements describe the list the view shows";
         }
 }
@@ -131,20 +131,49 @@ TEST(KivoCollectionViewUnannounced, EditsWhileRefreshesAreHeldBackReachTheItemsT
     const Case cases[] = {
         {"removeAt in a batch", batch, true, [](Unannounced& u) { u.view->removeAt(u.rowOf("4")); }, "1 2 5", {}},
         {"remove in a batch", batch, true, [](Unannounced& u) { u.view->remove(u.item("4")); }, "1 2 5", {}},
-        {"replaceObjectAtIndex in a batch", batch, true, [](Unannounced& u) { u.view->replaceObjectAtIndex(2, product("x", 9)); },
-         "1 2 x 5", {}},
-        {"removeAt while another item is under edit", [](Unannounced& u) { u.view->editItem((*u.view->items())[0]); }, true,
-         [](Unannounced& u) { u.view->removeAt(u.rowOf("4")); }, "1 2 5", {}},
-        {"removeAt of the row that showed the erased item", nullptr, true, [](Unannounced& u) { u.view->removeAt(u.rowOf("3")); },
-         "1 2 4 5", {"KivoCollectionView removeAt: the item row 2 showed is no longer in the source list (3), nothing removed"}},
-        {"removeAt of the erased item's row in a batch", batch, true, [](Unannounced& u) { u.view->removeAt(u.rowOf("3")); },
-         "1 2 4 5", {"KivoCollectionView removeAt: the item row 2 showed is no longer in the source list (3), nothing removed"}},
+        {"replaceObjectAtIndex in a batch",
+         batch,
+         true,
+         [](Unannounced& u) { u.view->replaceObjectAtIndex(2, product("x", 9)); },
+         "1 2 x 5",
+         {}},
+        {"removeAt while another item is under edit",
+         [](Unannounced& u) { u.view->editItem((*u.view->items())[0]); },
+         true,
+         [](Unannounced& u) { u.view->removeAt(u.rowOf("4")); },
+         "1 2 5",
+         {}},
+        {"removeAt of the row that showed the erased item",
+         nullptr,
+         true,
+         [](Unannounced& u) { u.view->removeAt(u.rowOf("3")); },
+         "1 2 4 5",
+         {"KivoCollectionView removeAt: the item row 2 showed is no longer in the source list (3), nothing removed"}},
+        {"removeAt of the erased item's row in a batch",
+         batch,
+         true,
+         [](Unannounced& u) { u.view->removeAt(u.rowOf("3")); },
+         "1 2 4 5",
+         {"KivoCollectionView removeAt: the item row 2 showed is no longer in the source list (3), nothing removed"}},
         // Row 2 showed item 3 at the last refresh, whether or not anybody read it.
-        {"removeAt of a row never handed out", nullptr, false, [](Unannounced& u) { u.view->removeAt(2); }, "1 2 4 5",
+        {"removeAt of a row never handed out",
+         nullptr,
+         false,
+         [](Unannounced& u) { u.view->removeAt(2); },
+         "1 2 4 5",
          {"KivoCollectionView removeAt: the item row 2 showed is no longer in the source list, nothing removed"}},
-        {"removeAt of a row never handed out, in a batch", batch, false, [](Unannounced& u) { u.view->removeAt(2); }, "1 2 4 5",
+        {"removeAt of a row never handed out, in a batch",
+         batch,
+         false,
+         [](Unannounced& u) { u.view->removeAt(2); },
+         "1 2 4 5",
          {"KivoCollectionView removeAt: the item row 2 showed is no longer in the source list, nothing removed"}},
-        {"removeAt of the row after it, never handed out", nullptr, false, [](Unannounced& u) { u.view->removeAt(3); }, "1 2 5", {}},
+        {"removeAt of the row after it, never handed out",
+         nullptr,
+         false,
+         [](Unannounced& u) { u.view->removeAt(3); },
+         "1 2 5",
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -174,7 +203,9 @@ TEST(KivoCollectionViewUnannounced, SameLengthChangesDoNotRedirectARow) {
     const Case cases[] = {
         {"erase 3 and append 6", [](plat::Array& s) { s.erase(s.begin() + 2), s.push_back(product("6", 6)); }, "1 2 5 6", {}},
         {"swap 3 and 4", [](plat::Array& s) { std::swap(s[2], s[3]); }, "1 2 3 5", {}},
-        {"replace 4 by 9", [](plat::Array& s) { s[3] = product("9", 9); }, "1 2 3 9 5",
+        {"replace 4 by 9",
+         [](plat::Array& s) { s[3] = product("9", 9); },
+         "1 2 3 9 5",
          {"KivoCollectionView removeAt: the item row 3 showed is no longer in the source list (4), nothing removed"}},
     };
     for (const auto& c : cases)
@@ -240,8 +271,11 @@ TEST(KivoCollectionViewUnannounced, AddsAfterAnUnannouncedAppendAreNeverRefused)
     auto addX = [](KivoCollectionView& v) { v.addObject(product("x", 9)); };
     const Case cases[] = {
         {"addObject in a batch", batch, addX, endBatch, "1 2 3 4 5 6 x"},
-        {"addObjects in a batch", batch, [](KivoCollectionView& v) { v.addObjects({product("x", 9), product("y", 9)}); }, endBatch,
-         "1 2 3 4 5 6 x y"},
+        {"addObjects in a batch", batch,
+         [](KivoCollectionView& v) {
+             v.addObjects({product("x", 9), product("y", 9)});
+         },
+         endBatch, "1 2 3 4 5 6 x y"},
         {"insertObject in a batch", batch, [](KivoCollectionView& v) { v.insertObject(product("x", 9), 1); }, endBatch,
          "1 x 2 3 4 5 6"},
         {"addObject with an item under edit", editFirst, addX, commit, "1 2 3 4 5 6 x"},
@@ -338,8 +372,8 @@ private:
                       _rows[static_cast<size_t>(a.oldStartingIndex())].isIdentical((*a.oldItems())[0]);
             if (!ok)
                 faults.push_back("an announcement names " + (a.oldItems() ? names(*a.oldItems()) : std::string("nothing")) +
-                                 " at row " + std::to_string(a.oldStartingIndex()) + ", which showed something else; rows: " +
-                                 names(_rows));
+                                 " at row " + std::to_string(a.oldStartingIndex()) +
+                                 ", which showed something else; rows: " + names(_rows));
             return ok;
         };
         switch (a.action()) {
@@ -396,7 +430,9 @@ public:
         check();
     }
 
-    void fail(const std::string& what) { ADD_FAILURE() << what << "\n  source: " << names(*_source) << "\n  rows seen: " << names(_seen->rows()); }
+    void fail(const std::string& what) {
+        ADD_FAILURE() << what << "\n  source: " << names(*_source) << "\n  rows seen: " << names(_seen->rows());
+    }
     const std::vector<std::string>& faults() const { return _seen->faults; }
 
 private:
@@ -409,7 +445,9 @@ private:
     bool heldBack() const { return _view->isUpdating() || _view->isEditingItem() || _view->isAddingNew(); }
     plat::Value seenRow() { return _seen->rows().empty() ? plat::Value(fresh()) : _seen->rows()[pick(_seen->rows().size())]; }
 
-    void changeBehindTheView() { kivo::detail::changeBehindTheView(*_source, _rng, [this] { return fresh(); }); }
+    void changeBehindTheView() {
+        kivo::detail::changeBehindTheView(*_source, _rng, [this] { return fresh(); });
+    }
 
     void workOnTheRows() {
         const plat::Array before = *_source;
@@ -467,7 +505,8 @@ private:
                 plat::Value item = seenRow();
                 bool got = _view->contains(item);
                 if (got != (find(_seen->rows(), item) != plat::NotFound))
-                    fail("contains " + nameOf(item) + " answered " + (got ? "true" : "false") + (heldBack() ? " (held back)" : "") + " view items " + names(_view->items()));
+                    fail("contains " + nameOf(item) + " answered " + (got ? "true" : "false") +
+                         (heldBack() ? " (held back)" : "") + " view items " + names(_view->items()));
                 break;
             }
             case 7: {
