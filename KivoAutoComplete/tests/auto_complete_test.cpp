@@ -694,6 +694,7 @@ CaretAndInk caretAndInk(const plat::Image& picture, const plat::Rect& region) {
 // The reported case: after typing "רו" the caret stood at the right end of the letters, where the
 // next Hebrew letter does not appear; it stands at their left, as a Latin caret stands at the right.
 TEST_F(AutoCompleteTest, TheCaretAfterTypedHebrewStandsAtTheLeftOfTheLetters) {
+    window->setBackgroundColor(plat::Color::white());
     for (const auto& [typed, atLeft] : {std::pair{"רו", true}, std::pair{"Ro", false}}) {
         auto box = make({"רומא", "רחובות", "Rome", "Rotterdam"});
         auto typing = keys(box);
@@ -709,5 +710,6 @@ TEST_F(AutoCompleteTest, TheCaretAfterTypedHebrewStandsAtTheLeftOfTheLetters) {
                 << typed << " at scale " << scale << ": letters' ink [" << seen.ink->first << ", " << seen.ink->second << "]";
         }
         box->headerTextField()->resignFirstResponder();
+        box->removeFromSuperview();
     }
 }

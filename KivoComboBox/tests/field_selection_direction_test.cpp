@@ -56,29 +56,33 @@ std::pair<std::pair<int, int>, std::pair<int, int>> words(const std::vector<bool
 class FieldSelectionDirection : public InputWindowTest {};
 
 TEST_F(FieldSelectionDirection, TheFirstHebrewWordIsSelectedOnTheRightInEveryInputField) {
-    // Each control placed, and its field.
+    window->setBackgroundColor(plat::Color::white());
+    const std::string Text = "שלום עולם";
+    // Each control placed showing the text, and its field.
     using Make = std::function<std::pair<std::shared_ptr<plat::View>, std::shared_ptr<plat::TextField>>()>;
     const plat::Rect frame{20, 100, 220, 30};
     const std::vector<std::pair<const char*, Make>> fields = {
         {"combo box",
          [&] {
              auto box = place(KivoComboBox::create(frame));
+             box->setText(Text);
              return std::pair<std::shared_ptr<plat::View>, std::shared_ptr<plat::TextField>>(box, box->headerTextField());
          }},
         {"auto-complete box",
          [&] {
              auto box = place(KivoAutoComplete::create(frame));
+             box->setText(Text);
              return std::pair<std::shared_ptr<plat::View>, std::shared_ptr<plat::TextField>>(box, box->headerTextField());
          }},
         {"masked field",
          [&] {
              auto field = place(KivoMaskedTextField::create(frame));
+             field->setText(Text);
              return std::pair<std::shared_ptr<plat::View>, std::shared_ptr<plat::TextField>>(field, field);
          }},
     };
     for (const auto& [name, make] : fields) {
         const auto [control, field] = make();
-        field->setText("שלום עולם");
         window->layoutPass();
         const plat::Rect text = field->convertRectToView(field->textRectForBounds(field->bounds()), window.get());
         for (const double scale : {1.0, 2.0}) {
