@@ -5,6 +5,7 @@
 // one with characters written right to left from the layout's visual order, its glyph advances
 // summed in 64 bits so that a very long line is as right as a short one.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
