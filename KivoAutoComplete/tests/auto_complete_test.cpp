@@ -4,13 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "KivoAutoComplete/KivoAutoComplete.h"
 #include "KivoCore/KivoSortDescription.h"
+#include "Platform/graphics/image.h"
 #include "Platform/graphics/recording_context.h"
 #include "Platform/runtime/run_loop.h"
 #include "Platform/testing/keys.h"
@@ -653,3 +659,57 @@ TEST_F(AutoCompleteTest, ABoxDroppedByApplicationCodeLivesUntilTheCallReturns) {
 }
 
 }  // namespace
+
+namespace {
+
+// The middle of the caret (the tint's pixels) and the box of the letters' ink (dark, untinted
+// pixels) in a region of a picture, in points; nullopt for what is not there.
+struct CaretAndInk {
+    std::optional<double> caret;
+    std::optional<std::pair<double, double>> ink;
+};
+CaretAndInk caretAndInk(const plat::Image& picture, const plat::Rect& region) {
+    const double s = picture.scale();
+    int caretLeft = picture.pixelWidth(), caretRight = -1, inkLeft = picture.pixelWidth(), inkRight = -1;
+    for (int y = static_cast<int>(region.y() * s); y < static_cast<int>(region.maxY() * s); ++y)
+        for (int x = static_cast<int>(region.x() * s); x < static_cast<int>(region.maxX() * s); ++x) {
+            const std::uint32_t p = picture.rawPixel(x, y);
+            const int r = p >> 16 & 0xff, g = p >> 8 & 0xff, b = p & 0xff;
+            if (b - r > 80) {
+                caretLeft = std::min(caretLeft, x);
+                caretRight = std::max(caretRight, x);
+            } else if (std::abs(b - r) < 24 && 255 - g > 96) {
+                inkLeft = std::min(inkLeft, x);
+                inkRight = std::max(inkRight, x);
+            }
+        }
+    CaretAndInk out;
+    if (caretRight >= 0) out.caret = (caretLeft + caretRight + 1) / (2 * s);
+    if (inkRight >= 0) out.ink = std::pair{inkLeft / s, (inkRight + 1) / s};
+    return out;
+}
+
+}  // namespace
+
+// The reported case: after typing "רו" the caret stood at the right end of the letters, where the
+// next Hebrew letter does not appear; it stands at their left, as a Latin caret stands at the right.
+TEST_F(AutoCompleteTest, TheCaretAfterTypedHebrewStandsAtTheLeftOfTheLetters) {
+    window->setBackgroundColor(plat::Color::white());
+    for (const auto& [typed, atLeft] : {std::pair{"רו", true}, std::pair{"Ro", false}}) {
+        auto box = make({"רומא", "רחובות", "Rome", "Rotterdam"});
+        auto typing = keys(box);
+        typing.type(typed);
+        settle();
+        const auto& field = box->headerTextField();
+        const plat::Rect text = field->convertRectToView(field->textRectForBounds(field->bounds()), window.get());
+        for (const double scale : {1.0, 2.0}) {
+            const CaretAndInk seen = caretAndInk(*window->renderImage(scale), text);
+            ASSERT_TRUE(seen.caret && seen.ink) << typed << " at scale " << scale;
+            const double edge = atLeft ? seen.ink->first : seen.ink->second;
+            EXPECT_NEAR(*seen.caret, edge, 2.5)
+                << typed << " at scale " << scale << ": letters' ink [" << seen.ink->first << ", " << seen.ink->second << "]";
+        }
+        box->headerTextField()->resignFirstResponder();
+        box->removeFromSuperview();
+    }
+}

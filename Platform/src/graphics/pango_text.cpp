@@ -278,7 +278,11 @@ PangoLayout* newLayout(PangoContext* pctx, const AttributedString& text, double 
             pango_layout_set_alignment(layout, PANGO_ALIGN_RIGHT);
             break;
         case TextAlignment::Justified:
+            // The lines Pango does not stretch (a paragraph's last, a paragraph of one line) follow the
+            // layout's alignment, which no base direction trades: they start where the text starts.
             pango_layout_set_justify(layout, TRUE);
+            pango_layout_set_alignment(
+                layout, writingDirection(text.text) == WritingDirection::RightToLeft ? PANGO_ALIGN_RIGHT : PANGO_ALIGN_LEFT);
             break;
     }
 
@@ -324,43 +328,16 @@ PangoLayout* newLayout(PangoContext* pctx, const AttributedString& text, double 
     return layout;
 }
 
-std::vector<double> widthsBeforeOffsets(std::string_view text, const Font& font) {
-    std::vector<double> before(text.size() + 1, 0.0);
-    if (text.empty() || !font.hasUsableSize()) return before;
-    PangoLayout* layout = newLayout(threadMeasureContext(), AttributedString(std::string(text), font, Color::black()),
-                                    std::numeric_limits<double>::infinity(), {});
-    // Broken UTF-8 was mended, which moves bytes: then no offset of the laid-out text is one of ours.
-    if (std::strlen(pango_layout_get_text(layout)) == text.size()) {
-        // Each glyph's advance goes to the byte where its cluster starts.
-        std::vector<std::int64_t> advance(text.size(), 0);
-        for (GSList* l = pango_layout_get_lines_readonly(layout); l; l = l->next) {
-            for (GSList* r = static_cast<PangoLayoutLine*>(l->data)->runs; r; r = r->next) {
-                const auto* run = static_cast<PangoGlyphItem*>(r->data);
-                const PangoGlyphString* glyphs = run->glyphs;
-                for (int i = 0; i < glyphs->num_glyphs; ++i) {
-                    const auto at = static_cast<std::size_t>(run->item->offset + glyphs->log_clusters[i]);
-                    if (at < advance.size()) advance[at] += glyphs->glyphs[i].geometry.width;
-                }
-            }
-        }
-        std::int64_t sum = 0;
-        for (std::size_t b = 0; b < text.size(); ++b) {
-            before[b] = static_cast<double>(sum) / PANGO_SCALE;
-            sum += advance[b];
-        }
-        before[text.size()] = static_cast<double>(sum) / PANGO_SCALE;
-    }
-    g_object_unref(layout);
-    return before;
-}
-
 double clippedLineOffset(const AttributedString& text, double width, const TextOptions& options) {
     if (options.lineBreak != LineBreakMode::Clip || !std::isfinite(width) || !(width > 0)) return 0;
     // Laid out with no width, its lines are those of the text measured on free lines (the measure a
     // draw of a text just measured looks for).
     const double lines = measureText(text).width;
-    if (lines > width) return writingDirection(text.text) == WritingDirection::RightToLeft ? width - lines : 0;
+    const bool rightToLeft = writingDirection(text.text) == WritingDirection::RightToLeft;
+    if (lines > width) return rightToLeft ? width - lines : 0;
     switch (resolvedTextAlignment(options.alignment)) {
+        case TextAlignment::Justified:  // no line of a clipped text is stretched
+            return rightToLeft ? width - lines : 0;
         case TextAlignment::Right:
             return width - lines;
         case TextAlignment::Center:

@@ -34,10 +34,6 @@ double largestFontSize(const AttributedString& text);
 // `alphaScale` multiplies every colour's alpha. Caller unrefs.
 PangoLayout* newLayout(PangoContext* pctx, const AttributedString& text, double width, const TextOptions& options,
                        double alphaScale = 1.0);
-// The width of the text before each of its byte offsets (size + 1 of them), laid out once on one line
-// in `font`: an offset inside a character counts that character whole. Summed in 64 bits, so right
-// however long the text.
-std::vector<double> widthsBeforeOffsets(std::string_view text, const Font& font);
 // A clipped text is laid out with no width, so that each paragraph stays on one line: how far to
 // the right of its box's left edge it is drawn for its alignment (lines aligned among themselves by
 // the layout). Lines wider than the box start at the edge the text's direction starts from.

@@ -7,7 +7,7 @@
 #include "Platform/runtime/notification_center.h"
 #include "Platform/ui/pasteboard.h"
 #include "Platform/ui/shapes.h"
-#include "graphics/pango_text.h"
+#include "graphics/line_geometry.h"
 #include "ui/keyboard.h"
 
 namespace plat {
@@ -345,23 +345,41 @@ void TextField::layOutText() const {
         }
         _shownByte[length] = std::min(byte, _shown.size());
     }
-    const std::vector<double> before = detail::widthsBeforeOffsets(_shown, _font);
-    _widthBefore.resize(length + 1);
-    for (std::size_t p = 0; p <= length; ++p) _widthBefore[p] = before[std::min(_shownByte[p], _shown.size())];
+    _line = std::make_shared<const detail::LineGeometry>(_shown, _font);
     _laidOut = true;
     ++_layouts;
 }
 
+std::size_t TextField::byteOf(std::int64_t position) const {
+    layOutText();
+    return _shownByte[static_cast<std::size_t>(std::clamp<std::int64_t>(position, 0, _model.length()))];
+}
+
 double TextField::widthUpTo(std::int64_t position) const {
     if (position <= 0) return 0;
-    layOutText();
-    return _widthBefore[static_cast<std::size_t>(std::min(position, _model.length()))];
+    return _line->widthBefore(byteOf(position));
 }
 
 std::int64_t TextField::positionAtWidth(double width) const {
-    layOutText();
-    const auto it = std::upper_bound(_widthBefore.begin(), _widthBefore.end(), width);
-    return std::max<std::int64_t>(0, static_cast<std::int64_t>(it - _widthBefore.begin()) - 1);
+    // The last position whose width before it is no more than `width` (prefix widths grow with it).
+    std::int64_t lo = 0, hi = _model.length();
+    while (lo < hi) {
+        const std::int64_t mid = lo + (hi - lo + 1) / 2;
+        if (widthUpTo(mid) <= width)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return lo;
+}
+
+double TextField::caretOffset(std::int64_t position) const { return _line->caretX(byteOf(position)); }
+
+TextAlignment TextField::lineAlignment(std::string_view text) const {
+    const TextAlignment alignment = resolvedTextAlignment(_alignment);
+    // One line is a paragraph's last: justified, it starts where the text's direction starts.
+    if (alignment != TextAlignment::Justified) return alignment;
+    return writingDirection(text) == WritingDirection::RightToLeft ? TextAlignment::Right : TextAlignment::Left;
 }
 
 double TextField::lineHeight() const { return fontMetrics(_font).lineHeight; }
@@ -372,11 +390,12 @@ Point TextField::textOrigin() const {
     double y = r.y() + (r.height() - h) / 2;
     if (_verticalAlignment == ContentVerticalAlignment::Top) y = r.y();
     if (_verticalAlignment == ContentVerticalAlignment::Bottom) y = r.maxY() - h;
-    const double width = widthUpTo(_model.length());
+    layOutText();
+    const double width = _line->width();
     double x = r.x();
     // Text wider than the field is laid out from the left and scrolled to the caret.
     if (width <= r.width()) {
-        const TextAlignment alignment = resolvedTextAlignment(_alignment);
+        const TextAlignment alignment = lineAlignment(_shown);
         if (alignment == TextAlignment::Center) x += (r.width() - width) / 2;
         if (alignment == TextAlignment::Right) x += r.width() - width;
     }
@@ -385,12 +404,14 @@ Point TextField::textOrigin() const {
 
 void TextField::scrollCaretIntoView() {
     const Rect r = textRectForBounds(bounds());
-    const double width = widthUpTo(_model.length());
+    layOutText();
+    const double width = _line->width();
     if (!_editing || width <= r.width()) {
         _scrollX = 0;
         return;
     }
-    const double caret = widthUpTo(_model.selectedRange().end());
+    // The caret is kept in view on the side it went out of.
+    const double caret = caretOffset(_model.selectedRange().end());
     if (caret - _scrollX > r.width() - CaretWidth) _scrollX = caret - r.width() + CaretWidth;
     if (caret - _scrollX < 0) _scrollX = caret;
     _scrollX = std::clamp(_scrollX, 0.0, width - r.width() + CaretWidth);
@@ -398,12 +419,19 @@ void TextField::scrollCaretIntoView() {
 
 Rect TextField::caretRectForPosition(std::int64_t position) const {
     const Point o = textOrigin();
-    const double x = o.x + widthUpTo(_model.snapToBoundary(position));
+    const double x = o.x + caretOffset(_model.snapToBoundary(position));
     return {x - CaretWidth / 2, o.y, CaretWidth, lineHeight()};
 }
 
 std::int64_t TextField::closestPositionToPoint(Point point) const {
     const double x = point.x - textOrigin().x;
+    if (_line->mixed()) {
+        // On screen the characters stand in another order than in the text: the layout says which
+        // one is under the point, and on which side of it.
+        const std::size_t byte = _line->byteAtX(x);
+        const auto at = std::lower_bound(_shownByte.begin(), _shownByte.end(), byte);
+        return _model.snapToBoundary(static_cast<std::int64_t>(at - _shownByte.begin()));
+    }
     // Prefix widths grow with the position. Keep lo before x (or at the start) and hi at or past it
     // (or at the end), both on character boundaries, until they are neighbours; take the nearer.
     std::int64_t lo = 0, hi = _model.length();
@@ -463,9 +491,12 @@ void TextField::drawRect(Context& context, const Rect&) {
     const double h = lineHeight();
     const TextRange sel = _model.selectedRange();
     if (_editing && sel.length > 0) {
-        const double x0 = origin.x + widthUpTo(sel.location), x1 = origin.x + widthUpTo(sel.end());
+        // Over the selected characters' own places: more than one stretch where it crosses directions.
         context.setFillColor(tintColor().withAlpha(SelectionAlpha));
-        context.fillRect({x0, origin.y, x1 - x0, h});
+        for (const auto& [left, right] : _line->ranges(byteOf(sel.location), byteOf(sel.end()))) {
+            const double x0 = origin.x + left, x1 = origin.x + right;
+            context.fillRect({x0, origin.y, x1 - x0, h});
+        }
     }
     if (_model.length() > 0) {
         const Color color = isEnabled() ? _textColor : _textColor.withAlpha(_textColor.a * 0.5);
@@ -473,22 +504,26 @@ void TextField::drawRect(Context& context, const Rect&) {
         // right edge only: a long text is not laid out again for every frame.
         std::int64_t from = 0, to = _model.length();
         double x = origin.x;
-        if (widthUpTo(to) > textRect.width()) {
+        std::string shown;
+        if (_line->width() <= textRect.width()) {
+            shown = _shown;
+        } else if (_line->mixed()) {
             // A right-to-left text shows its beginning from the right edge, cut at its logical end on
-            // the left, as a left-to-right one shows its beginning from the left.
-            const bool fromRight = !_editing && writingDirection(_shown) == WritingDirection::RightToLeft;
-            if (fromRight) {
-                to = positionAtWidth(textRect.width());
-            } else {
-                from = _model.snapToBoundary(positionAtWidth(textRect.minX() - origin.x));
-                to = positionAtWidth(textRect.maxX() - origin.x);
-            }
+            // the left, as a left-to-right one shows its beginning from the left. The characters in
+            // view may lie anywhere in the text: the piece that holds them is drawn.
+            const double lineX = !_editing && _line->rightToLeft() ? textRect.maxX() - _line->width() : origin.x;
+            detail::LineGeometry::Slice slice = _line->slice(_shown, textRect.minX() - lineX, textRect.maxX() - lineX);
+            shown = std::move(slice.text);
+            x = lineX + slice.offset;
+        } else {
+            from = _model.snapToBoundary(positionAtWidth(textRect.minX() - origin.x));
+            to = positionAtWidth(textRect.maxX() - origin.x);
             if (to < _model.length()) to = _model.nextBoundary(to);
-            x = fromRight ? textRect.maxX() - widthUpTo(to) : x + widthUpTo(from);
+            x += widthUpTo(from);
+            const std::size_t first = byteOf(from);
+            shown = _shown.substr(first, byteOf(to) - first);
         }
-        const std::size_t first = _shownByte[static_cast<std::size_t>(from)];
-        const std::string shown = _shown.substr(first, _shownByte[static_cast<std::size_t>(to)] - first);
-        context.drawText(AttributedString(shown, _font, color), {x, origin.y});
+        context.drawText(AttributedString(std::move(shown), _font, color), {x, origin.y});
     } else if (!_placeholder.empty()) {
         // Aligned by its own width (the origin of an empty text is where its caret sits), its start
         // kept in the field when it is too wide.
@@ -498,6 +533,8 @@ void TextField::drawRect(Context& context, const Rect&) {
         double x = origin.x;
         if (alignment == TextAlignment::Center) x -= width / 2;
         if (alignment == TextAlignment::Right) x -= width;
+        if (lineAlignment(_placeholder) == TextAlignment::Right && alignment == TextAlignment::Justified)
+            x = textRect.maxX() - width;
         if (width > textRect.width())
             x = writingDirection(_placeholder) == WritingDirection::RightToLeft ? textRect.maxX() - width : textRect.x();
         context.drawText(placeholder, {x, origin.y});

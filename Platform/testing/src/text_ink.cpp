@@ -87,8 +87,10 @@ void TableFailures::check(const ::testing::AssertionResult& result, const std::s
 
 TableFailures::~TableFailures() { EXPECT_EQ(_count, 0) << _told; }
 
-Side sideOf(TextAlignment alignment) {
+Side sideOf(TextAlignment alignment, WritingDirection direction) {
     switch (resolvedTextAlignment(alignment)) {
+        case TextAlignment::Justified:
+            return direction == WritingDirection::RightToLeft ? Side::Right : Side::Left;
         case TextAlignment::Right:
             return Side::Right;
         case TextAlignment::Center:
@@ -188,12 +190,12 @@ std::vector<InkedText> inkedTexts(const std::function<void(Context&)>& draw, Siz
         // zero, a dot, keeps away from both edges).
         if (!t.ink) return ::testing::AssertionFailure() << "no ink in [" << t.box.minX() << ", " << t.box.maxX() << "]";
         if (t.ink->left < t.box.minX() - SideBearing / 2 || t.ink->right > t.box.minX() + t.size.width + SideBearing / 2)
-            return ::testing::AssertionFailure() << *t.ink << " out of its box [" << t.box.minX() << ", "
-                                                 << t.box.minX() + t.size.width << "]";
+            return ::testing::AssertionFailure()
+                   << *t.ink << " out of its box [" << t.box.minX() << ", " << t.box.minX() + t.size.width << "]";
         return ::testing::AssertionSuccess();
     }
     if (t.size.width > t.box.width() + 0.01) return ::testing::AssertionSuccess();
-    return inkOnSide(t.ink, t.box.minX(), t.box.maxX(), sideOf(t.options.alignment));
+    return inkOnSide(t.ink, t.box.minX(), t.box.maxX(), sideOf(t.options.alignment, writingDirection(t.text)));
 }
 
 int expectInkWhereDrawn(const std::vector<InkedText>& texts, const std::string& what) {

@@ -61,9 +61,16 @@ void forgetLayouts() { detail::LayoutCache::forThread().clear(); }
 using Case = std::function<void(const plat::testing::AlignmentCase&, const ScriptCase&, bool fits, double scale, Road,
                                 const std::string& what)>;
 
+// Every alignment, and Justified (one line, or wrapped where it does not fit).
+std::vector<plat::testing::AlignmentCase> alignments() {
+    auto out = plat::testing::alignmentCases();
+    out.push_back({"Justified", "en_US", TextAlignment::Justified});
+    return out;
+}
+
 // Every alignment (its locale pinned), script, fit, scale and road, each from an empty layout cache.
 void forEachCase(std::initializer_list<Road> roads, const Case& run) {
-    for (const auto& a : plat::testing::alignmentCases()) {
+    for (const auto& a : alignments()) {
         const PinnedLocale pin(a.locale);
         for (const ScriptCase& s : scriptCases())
             for (const bool fits : {true, false})
@@ -79,7 +86,7 @@ void forEachCase(std::initializer_list<Road> roads, const Case& run) {
 // starts from (clipped, it runs out at the other; shortened with an ellipsis, it may stop short).
 ::testing::AssertionResult placed(const std::optional<plat::testing::InkBox>& ink, const Rect& box, TextAlignment alignment,
                                   const ScriptCase& s, bool fits, bool clipped) {
-    if (fits) return inkOnSide(ink, box.minX(), box.maxX(), sideOf(alignment));
+    if (fits) return inkOnSide(ink, box.minX(), box.maxX(), sideOf(alignment, s.direction));
     return inkCutAtLogicalEnd(ink, box.minX(), box.maxX(), s.direction, 0, clipped);
 }
 
@@ -185,6 +192,53 @@ TEST(TextAlignmentContract, HebrewInALabelIsOnTheSideItsAlignmentNames) {
                 << text << " in " << c.locale << ", alignment " << static_cast<int>(c.alignment);
         }
     }
+}
+
+// The reported case: a justified Hebrew line ended at the box's left, where no Hebrew line starts.
+TEST(TextAlignmentContract, AJustifiedHebrewLineStartsAtTheRight) {
+    for (const double scale : Scales) {
+        const Rect box{50, 10, 300, 24};
+        TextOptions options;
+        options.alignment = TextAlignment::Justified;
+        ImageContext image({box.maxX() + 20, 44}, scale, true);
+        image.context().setFillColor(Color::white());
+        image.context().fillRect({0, 0, box.maxX() + 20, 44});
+        image.context().drawText(AttributedString("שלום עולם", Font("DejaVu Sans", 17), Color::black()), box, options);
+        EXPECT_TRUE(inkOnSide(inkExtents(*image.finish(), box), box.minX(), box.maxX(), plat::testing::Side::Right))
+            << "scale " << scale;
+    }
+}
+
+// A justified paragraph's last line is not stretched: it starts where the paragraph's direction
+// starts, while the lines before it fill the box.
+TEST(TextAlignmentContract, AJustifiedParagraphsLastLineStartsWhereItsDirectionStarts) {
+    const Font font("DejaVu Sans", 14);
+    const double lineHeight = fontMetrics(font).lineHeight;
+    for (const ScriptCase& s : {ScriptCase{"Hebrew", "שלום עולם ירושלים חיפה אילת נתניה", WritingDirection::RightToLeft},
+                                ScriptCase{"Arabic", "مرحبا القاهرة بيروت عمان دمشق", WritingDirection::RightToLeft},
+                                ScriptCase{"Latin", "Norway Lyon Berlin Oslo Bergen Paris", WritingDirection::LeftToRight}})
+        for (const double scale : Scales) {
+            const AttributedString text(s.text, font, Color::black());
+            const Rect box{20, 10, std::floor(measureText(text).width * 0.6), 4 * lineHeight};
+            TextOptions options;
+            options.alignment = TextAlignment::Justified;
+            const int lines = static_cast<int>(std::lround(measureText(text, box.width(), options).height / lineHeight));
+            ASSERT_EQ(lines, 2) << s.name;
+            ImageContext image({box.maxX() + 20, box.maxY() + 10}, scale, true);
+            image.context().setFillColor(Color::white());
+            image.context().fillRect({0, 0, box.maxX() + 20, box.maxY() + 10});
+            image.context().drawText(text, box, options);
+            const std::shared_ptr<Image> picture = image.finish();
+            const Rect first{box.x(), box.y(), box.width(), lineHeight}, last = first.offsetBy(0, lineHeight);
+            const auto side =
+                s.direction == WritingDirection::RightToLeft ? plat::testing::Side::Right : plat::testing::Side::Left;
+            const auto stretched = inkExtents(*picture, first);
+            ASSERT_TRUE(stretched) << s.name;
+            EXPECT_TRUE(inkOnSide(stretched, box.minX(), box.maxX(), plat::testing::Side::Left) &&
+                        inkOnSide(stretched, box.minX(), box.maxX(), plat::testing::Side::Right))
+                << s.name << ", scale " << scale << ": the first line fills the box, " << *stretched;
+            EXPECT_TRUE(inkOnSide(inkExtents(*picture, last), box.minX(), box.maxX(), side)) << s.name << ", scale " << scale;
+        }
 }
 
 // The direction of a text's first paragraph, as its line is laid out.

@@ -42,8 +42,11 @@ struct PLAT_EXPORT AttributedString {
 
 // The platform's codes. Left puts each line against the box's left edge, Right against its right
 // edge, Center in its middle: visually, whatever the direction of the text (a Hebrew line aligned
-// Left starts at the left edge as a Latin one does). Natural follows the writing direction of the
-// current locale: left where it writes left to right, right where it writes right to left. A line
+// Left starts at the left edge as a Latin one does). Justified widens the spaces of every wrapped
+// line to fill the box's width but a paragraph's last line, which (like a paragraph of one line)
+// starts at the edge the text's direction starts from: the left for Latin, the right for Hebrew or
+// Arabic. Natural follows the writing direction of the current locale: left where it writes left to
+// right, right where it writes right to left. A line
 // wider than its box (a clipped one) starts at the edge its own direction starts from, and is cut
 // at its logical end, as a Latin line is at its right.
 enum class TextAlignment { Left = 0, Center = 1, Right = 2, Justified = 3, Natural = 4 };

@@ -21,7 +21,8 @@ namespace plat {
 class TextField;
 namespace detail {
 struct TextFieldAccess;
-}
+class LineGeometry;
+}  // namespace detail
 
 // Posted to the default centre with the field as object.
 inline constexpr std::string_view TextFieldTextDidBeginEditingNotification = "TextFieldTextDidBeginEditingNotification";
@@ -194,8 +195,13 @@ private:
     // Display geometry of the current text, laid out once per change of text, font or secure entry.
     PLAT_NO_EXPORT void textChanged();
     PLAT_NO_EXPORT void layOutText() const;
+    PLAT_NO_EXPORT std::size_t byteOf(std::int64_t position) const;
     PLAT_NO_EXPORT double widthUpTo(std::int64_t position) const;
     PLAT_NO_EXPORT std::int64_t positionAtWidth(double width) const;
+    // Where the caret for a position stands, from the laid-out line's left end.
+    PLAT_NO_EXPORT double caretOffset(std::int64_t position) const;
+    // The alignment a line of `text` takes in the field (Natural and Justified resolved).
+    PLAT_NO_EXPORT TextAlignment lineAlignment(std::string_view text) const;
     PLAT_NO_EXPORT double lineHeight() const;
     PLAT_NO_EXPORT Point textOrigin() const;
     PLAT_NO_EXPORT void scrollCaretIntoView();
@@ -217,12 +223,12 @@ private:
     bool _editing = false;
     // How far the text is scrolled left so that the caret stays in view while editing.
     double _scrollX = 0;
-    // The laid-out text: what is shown (bullets in secure entry), and for each text position (UTF-16)
-    // its byte in what is shown and the width before it. Valid while `_laidOut`.
+    // The laid-out text: what is shown (bullets in secure entry), for each text position (UTF-16) its
+    // byte in what is shown, and where its characters stand. Valid while `_laidOut`.
     mutable bool _laidOut = false;
     mutable std::string _shown;
     mutable std::vector<std::size_t> _shownByte;
-    mutable std::vector<double> _widthBefore;
+    mutable std::shared_ptr<const detail::LineGeometry> _line;
     mutable std::size_t _layouts = 0;  // how often the text was laid out
     std::weak_ptr<TextFieldDelegate> _delegate;
 };

@@ -66,9 +66,10 @@ private:
     std::string _told;
 };
 
-// The side a visual alignment puts a line on (Natural resolved for the current locale first).
+// The side a visual alignment puts a line on (Natural resolved for the current locale first); a
+// justified line that is not stretched (a paragraph's last) starts where its direction starts.
 enum class Side { Left, Right, Middle };
-Side sideOf(TextAlignment alignment);
+Side sideOf(TextAlignment alignment, WritingDirection direction = WritingDirection::LeftToRight);
 const char* sideName(Side side);
 
 // A line that fits [left, right] lies inside it against the side's edge (or in its middle).
