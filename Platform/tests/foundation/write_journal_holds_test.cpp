@@ -105,7 +105,9 @@ TEST(WriteJournalHolds, AHoldHoldsAllOrNothingWhenMemoryRunsOut) {
         for (const void* id : batch) journal::noteChange(id);
         if (testing::Test::HasFailure() || held) break;
     }
-    EXPECT_GT(failures, 3u);
+    // At least the grouping and the reader's own list fail; the filter and the shards' tables grow (and
+    // so fail) only where earlier holds in this process left them too small.
+    EXPECT_GE(failures, 2u);
 }
 
 // The filter keeps turning away writes to objects nobody holds as the holds grow: at most one in ten
