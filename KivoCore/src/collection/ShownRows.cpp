@@ -137,14 +137,17 @@ void ShownRecords::truncate(size_t slots) {
 
 void ShownRecords::clear() {
     if (_hasOwners) {
-        // Letting go of a reference writes its control block: ask for the blocks ahead.
-        for (size_t s = 0; s < _slots; ++s) {
-            if (s + PrefetchAhead < _slots) prefetchBlockOf(_words[s + PrefetchAhead]);
-            _owners[s].reset();
+        // Letting go of a reference changes its control block's count: read a stretch's counts first.
+        for (size_t from = 0; from < _slots; from += TouchStretch) {
+            const size_t to = std::min(_slots, from + TouchStretch);
+            long sum = 0;
+            for (size_t s = from; s < to; ++s) sum += _owners[s].use_count();
+            keepRead(sum);
+            for (size_t s = from; s < to; ++s) _owners[s].reset();
         }
     }
-    std::vector<std::weak_ptr<const void>>().swap(_owners);
-    std::vector<Word>().swap(_words);
+    decltype(_owners)().swap(_owners);
+    decltype(_words)().swap(_words);
     _hasOwners = false;
     _slots = 0;
 }
