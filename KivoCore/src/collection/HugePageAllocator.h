@@ -4,7 +4,7 @@
 // 4 KiB page of them costs more than writing them (far more inside a virtual machine).
 
 #include <cstddef>
-#include <cstdlib>
+#include <cstdint>
 #include <new>
 
 #if defined(__linux__)
@@ -24,21 +24,34 @@ struct HugePageAllocator {
 
     T* allocate(std::size_t n) {
         const std::size_t bytes = n * sizeof(T);
-        if (bytes < 2 * HugePage) return static_cast<T*>(::operator new(bytes));
-        const std::size_t rounded = (bytes + HugePage - 1) / HugePage * HugePage;
-        void* p = std::aligned_alloc(HugePage, rounded);
-        if (!p) throw std::bad_alloc();
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-        ::madvise(p, rounded, MADV_HUGEPAGE);  // advice only: a refusal leaves small pages
+        // Mapped apart from the heap, so that its coming and going moves no other block of the heap
+        // to fresh pages, and aligned to huge pages.
+        if (bytes >= 2 * HugePage) {
+            const std::size_t rounded = roundedUp(bytes);
+            void* mapped = ::mmap(nullptr, rounded + HugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (mapped == MAP_FAILED) throw std::bad_alloc();
+            auto* start = static_cast<char*>(mapped);
+            const auto misalignment = reinterpret_cast<std::uintptr_t>(start) % HugePage;
+            const std::size_t head = misalignment ? HugePage - misalignment : 0;
+            if (head) ::munmap(start, head);
+            if (HugePage - head) ::munmap(start + head + rounded, HugePage - head);
+            ::madvise(start + head, rounded, MADV_HUGEPAGE);  // advice only: a refusal leaves small pages
+            return reinterpret_cast<T*>(start + head);
+        }
 #endif
-        return static_cast<T*>(p);
+        return static_cast<T*>(::operator new(bytes));
     }
     void deallocate(T* p, std::size_t n) {
-        if (n * sizeof(T) < 2 * HugePage)
-            ::operator delete(p);
-        else
-            std::free(p);
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+        if (n * sizeof(T) >= 2 * HugePage) {
+            ::munmap(p, roundedUp(n * sizeof(T)));
+            return;
+        }
+#endif
+        ::operator delete(p);
     }
+    static std::size_t roundedUp(std::size_t bytes) { return (bytes + HugePage - 1) / HugePage * HugePage; }
     template <class U>
     bool operator==(const HugePageAllocator<U>&) const {
         return true;
