@@ -13,6 +13,10 @@
 
 namespace kivo::detail {
 
+// The bytes mapped apart from the heap for such arrays now, which the heap's own figures leave out.
+std::size_t mappedArrayBytes();
+void countMappedArrayBytes(std::ptrdiff_t change);
+
 template <class T>
 struct HugePageAllocator {
     using value_type = T;
@@ -36,7 +40,8 @@ struct HugePageAllocator {
             const std::size_t head = misalignment ? HugePage - misalignment : 0;
             if (head) ::munmap(start, head);
             if (HugePage - head) ::munmap(start + head + rounded, HugePage - head);
-            ::madvise(start + head, rounded, MADV_HUGEPAGE);  // advice only: a refusal leaves small pages
+            ::madvise(start + head, rounded, MADV_HUGEPAGE);
+            countMappedArrayBytes(static_cast<std::ptrdiff_t>(rounded));  // advice only: a refusal leaves small pages
             return reinterpret_cast<T*>(start + head);
         }
 #endif
@@ -46,6 +51,7 @@ struct HugePageAllocator {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
         if (n * sizeof(T) >= 2 * HugePage) {
             ::munmap(p, roundedUp(n * sizeof(T)));
+            countMappedArrayBytes(-static_cast<std::ptrdiff_t>(roundedUp(n * sizeof(T))));
             return;
         }
 #endif

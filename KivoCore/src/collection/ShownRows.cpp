@@ -1,6 +1,7 @@
 #include "collection/ShownRows.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <functional>
@@ -31,7 +32,12 @@ Word wordOf(plat::Value::Kind kind, Word payload) {
     return mix(payload + 0x9e3779b97f4a7c15ULL * (static_cast<Word>(kind) + 1)) | (Word{1} << 63);
 }
 
+std::atomic<std::ptrdiff_t> mappedBytes{0};
+
 }  // namespace
+
+std::size_t mappedArrayBytes() { return static_cast<std::size_t>(mappedBytes.load(std::memory_order_relaxed)); }
+void countMappedArrayBytes(std::ptrdiff_t change) { mappedBytes.fetch_add(change, std::memory_order_relaxed); }
 
 Word valueWord(const plat::Value& item) {
     using Kind = plat::Value::Kind;
