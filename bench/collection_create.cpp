@@ -11,6 +11,7 @@
 
 #include "KivoCore/KivoCollectionView.h"
 #include "Platform/foundation/reflect.h"
+#include "collection/HugePageAllocator.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ const plat::ArrayPtr& source() {
 
 double heapInUse() {
     const auto info = mallinfo2();
-    return static_cast<double>(info.uordblks + info.hblkhd);
+    return static_cast<double>(info.uordblks + info.hblkhd + kivo::detail::mappedArrayBytes());
 }
 
 // The floor: the million references copied into a vector of their own, and let go again.

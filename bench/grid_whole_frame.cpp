@@ -55,6 +55,7 @@
 #include "Platform/runtime/run_loop.h"
 #include "Platform/ui/screen.h"
 #include "Platform/ui/window.h"
+#include "collection/HugePageAllocator.h"
 #include "first_visit.h"
 #include "grid_scene.h"
 
@@ -134,7 +135,7 @@ std::shared_ptr<plat::DateFormatter> dateFormatter() {
 
 std::size_t heapInUse() {
     const auto info = mallinfo2();
-    return info.uordblks + info.hblkhd;
+    return info.uordblks + info.hblkhd + kivo::detail::mappedArrayBytes();
 }
 
 // The grid as an application sets it up, drawn once.

@@ -1,6 +1,7 @@
 #include "collection/ShownRows.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <functional>
@@ -31,7 +32,12 @@ Word wordOf(plat::Value::Kind kind, Word payload) {
     return mix(payload + 0x9e3779b97f4a7c15ULL * (static_cast<Word>(kind) + 1)) | (Word{1} << 63);
 }
 
+std::atomic<std::ptrdiff_t> mappedBytes{0};
+
 }  // namespace
+
+std::size_t mappedArrayBytes() { return static_cast<std::size_t>(mappedBytes.load(std::memory_order_relaxed)); }
+void countMappedArrayBytes(std::ptrdiff_t change) { mappedBytes.fetch_add(change, std::memory_order_relaxed); }
 
 Word valueWord(const plat::Value& item) {
     using Kind = plat::Value::Kind;
@@ -137,14 +143,17 @@ void ShownRecords::truncate(size_t slots) {
 
 void ShownRecords::clear() {
     if (_hasOwners) {
-        // Letting go of a reference writes its control block: ask for the blocks ahead.
-        for (size_t s = 0; s < _slots; ++s) {
-            if (s + PrefetchAhead < _slots) prefetchBlockOf(_words[s + PrefetchAhead]);
-            _owners[s].reset();
+        // Letting go of a reference changes its control block's count: read a stretch's counts first.
+        for (size_t from = 0; from < _slots; from += TouchStretch) {
+            const size_t to = std::min(_slots, from + TouchStretch);
+            long sum = 0;
+            for (size_t s = from; s < to; ++s) sum += _owners[s].use_count();
+            keepRead(sum);
+            for (size_t s = from; s < to; ++s) _owners[s].reset();
         }
     }
-    std::vector<std::weak_ptr<const void>>().swap(_owners);
-    std::vector<Word>().swap(_words);
+    decltype(_owners)().swap(_owners);
+    decltype(_words)().swap(_words);
     _hasOwners = false;
     _slots = 0;
 }

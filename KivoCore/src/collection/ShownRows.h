@@ -12,13 +12,15 @@
 // allocator does with the blocks the application lets go. Other values are kept as a word of their
 // value: an equal number, string or date in the row's place is the same item.
 
-#include <cstdint>
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "Platform/foundation/value.h"
+#include "collection/HugePageAllocator.h"
 
 namespace kivo::detail {
 
@@ -43,14 +45,26 @@ Word recordKey(const plat::Value& item);
 // control block (compared without touching either count); else identical values.
 bool sameRecord(const plat::Value& a, const plat::Value& b);
 
-// Asks for the control block of the record whose key is `key`, where it lies when the record was
-// made together with it (just before the record), ahead of a change of its counts: a counted change
-// lets no other memory access pass it, so without the request each waits for its block alone.
-inline constexpr size_t PrefetchAhead = 16;
-inline void prefetchBlockOf(Word key) {
-    if (key != 0 && key < (Word{1} << 63))
-        __builtin_prefetch(reinterpret_cast<const char*>(static_cast<std::uintptr_t>(key)) - 8, 1);
+// A counted change of a control block lets no other memory access pass it, so a pass that changes the
+// counts of many records lying apart waits for each block alone (a request to fetch ahead may be
+// dropped when its page is not mapped in the translation cache). Plain reads of the counts, a stretch
+// at a time, bring a stretch's blocks in together; the counted changes then find them at hand.
+inline constexpr size_t TouchStretch = 32;
+// Reads the count of the control block behind a record held by pointer (0 for other values).
+inline long touchBlock(const plat::Value& item) {
+    switch (item.kind()) {
+        case plat::Value::Kind::Object:
+            return item.asObject().use_count();
+        case plat::Value::Kind::Array:
+            return item.asArray().use_count();
+        case plat::Value::Kind::Dictionary:
+            return item.asDictionary().use_count();
+        default:
+            return 0;
+    }
 }
+// Keeps reads whose results are otherwise unused.
+inline void keepRead(long sum) { asm volatile("" : : "r"(sum)); }
 
 // Records in numbered slots (a slot per row, or per position of the list the rows show: the visible
 // list decides). A slot keeps its record's key (recordKey), and a weak reference to the record's
@@ -75,14 +89,18 @@ public:
     void capture(size_t slots, Shown shown, ItemAt itemAt) {
         clear();
         _words.reserve(slots);
-        for (size_t s = 0; s < slots; ++s) {
-            if (s + PrefetchAhead < slots && shown(s + PrefetchAhead)) {
-                if (const plat::Value& ahead = itemAt(s + PrefetchAhead); heldByPointer(ahead)) prefetchBlockOf(recordKey(ahead));
+        for (size_t from = 0; from < slots; from += TouchStretch) {
+            const size_t to = std::min(slots, from + TouchStretch);
+            long sum = 0;
+            for (size_t s = from; s < to; ++s)
+                if (shown(s)) sum += touchBlock(itemAt(s));
+            keepRead(sum);
+            for (size_t s = from; s < to; ++s) {
+                if (shown(s))
+                    append(itemAt(s), slots);
+                else
+                    appendEmpty();
             }
-            if (shown(s))
-                append(itemAt(s), slots);
-            else
-                appendEmpty();
         }
         _slots = slots;
     }
@@ -207,8 +225,9 @@ private:
     // Lets go of the slots from `slots` on.
     void truncate(size_t slots);
 
-    std::vector<Word> _words;                        // every slot
-    std::vector<std::weak_ptr<const void>> _owners;  // every slot, once a slot holds a record by pointer
+    using Owner = std::weak_ptr<const void>;
+    std::vector<Word, HugePageAllocator<Word>> _words;     // every slot
+    std::vector<Owner, HugePageAllocator<Owner>> _owners;  // every slot, once a slot holds a record by pointer
     bool _hasOwners = false;
     size_t _slots = 0;
 };
