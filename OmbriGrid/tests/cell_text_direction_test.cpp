@@ -50,12 +50,7 @@ std::shared_ptr<OmbriGrid> makeGrid(const std::vector<std::string>& texts, doubl
     grid->setItemsSource(items);
     grid->rows()->setDefaultSize(static_cast<std::int32_t>(RowHeight));
     grid->columnHeaders()->rows()->setDefaultSize(static_cast<std::int32_t>(RowHeight));
-    grid->setHeadersVisibility(1);
-    grid->setGridLinesVisibility(0);
-    grid->setHeaderGridLinesColor(Color::white());
-    grid->setColumnHeaderBackgroundColor(Color::white());
-    grid->setAlternatingRowBackgroundColor(Color::white());
-    grid->setSelectionMode(GridSelectionModeNone);
+    grid_test::showOnlyText(*grid);
     return grid;
 }
 

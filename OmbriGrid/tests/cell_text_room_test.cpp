@@ -92,12 +92,7 @@ std::shared_ptr<OmbriGrid> makeGrid(const std::vector<std::string>& rows, double
     grid->rows()->setDefaultSize(static_cast<std::int32_t>(rowHeight));
     grid->columnHeaders()->rows()->setDefaultSize(static_cast<std::int32_t>(OneLineRow));
     if (wrap) grid->autoSizeRows();
-    grid->setHeadersVisibility(1);
-    grid->setGridLinesVisibility(0);
-    grid->setHeaderGridLinesColor(Color::white());
-    grid->setColumnHeaderBackgroundColor(Color::white());
-    grid->setAlternatingRowBackgroundColor(Color::white());
-    grid->setSelectionMode(GridSelectionModeNone);
+    grid_test::showOnlyText(*grid);
     double height = grid->columnHeaders()->rows()->totalSize() + grid->rows()->totalSize() + 10;
     grid->setFrame({0, 0, 3 * width + 40, height});
     return grid;

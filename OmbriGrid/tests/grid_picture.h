@@ -9,6 +9,16 @@
 
 namespace grid_test {
 
+// Headers shown, no lines, no selection, and every background white, so that only text leaves ink.
+inline void showOnlyText(OmbriGrid& grid) {
+    grid.setHeadersVisibility(1);
+    grid.setGridLinesVisibility(0);
+    grid.setHeaderGridLinesColor(plat::Color::white());
+    grid.setColumnHeaderBackgroundColor(plat::Color::white());
+    grid.setAlternatingRowBackgroundColor(plat::Color::white());
+    grid.setSelectionMode(GridSelectionModeNone);
+}
+
 inline std::shared_ptr<plat::Image> drawGridPicture(OmbriGrid& grid, double scale) {
     const plat::Size size = grid.bounds().size;
     plat::ImageContext image(size, scale, true);

@@ -40,8 +40,8 @@ struct HugePageAllocator {
             const std::size_t head = misalignment ? HugePage - misalignment : 0;
             if (head) ::munmap(start, head);
             if (HugePage - head) ::munmap(start + head + rounded, HugePage - head);
-            ::madvise(start + head, rounded, MADV_HUGEPAGE);
-            countMappedArrayBytes(static_cast<std::ptrdiff_t>(rounded));  // advice only: a refusal leaves small pages
+            ::madvise(start + head, rounded, MADV_HUGEPAGE);  // advice only: a refusal leaves small pages
+            countMappedArrayBytes(static_cast<std::ptrdiff_t>(rounded));
             return reinterpret_cast<T*>(start + head);
         }
 #endif
