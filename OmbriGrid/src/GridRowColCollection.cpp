@@ -745,7 +745,10 @@ bool fillPlaceholders(kivo::ValueList& storage, std::size_t n, Spacer spacer, co
         }
     };
     if (!list) {
-        for (std::size_t i = 0; i < n; ++i) place(view->itemAt(static_cast<std::int32_t>(i)), i);
+        if (n == 0 || !view) return plain;
+        view->forEachItem([&](std::int32_t i, const plat::Value& item) {
+            if (static_cast<std::size_t>(i) < n) place(item, static_cast<std::size_t>(i));
+        });
         return plain;
     }
     for (std::size_t i = 0; i < n; ++i) place((*list)[i], i);

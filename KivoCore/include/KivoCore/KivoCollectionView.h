@@ -91,6 +91,11 @@ public:
     bool showsSourceInOrder() const;
     // The visible item at `index`, read without making the items list; nil outside the list.
     plat::Value itemAt(std::int32_t index) const;
+    // Calls `visit(index, item)` for index 0, 1, ... while it is below itemCount(), each item as
+    // itemAt(index) gives it at its turn, without making the items list or taking a count of each item:
+    // a pass over a million rows, in whatever order they show the source. The item lives at least
+    // until `visit` returns, unless `visit` lets go of it.
+    void forEachItem(const std::function<void(std::int32_t index, const plat::Value& item)>& visit) const;
     const Filter& filter() const override { return _filter; }
     // Refreshes unless both the old and the new filter are empty. The filter, the sort converter and
     // the group descriptions run inside refreshes, on items taken by reference from the source list:

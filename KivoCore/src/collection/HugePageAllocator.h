@@ -1,67 +1,57 @@
 #pragma once
-// An allocator for the view's arrays with an entry per row: past a few megabytes it asks for memory
-// in huge pages. A million rows' records are tens of megabytes written once, and a page fault per
-// 4 KiB page of them costs more than writing them (far more inside a virtual machine).
+// An allocator for the view's arrays with an entry per row: past a few megabytes it maps them apart
+// from the heap, in huge pages where the system grants them. A million rows' records are megabytes
+// written once, and a page fault per 4 KiB page of them costs more than writing them (far more
+// inside a virtual machine); mapped apart, their coming and going moves no other block of the heap
+// to fresh pages.
 
 #include <cstddef>
-#include <cstdint>
 #include <new>
-
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
 
 namespace kivo::detail {
 
-// The bytes mapped apart from the heap for such arrays now, which the heap's own figures leave out.
+// The bytes mapped for such arrays in use now, which the heap's own figures leave out.
 std::size_t mappedArrayBytes();
-void countMappedArrayBytes(std::ptrdiff_t change);
+
+// `bytes` (a multiple of HugePageBytes) mapped apart from the heap, aligned to huge pages; the last
+// mapping let go is handed out again when it fits, its pages already in place. Throws std::bad_alloc
+// when the system refuses.
+void* mapArray(std::size_t bytes);
+void unmapArray(void* p, std::size_t bytes);
+
+inline constexpr std::size_t HugePageBytes = std::size_t{2} << 20;
+#if defined(__linux__)
+inline constexpr bool MapsArrays = true;
+#else
+inline constexpr bool MapsArrays = false;
+#endif
 
 template <class T>
 struct HugePageAllocator {
     using value_type = T;
-    static constexpr std::size_t HugePage = std::size_t{2} << 20;
 
     HugePageAllocator() = default;
     template <class U>
     HugePageAllocator(const HugePageAllocator<U>&) {}
 
     T* allocate(std::size_t n) {
-        const std::size_t bytes = n * sizeof(T);
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-        // Mapped apart from the heap, so that its coming and going moves no other block of the heap
-        // to fresh pages, and aligned to huge pages.
-        if (bytes >= 2 * HugePage) {
-            const std::size_t rounded = roundedUp(bytes);
-            void* mapped = ::mmap(nullptr, rounded + HugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-            if (mapped == MAP_FAILED) throw std::bad_alloc();
-            auto* start = static_cast<char*>(mapped);
-            const auto misalignment = reinterpret_cast<std::uintptr_t>(start) % HugePage;
-            const std::size_t head = misalignment ? HugePage - misalignment : 0;
-            if (head) ::munmap(start, head);
-            if (HugePage - head) ::munmap(start + head + rounded, HugePage - head);
-            ::madvise(start + head, rounded, MADV_HUGEPAGE);  // advice only: a refusal leaves small pages
-            countMappedArrayBytes(static_cast<std::ptrdiff_t>(rounded));
-            return reinterpret_cast<T*>(start + head);
-        }
-#endif
-        return static_cast<T*>(::operator new(bytes));
+        if (mapped(n)) return static_cast<T*>(mapArray(roundedUp(n * sizeof(T))));
+        return static_cast<T*>(::operator new(n * sizeof(T)));
     }
     void deallocate(T* p, std::size_t n) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-        if (n * sizeof(T) >= 2 * HugePage) {
-            ::munmap(p, roundedUp(n * sizeof(T)));
-            countMappedArrayBytes(-static_cast<std::ptrdiff_t>(roundedUp(n * sizeof(T))));
-            return;
-        }
-#endif
-        ::operator delete(p);
+        if (mapped(n))
+            unmapArray(p, roundedUp(n * sizeof(T)));
+        else
+            ::operator delete(p);
     }
-    static std::size_t roundedUp(std::size_t bytes) { return (bytes + HugePage - 1) / HugePage * HugePage; }
     template <class U>
     bool operator==(const HugePageAllocator<U>&) const {
         return true;
     }
+
+private:
+    static bool mapped(std::size_t n) { return MapsArrays && n * sizeof(T) >= 2 * HugePageBytes; }
+    static std::size_t roundedUp(std::size_t bytes) { return (bytes + HugePageBytes - 1) / HugePageBytes * HugePageBytes; }
 };
 
 }  // namespace kivo::detail

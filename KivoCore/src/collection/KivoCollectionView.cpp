@@ -350,6 +350,22 @@ plat::Value KivoCollectionView::itemAt(std::int32_t index) const {
     return index < 0 ? plat::Value{} : rowItem(static_cast<size_t>(index));
 }
 
+void KivoCollectionView::forEachItem(const std::function<void(std::int32_t, const plat::Value&)>& visit) const {
+    // The rows of a sorted view lie all over the source, and their objects elsewhere again: both are
+    // fetched ahead. Rows that hold their records are handed out by reference.
+    for (size_t k = 0;; ++k) {
+        catchUpBeforeRead();
+        if (k >= std::min<size_t>(visibleCount(), INT32_MAX)) return;
+        const kivo::detail::VisibleList& rows = *_visible;
+        rows.fetchAhead(k);
+        const auto index = static_cast<std::int32_t>(k);
+        if (rows.holds(k))
+            visit(index, rows.at(k));
+        else
+            visit(index, rowItem(k));
+    }
+}
+
 plat::Value KivoCollectionView::currentItem() const {
     catchUpBeforeRead();
     // A refresh keeps the current record current, wherever it then stands.

@@ -1,7 +1,6 @@
 #include "collection/ShownRows.h"
 
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <cmath>
 #include <functional>
@@ -27,17 +26,12 @@ Word doubleBits(double d) {
     return std::bit_cast<Word>(d);
 }
 
-// The top bit keeps value words apart from addresses, which lie below 2^63.
+// The top bit keeps value words apart from addresses and objects' keys, which lie below 2^63.
 Word wordOf(plat::Value::Kind kind, Word payload) {
     return mix(payload + 0x9e3779b97f4a7c15ULL * (static_cast<Word>(kind) + 1)) | (Word{1} << 63);
 }
 
-std::atomic<std::ptrdiff_t> mappedBytes{0};
-
 }  // namespace
-
-std::size_t mappedArrayBytes() { return static_cast<std::size_t>(mappedBytes.load(std::memory_order_relaxed)); }
-void countMappedArrayBytes(std::ptrdiff_t change) { mappedBytes.fetch_add(change, std::memory_order_relaxed); }
 
 Word valueWord(const plat::Value& item) {
     using Kind = plat::Value::Kind;
@@ -60,7 +54,7 @@ Word valueWord(const plat::Value& item) {
 Word recordKey(const plat::Value& item) {
     switch (item.kind()) {
         case plat::Value::Kind::Object:
-            return reinterpret_cast<std::uintptr_t>(item.asObject().get());
+            return addressOf(*item.asObject());
         case plat::Value::Kind::Array:
             return reinterpret_cast<std::uintptr_t>(item.asArray().get());
         case plat::Value::Kind::Dictionary:
@@ -71,14 +65,8 @@ Word recordKey(const plat::Value& item) {
 }
 
 std::weak_ptr<const void> ShownRecords::ownerOf(const plat::Value& item) {
-    switch (item.kind()) {
-        case plat::Value::Kind::Object:
-            return item.asObject();
-        case plat::Value::Kind::Array:
-            return item.asArray();
-        default:
-            return item.asDictionary();
-    }
+    if (item.kind() == plat::Value::Kind::Array) return item.asArray();
+    return item.asDictionary();
 }
 
 bool sameRecord(const plat::Value& a, const plat::Value& b) {
@@ -96,27 +84,32 @@ bool sameRecord(const plat::Value& a, const plat::Value& b) {
     }
 }
 
+// A record kept alone: an object by its number, which no mark covers.
+Word ShownRecords::wordAlone(const plat::Value& item) {
+    return item.isObject() ? numberKey(*item.asObject()) : recordKey(item);
+}
+
 void ShownRecords::set(size_t s, const plat::Value& item) {
     if (s >= _slots) return;
-    const bool pointer = heldByPointer(item);
+    const bool pointer = needsOwner(item);
     if (pointer && !_hasOwners) {
         _owners.resize(_slots);
         _hasOwners = true;
     }
     if (_hasOwners) _owners[s] = pointer ? ownerOf(item) : std::weak_ptr<const void>();
-    _words[s] = recordKey(item);
+    _words[s] = wordAlone(item);
 }
 
 void ShownRecords::insert(size_t s, const plat::Value& item) {
     grow(s);
-    const bool pointer = heldByPointer(item);
+    const bool pointer = needsOwner(item);
     if (pointer && !_hasOwners) {
         _owners.resize(_slots);
         _hasOwners = true;
     }
     if (_hasOwners)
         _owners.insert(_owners.begin() + static_cast<std::ptrdiff_t>(s), pointer ? ownerOf(item) : std::weak_ptr<const void>());
-    _words.insert(_words.begin() + static_cast<std::ptrdiff_t>(s), recordKey(item));
+    _words.insert(_words.begin() + static_cast<std::ptrdiff_t>(s), wordAlone(item));
     ++_slots;
 }
 

@@ -4,13 +4,18 @@
 // view; a row's position may then name another record, and only comparing the entry there with the
 // row's record tells.
 //
-// A record the platform holds by pointer (an object, an array, a dictionary) is that record while both
-// its address and its lifetime (its control block) are the same: records handed out with a parent's
-// count (shared_ptr's aliasing constructor) share a control block and differ by address, and a record
-// made where one the application let go lay may have its address. The row keeps the address and a
-// weak reference to the control block, which cannot then be handed to another record whatever the
-// allocator does with the blocks the application lets go. Other values are kept as a word of their
-// value: an equal number, string or date in the row's place is the same item.
+// A record the platform holds by pointer is that record while both its address and its lifetime are
+// the same: records handed out with a parent's count (shared_ptr's aliasing constructor) share a
+// control block and differ by address, and a record made where one the application let go lay may
+// have its address. An object's lifetime is told by its serial number. A refresh keeps each row's
+// object by its address alone and takes a mark of the serial numbers: the object found at that
+// address later is the row's while its number lies below the mark, for an object made after the
+// mark where the row's lay has a number above it. A refresh thus reads the list, never the objects,
+// and changes no count. A record put in a row afterwards is kept by its number. An array or a
+// dictionary has no number: the row keeps its address and a weak reference to its control block,
+// which cannot then be handed to another record whatever the allocator does with the blocks the
+// application lets go. Other values are kept as a word of their value: an equal number, string or
+// date in the row's place is the same item.
 
 #include <algorithm>
 #include <cstddef>
@@ -19,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "Platform/foundation/object.h"
 #include "Platform/foundation/value.h"
 #include "collection/HugePageAllocator.h"
 
@@ -36,25 +42,37 @@ inline bool heldByPointer(const plat::Value& item) {
     return kind == plat::Value::Kind::Object || kind == plat::Value::Kind::Array || kind == plat::Value::Kind::Dictionary;
 }
 
-// The address of a record held by pointer (below 2^63), else its value word: a key that finds an entry
-// of a list by its record. Living records with one address (one lies at the start of another, or one
-// object is handed out with two counts) differ by their control blocks.
+// The address of a record held by pointer (below 2^62), else its value word: a key that finds an entry
+// of a list by its record. Living records with one address (an array at the start of another) differ
+// by their control blocks, objects by their numbers.
 Word recordKey(const plat::Value& item);
+
+// An object kept by its serial number: bit 62 keeps the word apart from addresses.
+inline constexpr Word NumberTag = Word{1} << 62;
+inline Word numberKey(const plat::Object& object) { return object.serialNumber() | NumberTag; }
+inline Word addressOf(const plat::Object& object) { return reinterpret_cast<std::uintptr_t>(&object); }
 
 // Whether two entries are the same record: for records held by pointer, the same address and the same
 // control block (compared without touching either count); else identical values.
 bool sameRecord(const plat::Value& a, const plat::Value& b);
+
+// Asks the memory system for the start of an item's object (the first two cache lines, where a small
+// model object keeps its members) ahead of its use: a pass over many items otherwise waits for each.
+inline void prefetchObject(const plat::Value& item) {
+    if (const plat::Object* o = item.asObject().get()) {
+        __builtin_prefetch(o);
+        __builtin_prefetch(reinterpret_cast<const char*>(o) + 64);
+    }
+}
 
 // A counted change of a control block lets no other memory access pass it, so a pass that changes the
 // counts of many records lying apart waits for each block alone (a request to fetch ahead may be
 // dropped when its page is not mapped in the translation cache). Plain reads of the counts, a stretch
 // at a time, bring a stretch's blocks in together; the counted changes then find them at hand.
 inline constexpr size_t TouchStretch = 32;
-// Reads the count of the control block behind a record held by pointer (0 for other values).
+// Reads the count of the control block behind an array or a dictionary (0 for other values).
 inline long touchBlock(const plat::Value& item) {
     switch (item.kind()) {
-        case plat::Value::Kind::Object:
-            return item.asObject().use_count();
         case plat::Value::Kind::Array:
             return item.asArray().use_count();
         case plat::Value::Kind::Dictionary:
@@ -67,9 +85,10 @@ inline long touchBlock(const plat::Value& item) {
 inline void keepRead(long sum) { asm volatile("" : : "r"(sum)); }
 
 // Records in numbered slots (a slot per row, or per position of the list the rows show: the visible
-// list decides). A slot keeps its record's key (recordKey), and a weak reference to the record's
-// control block once some slot holds a record by pointer; an empty slot has the key 0 and no
-// reference, and matches no record.
+// list decides). A slot keeps its record's word: an object's address (kept by a whole capture, under
+// the mark it took) or number (kept alone), the address of an array or a dictionary with a weak
+// reference to its control block once some slot holds one, or a value word; an empty slot has the
+// word 0 and no reference, and matches no record.
 class ShownRecords {
 public:
     ShownRecords() = default;
@@ -80,6 +99,7 @@ public:
         _owners = std::move(other._owners);
         _hasOwners = std::exchange(other._hasOwners, false);
         _slots = std::exchange(other._slots, 0);
+        _mark = other._mark;
         return *this;
     }
     ~ShownRecords() { clear(); }
@@ -88,13 +108,27 @@ public:
     template <class Shown, class ItemAt>
     void capture(size_t slots, Shown shown, ItemAt itemAt) {
         clear();
+        _mark = plat::Object::serialNumberMark();
         _words.reserve(slots);
-        for (size_t from = 0; from < slots; from += TouchStretch) {
+        // Objects kept by address cost a read of the list and a store each: the run of them first.
+        size_t start = 0;
+        for (; start < slots; ++start) {
+            if (!shown(start)) {
+                _words.push_back(0);
+                continue;
+            }
+            const plat::Value& item = itemAt(start);
+            if (!item.isObject()) break;
+            _words.push_back(addressOf(*item.asObject()));
+        }
+        for (size_t from = start; from < slots; from += TouchStretch) {
             const size_t to = std::min(slots, from + TouchStretch);
-            long sum = 0;
-            for (size_t s = from; s < to; ++s)
-                if (shown(s)) sum += touchBlock(itemAt(s));
-            keepRead(sum);
+            if (_hasOwners) {
+                long sum = 0;
+                for (size_t s = from; s < to; ++s)
+                    if (shown(s)) sum += touchBlock(itemAt(s));
+                keepRead(sum);
+            }
             for (size_t s = from; s < to; ++s) {
                 if (shown(s))
                     append(itemAt(s), slots);
@@ -104,30 +138,37 @@ public:
         }
         _slots = slots;
     }
-    // The same, reusing the slots of `previous` (numbered alike) where they still hold the same record:
-    // refreshing a list that did not change is a compare, with no change of the references' counts and
-    // no new memory.
+    // The same, reusing the slots of `previous` (numbered alike) where they still hold the same array or
+    // dictionary: refreshing a list that did not change changes no count and takes no new memory.
     template <class Shown, class ItemAt>
     void refreshInPlace(ShownRecords&& previous, size_t slots, Shown shown, ItemAt itemAt) {
         *this = std::move(previous);
+        _mark = plat::Object::serialNumberMark();
         truncate(slots);
         if (_hasOwners) _owners.resize(slots);
         _words.resize(slots);
         _slots = slots;
         for (size_t s = 0; s < slots; ++s) {
-            if (!shown(s))
+            if (!shown(s)) {
                 empty(s);
-            else if (const plat::Value& item = itemAt(s); !matches(s, item))
+                continue;
+            }
+            const plat::Value& item = itemAt(s);
+            if (item.isObject())
+                keepObject(s, *item.asObject());
+            else if (!matches(s, item))
                 set(s, item);
         }
     }
-    // `slots` slots, row k's record `itemAt(k)` in slot `slotOf(k)` for each of `rows` rows: moved from
-    // slot `from(k)` of `previous` (NoSlot: none) when that slot holds it, captured afresh elsewhere. A
-    // list shown in another order or through another filter costs moves, not changes of the counts.
+    // `slots` slots, row k's record `itemAt(k)` in slot `slotOf(k)` for each of `rows` rows: an array's
+    // or a dictionary's moved from slot `from(k)` of `previous` (NoSlot: none) when that slot holds it,
+    // every other record kept afresh. A list shown in another order or through another filter costs
+    // moves, not changes of the counts.
     static constexpr size_t NoSlot = SIZE_MAX;
     template <class SlotOf, class From, class ItemAt>
     void adopt(ShownRecords&& previous, size_t slots, size_t rows, SlotOf slotOf, From from, ItemAt itemAt) {
         clear();
+        _mark = plat::Object::serialNumberMark();
         _words.assign(slots, 0);
         if (previous._hasOwners) {
             _owners.resize(slots);
@@ -135,8 +176,13 @@ public:
         }
         _slots = slots;
         for (size_t k = 0; k < rows; ++k) {
-            const size_t s = slotOf(k), r = from(k);
+            const size_t s = slotOf(k);
             const plat::Value& item = itemAt(k);
+            if (item.isObject()) {
+                keepObject(s, *item.asObject());
+                continue;
+            }
+            const size_t r = from(k);
             if (r < previous._slots && previous.matches(r, item)) {
                 _words[s] = previous._words[r];
                 if (_hasOwners) _owners[s] = std::move(previous._owners[r]);
@@ -150,6 +196,7 @@ public:
     template <class From>
     void gather(ShownRecords&& previous, size_t rows, From from) {
         clear();
+        _mark = previous._mark;
         _words.assign(rows, 0);
         _hasOwners = previous._hasOwners;
         if (_hasOwners) _owners.resize(rows);
@@ -166,10 +213,21 @@ public:
     // Whether slot s holds `item`: the very same record held by pointer, or an identical value.
     bool matches(size_t s, const plat::Value& item) const {
         if (s >= _slots) return false;
+        if (item.isObject()) {
+            const plat::Object& object = *item.asObject();
+            const Word w = _words[s];
+            if (w == addressOf(object)) return object.serialNumber() < _mark;
+            return (w & NumberTag) && w == numberKey(object);
+        }
         if (!heldByPointer(item)) return _words[s] == valueWord(item);
         return _hasOwners && _words[s] == recordKey(item) && sameOwner(_owners[s], item);
     }
-    // Slot s's record's key, or 0 when the slot is empty.
+    // Asks for slot s's word ahead of its use.
+    void fetch(size_t s) const {
+        if (s < _slots) __builtin_prefetch(&_words[s]);
+    }
+    // Slot s's record's word, or 0 when the slot is empty: its key (recordKey), or an object's number
+    // (numberKey).
     Word key(size_t s) const { return s < _slots ? _words[s] : 0; }
     void set(size_t s, const plat::Value& item);
     void insert(size_t s, const plat::Value& item);
@@ -186,16 +244,12 @@ private:
         return !owner.owner_before(held) && !held.owner_before(owner);
     }
     static bool sameOwner(const std::weak_ptr<const void>& owner, const plat::Value& item) {
-        switch (item.kind()) {
-            case plat::Value::Kind::Object:
-                return sameOwner(owner, item.asObject());
-            case plat::Value::Kind::Array:
-                return sameOwner(owner, item.asArray());
-            default:
-                return sameOwner(owner, item.asDictionary());
-        }
+        return item.kind() == plat::Value::Kind::Array ? sameOwner(owner, item.asArray()) : sameOwner(owner, item.asDictionary());
     }
     static std::weak_ptr<const void> ownerOf(const plat::Value& item);
+    static Word wordAlone(const plat::Value& item);
+    // Whether keeping `item` takes a weak reference: an array or a dictionary.
+    static bool needsOwner(const plat::Value& item) { return heldByPointer(item) && !item.isObject(); }
     // Slot `s` of `slots` needs a weak reference: the slots before it get empty ones.
     void startOwners(size_t s, size_t slots) {
         if (_hasOwners) return;
@@ -205,7 +259,10 @@ private:
     }
     // The next slot's record, of `slots` slots.
     void append(const plat::Value& item, size_t slots) {
-        if (heldByPointer(item)) {
+        if (item.isObject()) {
+            if (_hasOwners) _owners.emplace_back();
+            _words.push_back(addressOf(*item.asObject()));
+        } else if (needsOwner(item)) {
             startOwners(_words.size(), slots);
             _owners.push_back(ownerOf(item));
             _words.push_back(recordKey(item));
@@ -218,6 +275,11 @@ private:
         if (_hasOwners) _owners.emplace_back();
         _words.push_back(0);
     }
+    // Slot s keeps an object under the mark of the capture that runs.
+    void keepObject(size_t s, const plat::Object& object) {
+        _words[s] = addressOf(object);
+        if (_hasOwners) _owners[s].reset();
+    }
     void empty(size_t s) {
         _words[s] = 0;
         if (_hasOwners) _owners[s].reset();
@@ -227,9 +289,11 @@ private:
 
     using Owner = std::weak_ptr<const void>;
     std::vector<Word, HugePageAllocator<Word>> _words;     // every slot
-    std::vector<Owner, HugePageAllocator<Owner>> _owners;  // every slot, once a slot holds a record by pointer
+    std::vector<Owner, HugePageAllocator<Owner>> _owners;  // every slot, once a slot holds an array or a dictionary
     bool _hasOwners = false;
     size_t _slots = 0;
+    // Objects kept by address were seen there before this mark (see plat::Object::serialNumberMark).
+    std::uint64_t _mark = 0;
 };
 
 }  // namespace kivo::detail

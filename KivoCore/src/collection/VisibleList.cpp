@@ -88,10 +88,17 @@ void VisibleList::reconcile() const {
     std::vector<bool> taken(base.size());
     for (size_t k = 0; k < n; ++k)
         if (holds(k)) taken[positionAt(k)] = true;
+    // A record put in a row after the last refresh is kept by its number: such rows have the objects'
+    // numbers looked up too.
+    bool byNumber = false;
+    for (size_t k = 0; k < n && !byNumber; ++k) byNumber = !holds(k) && (_records.key(k) & NumberTag);
     std::vector<std::pair<Word, Position>> index;
     index.reserve(base.size());
-    for (size_t p = 0, m = std::min(base.size(), MaxPositions); p < m; ++p)
-        if (!taken[p]) index.emplace_back(recordKey(base[p]), static_cast<Position>(p));
+    for (size_t p = 0, m = std::min(base.size(), MaxPositions); p < m; ++p) {
+        if (taken[p]) continue;
+        index.emplace_back(recordKey(base[p]), static_cast<Position>(p));
+        if (byNumber && base[p].isObject()) index.emplace_back(numberKey(*base[p].asObject()), static_cast<Position>(p));
+    }
     std::sort(index.begin(), index.end());
     makeExplicit();
     size_t reach = 0;
@@ -106,8 +113,8 @@ void VisibleList::reconcile() const {
         if (key == 0) continue;  // let go: in no list
         for (auto it = std::lower_bound(index.begin(), index.end(), std::pair<Word, Position>{key, 0});
              it != index.end() && it->first == key; ++it) {
-            // Equal keys are the same record while it lives, or equal values; the weak reference
-            // settles it either way.
+            // Equal keys are one object, an array or dictionary at one address, or equal values:
+            // the slot's own comparison settles it.
             if (taken[it->second] || !_records.matches(k, base[it->second])) continue;
             taken[it->second] = true;
             position = it->second;

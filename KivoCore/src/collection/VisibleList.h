@@ -24,15 +24,6 @@ namespace kivo::detail {
 using Position = std::uint32_t;
 using PositionVector = std::vector<Position>;
 
-// Asks the memory system for the start of an item's object (the first two cache lines, where a small
-// model object keeps its members) ahead of its use: a pass over many items otherwise waits for each.
-inline void prefetchObject(const plat::Value& item) {
-    if (const plat::Object* o = item.asObject().get()) {
-        __builtin_prefetch(o);
-        __builtin_prefetch(reinterpret_cast<const char*>(o) + 64);
-    }
-}
-
 // The largest list whose positions fit (the largest position marks a row whose record left).
 inline constexpr size_t MaxPositions = UINT32_MAX;
 
@@ -97,6 +88,17 @@ public:
 
     size_t size() const { return _identity ? _count : _positions.size(); }
     size_t positionAt(size_t k) const { return _identity ? k : _positions[k]; }
+    // Asks for what reading the rows after k will need: the entries of rows a little ahead, then the
+    // objects and records of the rows between.
+    void fetchAhead(size_t k) const {
+        constexpr size_t Entries = 48, Objects = 24;
+        const plat::Array& base = *_base;
+        if (const size_t j = k + Entries; j < size() && positionAt(j) < base.size()) __builtin_prefetch(&base[positionAt(j)]);
+        if (const size_t j = k + Objects; j < size() && positionAt(j) < base.size()) {
+            prefetchObject(base[positionAt(j)]);
+            _records.fetch(slotOf(j));
+        }
+    }
     // The entry row k's position names; nil when the base no longer reaches it (the application
     // shortened the list behind the view's back) or the row's record is gone.
     const plat::Value& at(size_t k) const {

@@ -4,11 +4,15 @@
 #include <pango/pangofc-fontmap.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <limits>
+#include <mutex>
 #include <string>
+#include <unordered_set>
 
 #include "Platform/foundation/locale/locale.h"
 #include "graphics/layout_cache.h"
@@ -61,16 +65,66 @@ FcConfig* sharedConfig() {
     return config;
 }
 
+// Pango (1.50) matches a new fontset's fonts on two threads of its own, each holding the font map's
+// record of those matches until it ends. A thread that lets go of a record last takes it out of the
+// font map's table, while the thread that owns the font map may be writing that table: the heap is
+// corrupted. The font map lets go of its fontsets when its cache is full or cleared, so every
+// fontset it hands out is also held here for a while after it was first seen, longer than those
+// threads take: the last hold is then always this thread's.
+class FontsetHolds {
+public:
+    static constexpr std::chrono::seconds Held{10};
+
+    void see(PangoFontset* fontset) {
+        const auto now = std::chrono::steady_clock::now();
+        if (_held.insert(fontset).second) {
+            g_object_ref(fontset);
+            _order.push_back({fontset, now});
+        }
+        while (!_order.empty() && now - _order.front().seen > Held) letGo();
+    }
+    void releaseAll() {
+        while (!_order.empty()) letGo();
+    }
+    std::size_t count() const { return _order.size(); }
+
+private:
+    struct Seen {
+        PangoFontset* fontset;
+        std::chrono::steady_clock::time_point seen;
+    };
+    void letGo() {
+        PangoFontset* fontset = _order.front().fontset;
+        _order.pop_front();
+        _held.erase(fontset);
+        g_object_unref(fontset);
+    }
+    std::deque<Seen> _order;
+    std::unordered_set<PangoFontset*> _held;
+};
+
 struct ThreadPango {
     PangoFontMap* fontMap = nullptr;
     PangoContext* measure = nullptr;
+    FontsetHolds fontsets;
     ~ThreadPango() {
         if (measure) g_object_unref(measure);
+        fontsets.releaseAll();
         if (fontMap) g_object_unref(fontMap);
     }
 };
 
 thread_local ThreadPango threadPango;
+
+using LoadFontset = PangoFontset* (*)(PangoFontMap*, PangoContext*, const PangoFontDescription*, PangoLanguage*);
+LoadFontset fontMapLoadFontset = nullptr;
+
+PangoFontset* loadAndHoldFontset(PangoFontMap* map, PangoContext* context, const PangoFontDescription* desc,
+                                 PangoLanguage* language) {
+    PangoFontset* fontset = fontMapLoadFontset(map, context, desc, language);
+    if (fontset) threadPango.fontsets.see(fontset);
+    return fontset;
+}
 
 }  // namespace
 
@@ -79,10 +133,19 @@ PangoFontMap* threadFontMap() {
         PangoFontMap* map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
         if (!map) map = pango_cairo_font_map_new();
         if (PANGO_IS_FC_FONT_MAP(map)) pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), sharedConfig());
+        // Every thread's font map is of one class: its fontsets are held from the first map on.
+        static std::once_flag holding;
+        std::call_once(holding, [map] {
+            PangoFontMapClass* cls = PANGO_FONT_MAP_GET_CLASS(map);
+            fontMapLoadFontset = cls->load_fontset;
+            cls->load_fontset = loadAndHoldFontset;
+        });
         threadPango.fontMap = map;
     }
     return threadPango.fontMap;
 }
+
+std::size_t heldFontsetCount() { return threadPango.fontsets.count(); }
 
 void releaseCachedFonts() {
     if (threadPango.fontMap && PANGO_IS_FC_FONT_MAP(threadPango.fontMap))

@@ -4,6 +4,7 @@
 
 #include <pango/pangocairo.h>
 
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +14,8 @@ namespace plat::detail {
 
 // This thread's font map over the isolated fontconfig configuration.
 PangoFontMap* threadFontMap();
+// The fontsets this thread's font map handed out and this thread still holds (see pango_text.cpp).
+std::size_t heldFontsetCount();
 // This thread's font map forgets the fonts, fontsets and patterns it keeps to answer again; fonts
 // that layouts hold live on with them, and layouts shape again, alike, when next asked.
 void releaseCachedFonts();

@@ -2,6 +2,7 @@
 // The root class of the platform's objects: shared ownership, a runtime class with its declared
 // properties, kind-of tests, equality and description. Application model classes derive from it.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -21,10 +22,20 @@ class DynamicObject;
 
 class PLAT_EXPORT Object : public std::enable_shared_from_this<Object> {
 public:
-    Object() = default;
-    Object(const Object&) = default;
-    Object& operator=(const Object&) = default;
+    Object();
+    // A copy is another object, with a number of its own; an assignment keeps the object's number.
+    Object(const Object& other);
+    Object& operator=(const Object&) { return *this; }
     virtual ~Object();
+
+    // The object's number in this process: given when it is made and never to another object, not even
+    // to one made later where this one lay. Telling two objects apart by it reads nothing but the
+    // object, where keeping a reference to tell them apart would change its counts.
+    std::uint64_t serialNumber() const { return _serialNumber; }
+    // A number above the serial number of every object made before the call and at or below that of
+    // every object made after it, on any thread. An object seen at an address before the call is the
+    // object found there later whose number lies below the mark: nothing made later has such a number.
+    static std::uint64_t serialNumberMark();
 
     static const ClassInfo& staticClassInfo();
     virtual const ClassInfo& classInfo() const;
@@ -44,6 +55,9 @@ protected:
     // formatter): that code may drop the last reference to this object, which must live on until the
     // member returns. Empty for an object that no shared pointer owns.
     std::shared_ptr<const Object> keepAlive() const { return weak_from_this().lock(); }
+
+private:
+    std::uint64_t _serialNumber;
 };
 
 // The dynamic-object methods that an application item may answer in place of its declared properties

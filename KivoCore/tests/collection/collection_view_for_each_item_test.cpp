@@ -1,0 +1,69 @@
+// forEachItem hands out, index by index, what itemAt gives at that index: in every shape of the view,
+// with the view free or in a batch, after changes the application made behind its back (records that
+// left, records made where others lay).
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "collection/collection_fixture.h"
+#include "collection/unannounced_change.h"
+
+using namespace kivo::detail;
+
+namespace {
+
+enum class ViewShape { Whole, Sorted, Filtered, SortedAndFiltered };
+
+struct ViewAndSource {
+    plat::ArrayPtr source;
+    std::shared_ptr<KivoCollectionView> view;
+};
+
+// The same view and the same changes for the same seed.
+ViewAndSource madeView(unsigned seed, ViewShape shape, bool batch) {
+    std::mt19937 rng(seed);
+    int made = 0;
+    auto make = [&] { return plat::Value(std::make_shared<Product>("p" + std::to_string(made++), double(rng() % 7))); };
+    ViewAndSource s{std::make_shared<plat::Array>(), nullptr};
+    for (int i = 0, n = static_cast<int>(rng() % 40); i < n; ++i) s.source->push_back(make());
+    s.view = KivoCollectionView::create(s.source);
+    if (shape == ViewShape::Sorted || shape == ViewShape::SortedAndFiltered)
+        s.view->sortDescriptions()->addObject(std::make_shared<KivoSortDescription>("price", seed % 2 == 0));
+    if (shape == ViewShape::Filtered || shape == ViewShape::SortedAndFiltered)
+        s.view->setFilter([](const plat::Value& item) { return static_cast<int>(item.as<Product>()->price) % 3 != 0; });
+    if (batch) s.view->beginUpdate();
+    for (int c = 0, n = static_cast<int>(rng() % 4); c < n; ++c) changeBehindTheView(*s.source, rng, make);
+    return s;
+}
+
+std::vector<std::string> namesByItemAt(const KivoCollectionView& view) {
+    std::vector<std::string> seen;
+    for (std::int32_t i = 0; i < view.itemCount(); ++i) seen.push_back(std::to_string(i) + ":" + nameOf(view.itemAt(i)));
+    return seen;
+}
+
+std::vector<std::string> namesByForEach(const KivoCollectionView& view) {
+    std::vector<std::string> seen;
+    view.forEachItem([&](std::int32_t i, const plat::Value& item) { seen.push_back(std::to_string(i) + ":" + nameOf(item)); });
+    return seen;
+}
+
+}  // namespace
+
+TEST(KivoCollectionViewForEachItem, GivesWhatItemAtGivesAtEachIndex) {
+    for (unsigned seed = 1; seed <= 150; ++seed)
+        for (ViewShape shape : {ViewShape::Whole, ViewShape::Sorted, ViewShape::Filtered, ViewShape::SortedAndFiltered})
+            for (bool batch : {false, true}) {
+                SCOPED_TRACE("seed " + std::to_string(seed) + ", shape " + std::to_string(static_cast<int>(shape)) +
+                             (batch ? ", in a batch" : ""));
+                const ViewAndSource one = madeView(seed, shape, batch), other = madeView(seed, shape, batch);
+                EXPECT_EQ(namesByForEach(*one.view), namesByItemAt(*other.view));
+                if (batch) {
+                    one.view->endUpdate();
+                    other.view->endUpdate();
+                }
+            }
+}
