@@ -353,6 +353,7 @@ plat::Value KivoCollectionView::itemAt(std::int32_t index) const {
 void KivoCollectionView::forEachItem(const std::function<void(std::int32_t, const plat::Value&)>& visit) const {
     // The rows of a sorted view lie all over the source, and their objects elsewhere again: both are
     // fetched ahead. Rows that hold their records are handed out by reference.
+    const auto alive = keepAlive();  // `visit` may let go of the view
     for (size_t k = 0;; ++k) {
         catchUpBeforeRead();
         if (k >= std::min<size_t>(visibleCount(), INT32_MAX)) return;

@@ -277,7 +277,8 @@ private:
     }
     // Slot s keeps an object under the mark of the capture that runs.
     void keepObject(size_t s, const plat::Object& object) {
-        _words[s] = addressOf(object);
+        // A list refreshed as it was rewrites nothing.
+        if (const Word address = addressOf(object); _words[s] != address) _words[s] = address;
         if (_hasOwners) _owners[s].reset();
     }
     void empty(size_t s) {

@@ -67,3 +67,15 @@ TEST(KivoCollectionViewForEachItem, GivesWhatItemAtGivesAtEachIndex) {
                 }
             }
 }
+
+TEST(KivoCollectionViewForEachItem, AVisitThatLetsGoOfTheViewEndsNoWorse) {
+    auto source = listOf({plat::Value(made("a", "m", 1)), plat::Value(made("b", "m", 2)), plat::Value(made("c", "m", 3))});
+    auto view = KivoCollectionView::create(source);
+    const KivoCollectionView* reading = view.get();
+    std::vector<std::string> seen;
+    reading->forEachItem([&](std::int32_t, const plat::Value& item) {
+        seen.push_back(nameOf(item));
+        view.reset();
+    });
+    EXPECT_EQ(seen, (std::vector<std::string>{"a", "b", "c"}));
+}
