@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <pango/pangocairo.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ namespace {
 std::vector<gpointer> newFontsets(int count, double firstSize) {
     static int family = 0;
     std::vector<gpointer> weak;
+    weak.reserve(static_cast<std::size_t>(count));  // the font map writes to each weak pointer where it lies
     PangoFontMap* map = plat::detail::threadFontMap();
     PangoContext* context = plat::detail::threadMeasureContext();
     const std::string name = "Fontset Holds " + std::to_string(++family);
