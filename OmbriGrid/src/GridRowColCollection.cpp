@@ -746,6 +746,16 @@ bool fillPlaceholders(kivo::ValueList& storage, std::size_t n, Spacer spacer, co
     };
     if (!list) {
         if (n == 0 || !view) return plain;
+        // Rows sorted or filtered lie all over the source, and their objects elsewhere again. When the
+        // rows can show nothing but the source's entries and none of those asks for a spacer row, no
+        // row does: the source is read in its own order instead, and the rows not at all.
+        if (view->showsSourceEntries()) {
+            // Held: a spacer test may run the application's code, which may change the list.
+            const plat::ArrayPtr source = view->sourceCollection();
+            bool asks = false;
+            for (std::size_t i = 0; !asks && i < source->size(); ++i) asks = spacer((*source)[i]).has_value();
+            if (!asks) return plain;
+        }
         view->forEachItem([&](std::int32_t i, const plat::Value& item) {
             if (static_cast<std::size_t>(i) < n) place(item, static_cast<std::size_t>(i));
         });

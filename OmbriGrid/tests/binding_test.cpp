@@ -393,3 +393,44 @@ TEST_F(Binding, SettingTheSameSourceAndView) {
 }
 
 }  // namespace
+
+// A sorted or filtered view's rows lie all over its source: the spacer rows come where the view shows
+// their items, free or holding refreshes back after changes behind its back.
+TEST_F(Binding, SpacerItemsWhereASortedOrHeldBackViewShowsThem) {
+    auto kindsOf = [&] {
+        std::vector<std::string> kinds;
+        for (const auto& s : shapeOf(*grid)) kinds.push_back(s.kind);
+        return kinds;
+    };
+    auto shownKinds = [](const KivoCollectionView& view) {
+        std::vector<std::string> kinds;
+        for (std::int32_t i = 0; i < view.itemCount(); ++i) {
+            const auto item = view.itemAt(i).as<grid_test::Labelled>();
+            kinds.push_back(item && item->label.rfind("_KDEC_", 0) == 0 ? "spacer" : "row");
+        }
+        return kinds;
+    };
+    auto source = std::make_shared<plat::Array>(plat::Array{labelled("c"), labelled("_KDEC_40"), labelled("a"), labelled("b")});
+    auto view = KivoCollectionView::create(source);
+    view->sortDescriptions()->addObject(plat::Value(std::make_shared<KivoSortDescription>("label", false)));
+    grid->setCollectionView(view);
+    const auto sorted = kindsOf();
+    EXPECT_EQ(sorted, shownKinds(*view));
+    EXPECT_EQ(std::count(sorted.begin(), sorted.end(), "spacer"), 1);
+
+    view->setFilter([](const plat::Value& item) { return item.as<grid_test::Labelled>()->label != "_KDEC_40"; });
+    EXPECT_EQ(kindsOf(), (std::vector<std::string>{"row", "row", "row"}));
+    view->setFilter(nullptr);
+
+    // Held back: a spacer joins the source behind the view's back and the rows are bound again; the
+    // rows show what they showed.
+    view->beginUpdate();
+    (*source)[0] = labelled("_KDEC_12");
+    grid->setCollectionView(nullptr);
+    grid->setCollectionView(view);
+    EXPECT_EQ(kindsOf(), shownKinds(*view));
+    view->endUpdate();
+    const auto refreshed = kindsOf();
+    EXPECT_EQ(refreshed, shownKinds(*view));
+    EXPECT_EQ(std::count(refreshed.begin(), refreshed.end(), "spacer"), 2);
+}

@@ -89,6 +89,10 @@ public:
     // also the item's index in the source (no filter or sort has hidden or moved an item since the
     // last refresh, and the view shows no items of a list it was given before).
     bool showsSourceInOrder() const;
+    // Whether every row shows an entry of the source list now, or refreshes (announcing a reset) before
+    // it would show another: the view is neither holding refreshes back nor showing items of a list it
+    // was given before. A caller that reads the source list's entries then knows what the rows can show.
+    bool showsSourceEntries() const;
     // The visible item at `index`, read without making the items list; nil outside the list.
     plat::Value itemAt(std::int32_t index) const;
     // Calls `visit(index, item)` for index 0, 1, ... while it is below itemCount(), each item as

@@ -91,6 +91,10 @@ bool KivoCollectionView::showsSourceInOrder() const {
     return _visible->base() == _sourceCollection && _visible->isIdentity() && visibleCount() == sourceCount;
 }
 
+bool KivoCollectionView::showsSourceEntries() const {
+    return _sourceCollection && _visible->base() == _sourceCollection && canRefreshNow();
+}
+
 const plat::ArrayPtr& KivoCollectionView::items() const {
     catchUpBeforeRead();
     if (_items) return _items;  // made since the last change: what the caller saw

@@ -79,3 +79,19 @@ TEST(KivoCollectionViewForEachItem, AVisitThatLetsGoOfTheViewEndsNoWorse) {
     });
     EXPECT_EQ(seen, (std::vector<std::string>{"a", "b", "c"}));
 }
+
+TEST(KivoCollectionViewForEachItem, ShowsSourceEntriesOnlyWhileItMayRefresh) {
+    auto source = listOf({plat::Value(made("a", "m", 1)), plat::Value(made("b", "m", 2))});
+    auto view = KivoCollectionView::create(source);
+    view->sortDescriptions()->addObject(std::make_shared<KivoSortDescription>("price", false));
+    EXPECT_TRUE(view->showsSourceEntries());
+    view->beginUpdate();
+    EXPECT_FALSE(view->showsSourceEntries()) << "a batch holds refreshes back";
+    view->setSourceCollection(listOf({plat::Value(made("c", "m", 3))}));
+    view->endUpdate();
+    EXPECT_TRUE(view->showsSourceEntries()) << "the batch's end shows the new list";
+    view->addNew();
+    EXPECT_FALSE(view->showsSourceEntries()) << "a new item pending holds refreshes back";
+    view->cancelNew();
+    EXPECT_TRUE(view->showsSourceEntries());
+}
