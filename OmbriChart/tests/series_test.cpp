@@ -17,6 +17,7 @@
 #include "Platform/foundation/locale/number_formatter.h"
 #include "Platform/testing/pinned_locale.h"
 #include "Platform/testing/sample_locales.h"
+#include "Platform/testing/scoped_numeric_locale.h"
 #include "Platform/testing/virtual_clock.h"
 #include "axis_dates.h"
 #include "chart_test_access.h"
@@ -458,7 +459,7 @@ TEST(ChartTextValues, ExponentsReadAsStrtodAndALoneZeroBeforeAGroupingMarkIsAGap
             const int power = static_cast<int>(random() % 640) - 320;
             const std::string e = (n % 2 ? "E" : "e") + std::to_string(power);
             texts.push_back(digits.substr(0, 1) + latin.decimalSeparator() + digits.substr(1) + "1" + e);
-            const double read = std::strtod((digits.substr(0, 1) + "." + digits.substr(1) + "1" + e).c_str(), nullptr);
+            const double read = plat::testing::readAsC(digits.substr(0, 1) + "." + digits.substr(1) + "1" + e);
             wants.push_back(std::isfinite(read) ? std::optional(read) : std::nullopt);
             if (!latin.groupingSeparator().empty()) {
                 texts.push_back("0" + latin.groupingSeparator() + std::to_string(100 + random() % 900));

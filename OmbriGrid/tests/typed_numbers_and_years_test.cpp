@@ -10,6 +10,7 @@
 #include "Platform/foundation/locale/locale.h"
 #include "Platform/foundation/locale/number_formatter.h"
 #include "Platform/testing/sample_locales.h"
+#include "Platform/testing/scoped_numeric_locale.h"
 #include "clipboard_fixture.h"
 #include "editing_fixture.h"
 
@@ -44,7 +45,7 @@ std::vector<Written> writtenIn(const std::string& id, std::mt19937& random) {
         const std::string ascii = digits.substr(0, 1) + "." + digits.substr(1) + "0e" + std::to_string(power);
         const std::string local =
             digits.substr(0, 1) + latin.decimalSeparator() + digits.substr(1) + "0e" + std::to_string(power);
-        out.push_back({local, std::strtod(ascii.c_str(), nullptr)});
+        out.push_back({local, plat::testing::readAsC(ascii)});
     }
     return out;
 }

@@ -1,6 +1,8 @@
 #include "Platform/testing/scoped_numeric_locale.h"
 
+#include <locale.h>
 #include <clocale>
+#include <cstdlib>
 
 namespace plat::testing {
 
@@ -15,6 +17,11 @@ ScopedNumericLocale::ScopedNumericLocale(std::string_view locale) {
 
 ScopedNumericLocale::~ScopedNumericLocale() {
     if (_active) std::setlocale(LC_NUMERIC, _saved.c_str());
+}
+
+double readAsC(const std::string& text) {
+    static const locale_t c = newlocale(LC_NUMERIC_MASK, "C", nullptr);
+    return strtod_l(text.c_str(), nullptr, c);
 }
 
 }  // namespace plat::testing

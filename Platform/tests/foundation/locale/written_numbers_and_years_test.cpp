@@ -15,6 +15,7 @@
 #include "Platform/foundation/locale/number_formatter.h"
 #include "Platform/foundation/white_space.h"
 #include "Platform/testing/sample_locales.h"
+#include "Platform/testing/scoped_numeric_locale.h"
 
 namespace {
 
@@ -161,7 +162,7 @@ TEST(WrittenNumbers, AnExponentReadsAsStrtodReadsTheSameDigits) {
                                   std::to_string(std::abs(power));
             const std::string ascii = sign + whole + (fraction.empty() ? "" : "." + fraction) + e;
             const std::string text = sign + whole + (fraction.empty() ? "" : mark + fraction) + e;
-            const double expected = std::strtod(ascii.c_str(), nullptr);
+            const double expected = plat::testing::readAsC(ascii);
             SCOPED_TRACE(std::string(id) + " \"" + text + "\"");
             if (std::isfinite(expected))
                 EXPECT_EQ(reader.parse(text), expected);

@@ -28,4 +28,8 @@ private:
     bool _active = false;
 };
 
+// strtod's reading of `text` in the "C" locale, whatever LC_NUMERIC the process has: the plain model of
+// a number as programs write it ("1.5e3"), below the doubles' range zero, beyond it infinite.
+double readAsC(const std::string& text);
+
 }  // namespace plat::testing
