@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <memory>
+#include <optional>
+#include <random>
 #include <vector>
 
 #include "KivoCore/KivoCollectionView.h"
@@ -13,6 +17,7 @@
 #include "OmbriChart/KivoDataInfo.h"
 #include "OmbriChart/KivoSeries.h"
 #include "Platform/foundation/reflect.h"
+#include "chart_test_access.h"
 #include "test_chart.h"
 
 namespace {
@@ -56,6 +61,27 @@ public:
     double y = 0;
 };
 PLAT_DEFINE_CLASS(FlagX, plat::Object, plat::property("x", &FlagX::x), plat::property("y", &FlagX::y))
+
+// Y held in a whole-number member, and Y answered by the item itself.
+class WholeY : public plat::Object {
+public:
+    PLAT_CLASS()
+    int y = 0;
+};
+PLAT_DEFINE_CLASS(WholeY, plat::Object, plat::property("y", &WholeY::y))
+class AnsweringY : public plat::DynamicObject {
+public:
+    unsigned answeredMethods() const override { return GetPropertyValue; }
+    plat::Value getPropertyValue(const std::string&) override { return plat::Value(y); }
+    double y = 0;
+};
+
+template <class Item>
+plat::Value withY(double y) {
+    auto item = std::make_shared<Item>();
+    item->y = y;
+    return plat::Value(item);
+}
 
 template <class Item, class X>
 plat::Value made(X x) {
@@ -168,6 +194,84 @@ TEST_F(ChartBindingReadTest, XValuesKeepTheKindTheirMembersHoldWhateverTheClasse
     chart->setItemsSource(flags);
     EXPECT_TRUE(chart->xvals()->empty());
     EXPECT_EQ(chart->xlabels().size(), 3u);
+}
+
+// Each item's Y as the series reads it, against a model of the items: a number wherever the item holds
+// one (in a member, through a getter, in a dictionary or answered by the item), NaN and no number
+// elsewhere, in any mix of kinds; and when a getter empties the list under the read, every item after
+// it reads as nil.
+TEST_F(ChartBindingReadTest, EachItemsYIsItsNumberWhateverTheItemsMixAndWhereverAGetterEmptiesTheList) {
+    std::mt19937 random(93);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (int round = 0; round < 120; ++round) {
+        SCOPED_TRACE(round);
+        const std::size_t n = 1 + random() % 700;  // past a stretch of a bulk read now and then
+        const std::size_t emptiedAt = round % 3 == 0 ? random() % n : n;
+        Points p;  // keeps the points alive when the list goes
+        std::vector<std::optional<double>> model;
+        for (std::size_t i = 0; i < n; ++i) {
+            const double v = random() % 10 == 0 ? std::numeric_limits<double>::infinity() * (random() % 2 ? 1 : -1)
+                                                : static_cast<double>(static_cast<int>(random() % 4001) - 2000) / 4;
+            const unsigned kind = i == emptiedAt ? 4 : (random() % 3 ? random() % 3 : random() % 8);
+            std::optional<double> number = v;
+            switch (kind) {
+                case 0:
+                    p.list->push_back(withY<RealX>(v));
+                    break;
+                case 1:
+                    p.list->push_back(withY<FlagX>(v));
+                    break;
+                case 2:
+                    number = std::isfinite(v) ? static_cast<int>(v) : 7;
+                    p.list->push_back(withY<WholeY>(*number));
+                    break;
+                case 3:
+                    p.list->push_back(plat::Value(plat::Dictionary{{"y", v}}));
+                    break;
+                case 4: {
+                    auto point = std::make_shared<ShrinkingPoint>();
+                    point->y = v;
+                    if (i == emptiedAt) point->emptiedByY = p.list;
+                    p.kept.push_back(point);
+                    p.list->push_back(plat::Value(point));
+                    break;
+                }
+                case 5:
+                    p.list->push_back(withY<AnsweringY>(v));
+                    break;
+                case 6:
+                    p.list->push_back(plat::Value());
+                    number.reset();
+                    break;
+                default:
+                    p.list->push_back(plat::Value(plat::Dictionary{{"x", v}}));
+                    number.reset();
+                    break;
+            }
+            model.push_back(i > emptiedAt ? std::nullopt : number);
+        }
+        chart = TestChart::create();
+        chart->setIsAnimated(false);
+        chart->setChartType(OmbriChartTypeLine);
+        auto series = KivoSeries::create(chart, "y", "s");
+        chart->series()->addObject(plat::Value(series));
+        chart->setItemsSource(p.list);
+        window->addSubview(chart);
+        draw();
+        const auto column = OmbriChartTestAccess::keptValues(*series, 0);
+        // An emptied list may have been read again in the same pass, as the empty list it now is.
+        if (emptiedAt < n && !column) continue;
+        ASSERT_TRUE(column);
+        ASSERT_EQ(column->size(), n);
+        for (std::size_t k = 0; k < n; ++k) {
+            const double want = model[k].value_or(nan);
+            EXPECT_EQ(column->isNumber(static_cast<std::int64_t>(k)), model[k].has_value()) << k;
+            EXPECT_TRUE(std::memcmp(&column->values[k], &want, sizeof want) == 0 ||
+                        (std::isnan(want) && std::isnan(column->values[k])))
+                << k << ": " << column->values[k] << " for " << want;
+        }
+        chart->removeFromSuperview();
+    }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "OmbriChart/OmbriChart.h"
 #include "chart/ChartState.h"
 #include "plotters/BubbleUpdatePhase.h"
+#include "series/SeriesColumns.h"
 
 // Forwards a private step of whatever object it is handed, under the step's own name.
 #define KIVO_CHART_TEST_FORWARD(name)                            \
@@ -63,6 +64,10 @@ public:
     // Values as a series keeps them (null stays null).
     static kivo::detail::ColumnPtr column(const plat::ArrayPtr& values) {
         return values ? kivo::detail::columnOfValues(*values) : nullptr;
+    }
+    // The numbers a series keeps from its items for a dimension (0: Y, 1: X), as the last drawing read them.
+    static kivo::detail::ColumnPtr keptValues(KivoSeries& series, std::int32_t dimension) {
+        return kivo::detail::SeriesInternals::keptValues(series, dimension);
     }
     static void setPrevXValsArray(OmbriChart& chart, const std::vector<plat::ArrayPtr>& v) {
         state(chart).prevXValsArray.clear();

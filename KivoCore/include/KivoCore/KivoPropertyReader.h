@@ -12,6 +12,7 @@
 //
 // A reader keeps its class cache inside: use one reader from one thread at a time.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,11 @@ public:
     // A value that a double holds exactly (a number member or getter of at most 32 bits, a double, a
     // float or a Boolean as 0 or 1; a dictionary's number within ±2^53).
     bool readNumber(const plat::Value& item, double& number) const;
+    // readNumber over the items from `items[0]` on, for as long as each item holds the number in a data
+    // member of a declared class (a path of one part only): the numbers go to `numbers`, and the answer
+    // is how many were read. Reading runs none of the items' code, so a list the application owns stays
+    // as it was; the item it stopped at is left to readNumber or read().
+    std::size_t readMemberNumbers(const plat::Value* items, std::size_t count, double* numbers) const;
     // A string member or a dictionary's string, in place: `text` stays valid while the item (and every
     // object along the path) lives unchanged.
     bool readString(const plat::Value& item, std::string_view& text) const;

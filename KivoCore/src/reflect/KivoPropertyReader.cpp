@@ -43,6 +43,10 @@ bool KivoPropertyReader::readNumber(const plat::Value& item, double& number) con
     return lastOwnerQuietly(_steps, item, owner) && _steps.back().readNumber(owner, number);
 }
 
+std::size_t KivoPropertyReader::readMemberNumbers(const plat::Value* items, std::size_t count, double* numbers) const {
+    return _steps.size() == 1 ? _steps.front().readMemberNumbers(items, count, numbers) : 0;
+}
+
 bool KivoPropertyReader::readString(const plat::Value& item, std::string_view& text) const {
     if (_steps.size() == 1) return _steps.front().readString(item, text);
     // The text lives in the last owner, which the objects along the path keep alive.

@@ -1,5 +1,8 @@
 #include "reflect/PropertyStep.h"
 
+#include <cstring>
+#include <limits>
+
 #include "KivoCore/KivoReflector.h"
 #include "Platform/foundation/log.h"
 #include "Platform/internal/numbers.h"
@@ -77,6 +80,16 @@ const PropertyStep::Resolution& PropertyStep::resolveSlow(const plat::Object& o)
         if (p->isDataMember()) r.flags |= DataMember;
         if (exactInDouble(*p) && (!p->isDataMember() || p->hasDirectNumber())) r.flags |= Number;
         if (p->hasDirectString()) r.flags |= String;
+        if (!dynamic_cast<const plat::DynamicObject*>(&o) && !o.asDynamicObject()) {
+            r.flags |= Plain;
+            // One dynamic type lays out every object of it alike: the member's distance is the class's.
+            const std::ptrdiff_t offset =
+                p->hasDoubleMember() ? reinterpret_cast<const char*>(p->doubleAt(o)) - reinterpret_cast<const char*>(&o) : -1;
+            if (offset >= 0 && offset <= std::numeric_limits<std::int32_t>::max()) {
+                r.flags |= Double;
+                r.offset = static_cast<std::int32_t>(offset);
+            }
+        }
     }
     if (previous.type) {
         _others[_nextSlot] = previous;
@@ -84,6 +97,26 @@ const PropertyStep::Resolution& PropertyStep::resolveSlow(const plat::Object& o)
     }
     _last = {type, r};
     return _last.resolution;
+}
+
+std::size_t PropertyStep::readMemberNumbers(const plat::Value* items, std::size_t count, double* numbers) const {
+    constexpr std::uint8_t Member = Number | DataMember | Plain;
+    // The objects lie wherever the application made them: each is fetched a few items ahead.
+    constexpr std::size_t Ahead = 12;
+    std::size_t k = 0;
+    for (; k < count; ++k) {
+        if (k + Ahead < count) __builtin_prefetch(items[k + Ahead].asObject().get());
+        const plat::Value& item = items[k];
+        if (!item.isObject()) break;
+        const plat::Object& o = *item.asObject();
+        const Resolution& r = resolve(o);
+        if ((r.flags & Member) != Member) break;
+        if (r.flags & Double)
+            std::memcpy(&numbers[k], reinterpret_cast<const char*>(&o) + r.offset, sizeof(double));
+        else
+            numbers[k] = r.property->number(o);
+    }
+    return k;
 }
 
 bool PropertyStep::dictionaryNumber(const plat::Value& item, double& number) const {

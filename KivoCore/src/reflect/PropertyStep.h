@@ -4,6 +4,7 @@
 // often a getter runs (once, or a guarded probe and then the read, as the reflector does).
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -50,6 +51,11 @@ public:
         number = r.property->number(*o);
         return true;
     }
+    // readMemberNumber over a run of items, from the first on, into `numbers`: answers how many were
+    // read, stopping at the first item that is not an object of a declared class holding the number in
+    // a data member (an object that may answer the dynamic-object read stops it too). No code of the
+    // items runs.
+    std::size_t readMemberNumbers(const plat::Value* items, std::size_t count, double* numbers) const;
     bool readString(const plat::Value& item, std::string_view& text) const {
         if (!item.isObject()) return item.isDictionary() && dictionaryString(item, text);
         const plat::Object* o = declaredObject(item);
@@ -64,10 +70,13 @@ public:
     bool readQuietly(const plat::Value& item, plat::Value& value) const;
 
 private:
-    enum Flags : std::uint8_t { Number = 1, String = 2, DataMember = 4 };
+    // Plain: the class is no dynamic object, so what it declares is what is read. Double: a double data
+    // member, read at `offset` from the object.
+    enum Flags : std::uint8_t { Number = 1, String = 2, DataMember = 4, Plain = 8, Double = 16 };
     struct Resolution {
         const plat::Property* property = nullptr;  // null: the class lacks the key
         std::uint8_t flags = 0;
+        std::int32_t offset = 0;
     };
     struct Entry {
         const std::type_info* type = nullptr;

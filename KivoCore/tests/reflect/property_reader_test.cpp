@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <cstring>
 #include <functional>
+#include <limits>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -91,6 +96,64 @@ public:
 PLAT_DEFINE_CLASS(Reentrant, plat::Object, plat::property("a", &Reentrant::a), plat::property("b", &Reentrant::b),
                   plat::property("c", &Reentrant::c), plat::property("d", &Reentrant::d), plat::property("e", &Reentrant::e),
                   plat::property("total", &Reentrant::total))
+
+// Where a class keeps its key decides how a bulk read finds it: a float member, a double member after
+// another polymorphic base (the object's root lies inside it), one held by a polymorphic base laid out
+// before the root (the member lies before it), a getter, a 64-bit integer, and a dynamic object that
+// declares the key but could answer for itself.
+class FloatPrice : public plat::Object {
+public:
+    PLAT_CLASS()
+    float price = 0;
+};
+PLAT_DEFINE_CLASS(FloatPrice, plat::Object, plat::property("price", &FloatPrice::price))
+
+struct Tag {
+    virtual ~Tag() = default;
+    double tagged[2] = {-1, -2};
+};
+class AfterTag : public Tag, public plat::Object {
+public:
+    PLAT_CLASS()
+    double price = 0;
+};
+PLAT_DEFINE_CLASS(AfterTag, plat::Object, plat::property("price", &AfterTag::price))
+
+struct PriceHolder {
+    virtual ~PriceHolder() = default;
+    double price = 0;
+};
+class HeldBefore : public PriceHolder, public plat::Object {
+public:
+    PLAT_CLASS()
+};
+PLAT_DEFINE_CLASS(HeldBefore, plat::Object, plat::property("price", static_cast<double HeldBefore::*>(&PriceHolder::price)))
+
+class GetterPrice : public plat::Object {
+public:
+    PLAT_CLASS()
+    double price() const {
+        ++calls;
+        return 1;
+    }
+    mutable int calls = 0;
+};
+PLAT_DEFINE_CLASS(GetterPrice, plat::Object, plat::property("price", &GetterPrice::price))
+
+class BigPrice : public plat::Object {
+public:
+    PLAT_CLASS()
+    std::int64_t price = 3;
+};
+PLAT_DEFINE_CLASS(BigPrice, plat::Object, plat::property("price", &BigPrice::price))
+
+class QuietDynamic : public plat::DynamicObject {
+public:
+    PLAT_CLASS()
+    unsigned answeredMethods() const override { return 0; }
+    double price = 5;
+};
+PLAT_DEFINE_CLASS(QuietDynamic, plat::DynamicObject, plat::property("price", &QuietDynamic::price))
 
 std::shared_ptr<Leaf> leaf(double price, std::string name) {
     auto l = std::make_shared<Leaf>();
@@ -250,4 +313,97 @@ TEST(KivoPropertyReader, FollowsPathsLikeABinding) {
 TEST(KivoReflector, AGetterMayReadThroughTheReflectorWhileItIsRead) {
     auto r = std::make_shared<Reentrant>();
     for (int i = 0; i < 3; ++i) EXPECT_EQ(KivoReflector::getValue(plat::Value(r), "total"), plat::Value(15.0));
+}
+
+// The bulk read against a model of the items: each generated item either holds its number in a data
+// member (read as it is, NaN and infinities included) or stops the read, whatever classes come before
+// it and in whatever order; no getter and no dynamic answer runs.
+TEST(KivoPropertyReader, ReadsRunsOfMemberNumbersAndStopsAtTheFirstItemThatHoldsNone) {
+    std::mt19937 random(2026);
+    auto dynamic = std::make_shared<Dynamic>();
+    auto getter = std::make_shared<GetterPrice>();
+    const double specials[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), -0.0, 1e308};
+    struct Made {
+        plat::Value item;
+        std::optional<double> number;  // none: the read stops here
+    };
+    const auto make = [&](int kind, double v) -> Made {
+        switch (kind) {
+            case 0:
+                return {plat::Value(leaf(v, "l")), v};
+            case 1: {
+                auto b = std::make_shared<Branch>();
+                b->price = -v;  // Leaf's member, which Branch's key does not read
+                b->price2 = v;
+                return {plat::Value(b), v};
+            }
+            case 2:
+                return {plat::Value(std::make_shared<Shaped<3>>()), 3.0};
+            case 3:
+                return {plat::Value(std::make_shared<Shaped<11>>()), 11.0};
+            case 4: {
+                auto f = std::make_shared<FloatPrice>();
+                f->price = static_cast<float>(v);
+                return {plat::Value(f), static_cast<double>(f->price)};
+            }
+            case 5: {
+                auto a = std::make_shared<AfterTag>();
+                a->price = v;
+                return {plat::Value(a), v};
+            }
+            case 6: {
+                auto h = std::make_shared<HeldBefore>();
+                h->price = v;
+                return {plat::Value(h), v};
+            }
+            case 7:
+                return {plat::Value(getter), std::nullopt};
+            case 8:
+                return {plat::Value(std::make_shared<BigPrice>()), std::nullopt};
+            case 9:
+                return {plat::Value(std::make_shared<QuietDynamic>()), std::nullopt};
+            case 10:
+                return {plat::Value(dynamic), std::nullopt};
+            case 11:
+                return {plat::Value(plat::Dictionary{{"price", v}}), std::nullopt};
+            case 12:
+                return {plat::Value(), std::nullopt};
+            default:
+                return {plat::Value(v), std::nullopt};
+        }
+    };
+    const auto price = KivoPropertyReader::forKey("price");
+    for (int list = 0; list < 400; ++list) {
+        // Mostly members, so that runs grow long; now and then an item that stops them.
+        const std::size_t n = random() % 40;
+        std::vector<Made> made;
+        plat::Array items;
+        for (std::size_t i = 0; i < n; ++i) {
+            const int kind = random() % 4 == 0 ? static_cast<int>(random() % 14) : static_cast<int>(random() % 7);
+            const double v = random() % 8 == 0 ? specials[random() % 4] : static_cast<double>(random() % 2001) / 8 - 125;
+            made.push_back(make(kind, v));
+            items.push_back(made.back().item);
+        }
+        for (std::size_t from = 0; from <= n; ++from) {
+            std::vector<double> numbers(n - from + 1, 12345.0);
+            const std::size_t read = price.readMemberNumbers(items.data() + from, n - from, numbers.data());
+            std::size_t expected = from;
+            while (expected < n && made[expected].number) ++expected;
+            ASSERT_EQ(read, expected - from) << "list " << list << " from " << from;
+            for (std::size_t k = 0; k < read; ++k) {
+                const double want = *made[from + k].number;
+                EXPECT_EQ(std::memcmp(&numbers[k], &want, sizeof want), 0) << numbers[k] << " for " << want << " at " << from + k;
+            }
+            EXPECT_EQ(numbers[read], 12345.0) << "nothing written past the items read";
+        }
+    }
+    EXPECT_EQ(getter->calls, 0);
+    EXPECT_EQ(dynamic->asked, 0);
+
+    // A path of several parts is not read in bulk; its items are left to readNumber.
+    auto root = leaf(1, "root");
+    root->next = leaf(2, "next");
+    const plat::Value item(root);
+    double number = 0;
+    EXPECT_EQ(KivoPropertyReader("next.price").readMemberNumbers(&item, 1, &number), 0u);
 }

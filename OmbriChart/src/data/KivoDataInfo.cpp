@@ -62,6 +62,37 @@ double sumKey(const ValueColumn* xs, std::size_t keyed, std::size_t k) {
     return k < keyed && !std::isnan(xs->values[k]) ? xs->values[k] : static_cast<double>(k);
 }
 
+// What one pass over a series' values finds: the extremes of the drawable values, whether their keys
+// rise (and rise strictly), and whether there was any.
+struct ValueScan {
+    double low = std::numeric_limits<double>::infinity(), high = -std::numeric_limits<double>::infinity();
+    bool inOrder = true, unique = true, any = false;
+};
+
+// The pass, collecting each drawable value under its key into `run` when `Collect` (as it is, stacked;
+// its absolute value otherwise). A function of its own: inside the analysis, the compiler kept the running
+// state in memory, and each value waited for the store of the one before.
+template <bool Collect>
+[[gnu::noinline]] void scanValues(const double* yv, std::size_t count, const ValueColumn* keys, std::size_t keyed, bool stacked,
+                                  KivoNumberDictionary::Run& run, ValueScan& found) {
+    double lo = found.low, hi = found.high, previous = -std::numeric_limits<double>::infinity();
+    bool ordered = true, distinct = true, any = false;
+    for (std::size_t k = 0; k < count; ++k) {
+        const double y = yv[k];
+        if (!KivoDataInfo::isValid(y)) continue;
+        const double at = sumKey(keys, keyed, k);
+        ordered = ordered && !(at < previous);
+        distinct = distinct && at > previous;
+        previous = at;
+        any = true;
+        // The first of equal extremes stays, as widening value by value keeps it.
+        lo = y < lo ? y : lo;
+        hi = y > hi ? y : hi;
+        if constexpr (Collect) run.emplace_back(at, stacked ? y : std::fabs(y));
+    }
+    found = {lo, hi, ordered, distinct, any};
+}
+
 // Appends the absolute value of each drawable value of `ys` under its key.
 void appendAbsolutes(KivoNumberDictionary::Run& run, const ValueColumn* xs, const ValueColumn& ys) {
     const std::size_t keyed = keyedCount(xs, ys.size());
@@ -253,34 +284,17 @@ void DataInfoInternals::run(KivoDataInfo& info, const plat::Array& series, std::
         // A value that is no number reads as NaN, and is passed over as one. The extremes are kept in
         // locals (the run's memory could otherwise be the analysis' own), and whether the keys come in
         // order is noted on the way: no key is NaN, so a run found in order needs no sorting pass.
-        double lowY = std::numeric_limits<double>::infinity(), highY = -lowY;
-        bool inOrder = true, unique = true;
-        double lastKey = -std::numeric_limits<double>::infinity();
         const std::size_t count = ys->size();
         const std::size_t keyed = keyedCount(xs.get(), count);
-        bool any = false;
-        // Named here: a lambda may not capture a structured binding in every compiler this builds with.
         const auto* const keys = xs.get();
         const double* const yv = ys->values.data();
-        const auto scan = [&](const auto collect) {
-            for (std::size_t k = 0; k < count; ++k) {
-                const double y = yv[k];
-                if (!KivoDataInfo::isValid(y)) continue;
-                const double at = sumKey(keys, keyed, k);
-                inOrder = inOrder && !(at < lastKey);
-                unique = unique && at > lastKey;
-                lastKey = at;
-                any = true;
-                // The first of equal extremes stays, as widening value by value keeps it.
-                if (y < lowY) lowY = y;
-                if (y > highY) highY = y;
-                if constexpr (decltype(collect)::value) run.emplace_back(at, stacked ? y : std::fabs(y));
-            }
-        };
+        ValueScan found;
         if (deferred)
-            scan(std::false_type{});
+            scanValues<false>(yv, count, keys, keyed, stacked, run, found);
         else
-            scan(std::true_type{});
+            scanValues<true>(yv, count, keys, keyed, stacked, run, found);
+        const double lowY = found.low, highY = found.high;
+        const bool any = found.any, unique = found.unique, inOrder = found.inOrder;
         if (any) {
             widen(info._minY, info._maxY, lowY);
             widen(info._minY, info._maxY, highY);

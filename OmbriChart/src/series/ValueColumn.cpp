@@ -25,6 +25,12 @@ public:
 
     plat::Value raw(const plat::Value& item) const { return _reader ? _reader->read(item) : item; }
 
+    // The numbers of the items from `items[0]` on that data members hold, read without a call per
+    // item; how many were read.
+    std::size_t readMembers(const plat::Value* items, std::size_t count, double* numbers) const {
+        return _reader ? _reader->readMemberNumbers(items, count, numbers) : 0;
+    }
+
     void read(const plat::Value& item, double& value, bool& numeric) const {
         // Plain numbers are read without boxing them.
         if (_reader && _reader->readNumber(item, value)) {
@@ -76,7 +82,21 @@ std::shared_ptr<ValueColumn> readColumn(const ViewItems& items, const std::optio
     auto column = std::make_shared<ValueColumn>();
     const EntryReader reader(member, mode);
     column->values.reserve(items.size());
-    items.forEach([&](std::size_t, const plat::Value& item) {
+    // Items that hold their number in a data member are read a stretch at a time.
+    constexpr std::size_t Stretch = 256;
+    double numbers[Stretch];
+    const auto take = [&](std::size_t, const plat::Value* run, std::size_t n) {
+        std::size_t taken = 0;
+        while (taken < n) {
+            const std::size_t asked = std::min(Stretch, n - taken);
+            const std::size_t got = reader.readMembers(run + taken, asked, numbers);
+            column->appendNumbers(numbers, got);
+            taken += got;
+            if (got < asked) break;
+        }
+        return taken;
+    };
+    items.forEach(take, [&](std::size_t, const plat::Value& item) {
         double value = NaN;
         bool numeric = false;
         reader.read(item, value, numeric);

@@ -5,6 +5,7 @@
 // the boxed values. A column handed out is never changed afterwards: an edit of the items writes into
 // a copy while the old column is still held (an update animation keeps the values from before).
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -56,6 +57,11 @@ struct ValueColumn {
         }
         numeric.push_back(isNumber);
         if (!isNumber) ++others;
+    }
+    // `n` numbers more at the end.
+    void appendNumbers(const double* numbers, std::size_t n) {
+        values.insert(values.end(), numbers, numbers + n);
+        if (!numeric.empty()) numeric.insert(numeric.end(), n, true);
     }
     // Room for `n` entries at `at` (numbers until set).
     void open(std::size_t at, std::size_t n);
@@ -111,10 +117,22 @@ public:
     // Calls `read(k, item)` for each k in [0, size()).
     template <class Read>
     void forEach(Read read) const {
-        if (_source) {
-            for (std::size_t k = 0; k < _count; ++k) read(k, k < _source->size() ? (*_source)[k] : Nil);
-        } else {
+        forEach([](std::size_t, const plat::Value*, std::size_t) { return std::size_t{0}; }, read);
+    }
+    // The same, offering the items in place first: `take(k, items, n)` is handed the n items from k on
+    // that the source holds and answers how many of them it took (it must run none of the items' code,
+    // which could shorten the source); `read` gets the first item it left.
+    template <class Take, class Read>
+    void forEach(Take take, Read read) const {
+        if (!_source) {
             for (std::size_t k = 0; k < _count; ++k) read(k, itemAt(k));
+            return;
+        }
+        for (std::size_t k = 0; k < _count;) {
+            if (const std::size_t held = std::min(_count, _source->size()); k < held) k += take(k, _source->data() + k, held - k);
+            if (k == _count) break;
+            read(k, k < _source->size() ? (*_source)[k] : Nil);
+            ++k;
         }
     }
     // The last item (nil for none).

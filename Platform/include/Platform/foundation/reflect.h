@@ -69,6 +69,15 @@ public:
     // Internal: set by property() for plain numeric data members.
     void setDirectNumber(NumberGetter f) { _number = f; }
 
+    // Where a double data member lies in an object of the class. Its distance from the object is the
+    // same for every object of one dynamic type, so a bulk read over many items of one class can take
+    // it once and read each item's number with a plain load.
+    using DoubleAddress = const double* (*)(const Object&, const MemberRef&);
+    bool hasDoubleMember() const { return _doubleAt != nullptr; }
+    const double* doubleAt(const Object& o) const { return _doubleAt(o, _ref); }
+    // Internal: set by property() for double data members.
+    void setDoubleMember(DoubleAddress f) { _doubleAt = f; }
+
     // Reads a string data member in place, without copying it into a Value.
     bool hasDirectString() const { return _string != nullptr; }
     const std::string& string(const Object& o) const { return _string(o, _ref); }
@@ -81,6 +90,7 @@ private:
     MemberRef _ref;
     Setter _set;
     NumberGetter _number = nullptr;
+    DoubleAddress _doubleAt = nullptr;
     StringGetter _string = nullptr;
     bool _isDataMember;
 };
@@ -350,6 +360,8 @@ Property property(std::string name, M C::*member) {
     if constexpr (std::is_arithmetic_v<M>)
         p.setDirectNumber(
             [](const Object& o, const MemberRef& r) { return PT::number(static_cast<const C&>(o).*(r.as<Ptr>())); });
+    if constexpr (std::is_same_v<M, double>)
+        p.setDoubleMember([](const Object& o, const MemberRef& r) { return &(static_cast<const C&>(o).*(r.as<Ptr>())); });
     if constexpr (std::is_same_v<M, std::string>)
         p.setDirectString(
             [](const Object& o, const MemberRef& r) -> const std::string& { return static_cast<const C&>(o).*(r.as<Ptr>()); });
