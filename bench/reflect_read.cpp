@@ -4,6 +4,8 @@
 // the write for the readers that keep what they read (data maps): KeyValueWrite.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -89,6 +91,25 @@ void PreparedReadNumber(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(a.size()));
 }
 BENCHMARK(PreparedReadNumber)->Unit(benchmark::kMillisecond);
+
+// The bulk read the chart's columns go through: a stretch of items at a time.
+void PreparedReadMemberNumbers(benchmark::State& state) {
+    const auto& a = items();
+    const auto reader = KivoPropertyReader::forKey("sales");
+    double numbers[256];
+    for (auto _ : state) {
+        double sum = 0;
+        for (std::size_t k = 0; k < a.size();) {
+            const std::size_t got = reader.readMemberNumbers(a.data() + k, std::min<std::size_t>(256, a.size() - k), numbers);
+            for (std::size_t i = 0; i < got; ++i) sum += numbers[i];
+            k += got;
+            if (got == 0) break;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(a.size()));
+}
+BENCHMARK(PreparedReadMemberNumbers)->Unit(benchmark::kMillisecond);
 
 void PlainStringMemberLoop(benchmark::State& state) {
     const auto& a = items();

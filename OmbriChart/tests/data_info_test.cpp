@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
+#include <random>
+#include <utility>
 #include <vector>
 
 #include "KivoCore/KivoDataType.h"
@@ -176,6 +179,45 @@ TEST_F(DataInfoTest, ValuesThatAreNotFiniteNumbersArePassedOver) {
     EXPECT_EQ(info->getMaxY(), 4);
     EXPECT_EQ(info->getStackAbs().size(), 2u);
     EXPECT_EQ(info->getStackedAbsSum(1), 0);
+}
+
+// The value range against a pass in order over generated values: the least and the greatest finite
+// value, the first of equal ones kept (a zero and a zero of the other sign tell them apart), NaN when
+// none is finite; with and without X values, lists of every length around the lanes of the pass. The
+// named lists put the first zero where a later zero of the other sign would win a pass in lanes.
+TEST_F(DataInfoTest, TheRangeIsThatOfTheFiniteValuesWithTheFirstOfEqualExtremesKept) {
+    std::vector<std::vector<double>> lists = {{1.5, 0.0, 1.5, 1.5, -0.0, 1.5}, {-1.5, -0.0, -1.5, -1.5, 0.0, -1.5}};
+    // Zeros of both signs with values on one side of them only, too, so that a zero is an extreme.
+    const std::vector<double> pools[] = {{-2, -0.0, 0.0, 1.5, 3, NaN, Inf, -Inf, -1e300, 1e300},
+                                         {-0.0, 0.0, -0.0, 0.0, 1.5, NaN, Inf},
+                                         {-0.0, 0.0, -0.0, 0.0, -3, NaN, -Inf}};
+    std::mt19937 random(17);
+    for (int round = 0; round < 600; ++round) {
+        const auto& pool = pools[round % 3];
+        lists.emplace_back(random() % 23);
+        for (double& y : lists.back()) y = pool[random() % pool.size()];
+    }
+    for (const auto& values : lists) {
+        double low = NaN, high = NaN;
+        std::vector<plat::Value> ys, xs;
+        for (const double y : values) {
+            xs.emplace_back(static_cast<double>(ys.size()) * 2);
+            ys.emplace_back(y);
+            if (!std::isfinite(y)) continue;
+            if (std::isnan(low) || y < low) low = y;
+            if (std::isnan(high) || y > high) high = y;
+        }
+        for (const bool withX : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "list " << &values - lists.data() << (withX ? " with X" : ""));
+            series.clear();
+            info = KivoDataInfo::create();
+            add(ys, withX ? xs : std::vector<plat::Value>{});
+            analyse();
+            for (const auto& [got, want] : {std::pair{info->getMinY(), low}, std::pair{info->getMaxY(), high}})
+                EXPECT_TRUE(std::memcmp(&got, &want, sizeof want) == 0 || (std::isnan(want) && std::isnan(got)))
+                    << got << " for " << want;
+        }
+    }
 }
 
 TEST_F(DataInfoTest, HiddenSeriesChangeNothing) {

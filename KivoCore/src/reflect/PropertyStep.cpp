@@ -101,15 +101,18 @@ const PropertyStep::Resolution& PropertyStep::resolveSlow(const plat::Object& o)
 
 std::size_t PropertyStep::readMemberNumbers(const plat::Value* items, std::size_t count, double* numbers) const {
     constexpr std::uint8_t Member = Number | DataMember | Plain;
-    // The objects lie wherever the application made them: each is fetched a few items ahead.
-    constexpr std::size_t Ahead = 12;
+    // The class in hand is kept in locals: the numbers written could otherwise be the cache's bytes.
+    const std::type_info* type = _last.type;
+    Resolution r = _last.resolution;
     std::size_t k = 0;
     for (; k < count; ++k) {
-        if (k + Ahead < count) __builtin_prefetch(items[k + Ahead].asObject().get());
         const plat::Value& item = items[k];
         if (!item.isObject()) break;
         const plat::Object& o = *item.asObject();
-        const Resolution& r = resolve(o);
+        if (&typeid(o) != type) {
+            r = resolve(o);
+            type = &typeid(o);
+        }
         if ((r.flags & Member) != Member) break;
         if (r.flags & Double)
             std::memcpy(&numbers[k], reinterpret_cast<const char*>(&o) + r.offset, sizeof(double));

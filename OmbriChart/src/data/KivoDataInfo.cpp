@@ -72,9 +72,51 @@ struct ValueScan {
 // The pass, collecting each drawable value under its key into `run` when `Collect` (as it is, stacked;
 // its absolute value otherwise). A function of its own: inside the analysis, the compiler kept the running
 // state in memory, and each value waited for the store of the one before.
+// The extremes of the finite values, in lanes that do not wait on one another. Of equal extremes the
+// first stays, as a value-by-value pass keeps it: that tells only a zero from a zero of the other sign.
+ValueScan extremesInOrder(const double* yv, std::size_t count) {
+    constexpr std::size_t Lanes = 4;
+    constexpr double Largest = std::numeric_limits<double>::max(), Infinity = std::numeric_limits<double>::infinity();
+    double lo[Lanes], hi[Lanes];
+    for (std::size_t j = 0; j < Lanes; ++j) {
+        lo[j] = Infinity;
+        hi[j] = -Infinity;
+    }
+    // A value that is not finite (NaN fails the compare too) takes part as the infinity that never wins.
+    const auto take = [&](std::size_t j, double y) {
+        const bool finite = std::fabs(y) <= Largest;
+        const double low = finite ? y : Infinity, high = finite ? y : -Infinity;
+        lo[j] = low < lo[j] ? low : lo[j];
+        hi[j] = high > hi[j] ? high : hi[j];
+    };
+    std::size_t k = 0;
+    for (; k + Lanes <= count; k += Lanes)
+        for (std::size_t j = 0; j < Lanes; ++j) take(j, yv[k + j]);
+    for (; k < count; ++k) take(0, yv[k]);
+    ValueScan found;
+    for (std::size_t j = 0; j < Lanes; ++j) {
+        found.low = lo[j] < found.low ? lo[j] : found.low;
+        found.high = hi[j] > found.high ? hi[j] : found.high;
+    }
+    found.any = found.low <= Largest;
+    if (found.low == 0 || found.high == 0) {
+        // The first zero seen is the extreme a pass in order keeps.
+        for (k = 0; k < count && yv[k] != 0; ++k) {
+        }
+        if (found.low == 0) found.low = yv[k];
+        if (found.high == 0) found.high = yv[k];
+    }
+    return found;
+}
+
 template <bool Collect>
 [[gnu::noinline]] void scanValues(const double* yv, std::size_t count, const ValueColumn* keys, std::size_t keyed, bool stacked,
                                   KivoNumberDictionary::Run& run, ValueScan& found) {
+    // Without keys of their own the values' keys are their indices, rising one by one.
+    if (!Collect && keyed == 0) {
+        found = extremesInOrder(yv, count);
+        return;
+    }
     double lo = found.low, hi = found.high, previous = -std::numeric_limits<double>::infinity();
     bool ordered = true, distinct = true, any = false;
     for (std::size_t k = 0; k < count; ++k) {
