@@ -1,7 +1,8 @@
 // Reading one property of a million model objects: through the reflector, through a binding, through
-// a prepared reader (numbers and strings), and as plain member loops (the baselines: the prepared
-// reads should stay within twice their loop). Writing one through key-value access, which also notes
-// the write for the readers that keep what they read (data maps): KeyValueWrite.
+// a prepared reader (numbers, a stretch of member numbers at a time, and strings), and as plain member
+// loops (the baselines: the prepared reads should stay within twice their loop). Writing one through
+// key-value access, which also notes the write for the readers that keep what they read (data maps):
+// KeyValueWrite.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
