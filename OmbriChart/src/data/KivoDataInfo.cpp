@@ -216,14 +216,9 @@ bool DataInfoInternals::followReplace(KivoDataInfo& info, const KivoDataInfo::Ke
         if (now > info._maxY) info._maxY = now;
     }
     if (rescan) {
-        double lowY = std::numeric_limits<double>::infinity(), highY = -lowY;
-        for (const double y : ys->values) {
-            if (!KivoDataInfo::isValid(y)) continue;
-            if (y < lowY) lowY = y;
-            if (y > highY) highY = y;
-        }
-        info._minY = lowY;
-        info._maxY = highY;
+        const ValueScan found = extremesInOrder(ys->values.data(), ys->size());
+        info._minY = found.low;
+        info._maxY = found.high;
     }
     info._dataTypeX = xs ? typeX : 0;
     info._dataTypeY = typeY;
