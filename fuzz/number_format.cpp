@@ -45,6 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     formatter.setMaximumFractionDigits(maxFraction);
     formatter.setUsesGrouping(kind & 2);
     (void)formatter.parse(text);
+    (void)formatter.parseInteger(text);
     if (std::isfinite(number) && std::fabs(number) < 1e15) {
         const std::string written = formatter.format(number);
         const auto read = formatter.parse(written);

@@ -511,11 +511,15 @@ std::optional<std::int64_t> wholeOf(std::string_view decimal) {
         if (!p.empty() && p.front() == '+') p.remove_prefix(1);
         const bool down = !p.empty() && p.front() == '-';
         const auto read = std::from_chars(p.data(), p.data() + p.size(), power);
+        decimal = decimal.substr(0, e);
+        // A power beyond the number of digits either way leaves no whole digit or more than 19, as any
+        // power further out does: held there, the count of whole digits below cannot overflow.
+        const long long far = static_cast<long long>(decimal.size()) + 20;
         if (read.ec == std::errc::result_out_of_range)
-            power = down ? -100000 : 100000;
+            power = down ? -far : far;
         else if (read.ec != std::errc())
             return std::nullopt;
-        decimal = decimal.substr(0, e);
+        power = std::clamp(power, -far, far);
     }
     std::string digits;
     const std::size_t point = decimal.find('.');

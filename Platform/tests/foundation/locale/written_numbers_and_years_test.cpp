@@ -10,6 +10,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "Platform/foundation/locale/date_formatter.h"
 #include "Platform/foundation/locale/number_formatter.h"
@@ -169,6 +170,44 @@ TEST(WrittenNumbers, AnExponentReadsAsStrtodReadsTheSameDigits) {
             else
                 EXPECT_EQ(reader.parse(text), std::nullopt);
         }
+    }
+}
+
+TEST(WrittenNumbers, AnExponentAtTheEdgeOf64BitsReadsAsAnyPowerThatFar) {
+    // Named cases: the powers a 64-bit integer holds at its ends.
+    const NumberFormatter us = decimal("en_US");
+    EXPECT_EQ(us.parseInteger("1e9223372036854775807"), std::nullopt);
+    EXPECT_EQ(us.parseInteger("0.01e-9223372036854775808"), std::nullopt);
+    EXPECT_EQ(us.parse("1e9223372036854775807"), std::nullopt);
+    EXPECT_EQ(us.parse("0.01e-9223372036854775808"), 0.0);
+
+    // Generated: powers near both ends of 64 bits and past them, after mantissas with leading zeros,
+    // fractions or only zeros; read as strtod reads them, and as a whole number only where one is meant.
+    const std::vector<std::string> powers = {"9223372036854775807", "-9223372036854775808", "9223372036854775806",
+                                             "-9223372036854775807", "+9223372036854775807", "99999999999999999999",
+                                             "-99999999999999999999", "4611686018427387904", "-4611686018427387905"};
+    const std::vector<std::string> mantissas = {"1", "0.01", "-0.01", "000000000000000000000001", "12.5", "0", "-0.000",
+                                                "9999999999999999999999999"};
+    for (const char* id : {"en_US", "ar_EG", "de_DE"}) {
+        const NumberFormatter reader = decimal(id);
+        const std::string mark = Locale::withIdentifier(std::string(id) + "@numbers=latn").decimalSeparator();
+        for (const std::string& power : powers)
+            for (const std::string& mantissa : mantissas) {
+                std::string local = mantissa;
+                if (const auto point = local.find('.'); point != std::string::npos) local.replace(point, 1, mark);
+                const std::string text = local + "e" + power;
+                SCOPED_TRACE(std::string(id) + " \"" + text + "\"");
+                const double expected = plat::testing::readAsC(mantissa + "e" + power);
+                if (std::isfinite(expected))
+                    EXPECT_EQ(reader.parse(text), expected);
+                else
+                    EXPECT_EQ(reader.parse(text), std::nullopt);
+                // Only zero times a power is a whole number here: the rest lie past 64 bits or below one.
+                if (mantissa.find_first_of("123456789") == std::string::npos)
+                    EXPECT_EQ(reader.parseInteger(text), std::int64_t{0});
+                else
+                    EXPECT_EQ(reader.parseInteger(text), std::nullopt);
+            }
     }
 }
 
