@@ -47,17 +47,18 @@ Object::Object(const Object& other) : std::enable_shared_from_this<Object>(other
 
 std::uint64_t Object::serialNumberMark() {
     // The boundary is read before the count changes. Every run is taken by a read-modify-write of
-    // `nextRun` and numbers only grow along its order of changes.
+    // `nextRun`, and numbers only grow along its order of changes.
     // - An object made before the call came from a run taken before it: the read sees that run's
     //   change or a later one, so the mark lies above the object.
-    // - A thread that makes an object after the call reads the new count or a later one (all changes of
-    //   `marks` are read-modify-writes, so any of them carries this release to its acquire), unlike the
-    //   count it took its last run under: it takes a new run, after this read in `nextRun`'s order, so
-    //   at or above the mark. A thread that reads the new count while the call is under way takes its
-    //   run after the read as well, for the same reason. Counting first and reading after would let such a
-    //   run end where the mark is then read, and the thread's later objects lie below it.
-    // Each claim rests on the order of one variable and on happening before, so no stronger order than
-    // acquire and release is needed, and two marks taken at once each hold for themselves.
+    // - An object made after the call comes from a run taken under the count its thread read just
+    //   before: this call's count or a later one. Every change of `marks` is a read-modify-write, so
+    //   the acquire that reads any of them synchronises with this release: the run was taken after this
+    //   read in `nextRun`'s order, and starts at or above the mark. That holds for a thread that read the
+    //   new count while the call was returning as well. Counting first and reading after would let a
+    //   thread read the new count and take its run between the two: the run would end where the mark
+    //   is then read, and the thread's later objects would lie below the mark.
+    // Each claim rests on the order of changes of one variable and on happening before, so no order
+    // stronger than acquire and release is needed, and two marks taken at once each hold on their own.
     const std::uint64_t mark = nextRun.load(std::memory_order_relaxed);
     marks.fetch_add(1, std::memory_order_release);
     return mark;
