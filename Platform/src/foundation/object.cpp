@@ -13,25 +13,31 @@ namespace {
 // other threads write. A mark ends every run: each thread takes a new one, above the mark, for the next
 // object it makes.
 constexpr std::uint64_t NumberRun = std::uint64_t{1} << 16;
-std::atomic<std::uint64_t> nextRun{1};
-std::atomic<std::uint64_t> marks{0};
+// On lines of their own: every object made reads `marks`, and a run taken on any thread writes `nextRun`.
+alignas(64) std::atomic<std::uint64_t> nextRun{1};
+alignas(64) std::atomic<std::uint64_t> marks{0};
 
 struct NumberSupply {
     std::uint64_t next = 0, end = 0, marksSeen = 0;
 };
-thread_local NumberSupply supply;
+constinit thread_local NumberSupply supply;
 
-std::uint64_t takeSerialNumber() {
-    NumberSupply& s = supply;
-    // An object made after a mark (in the order of happening, whatever the thread) reads the mark's
-    // count or a later one, so its run starts at or above the mark.
-    const std::uint64_t seen = marks.load(std::memory_order_acquire);
-    if (s.next == s.end || s.marksSeen != seen) {
-        s.next = nextRun.fetch_add(NumberRun, std::memory_order_acq_rel);
-        s.end = s.next + NumberRun;
-        s.marksSeen = seen;
-    }
+[[gnu::noinline]] std::uint64_t takeRun(NumberSupply& s, std::uint64_t seen) {
+    s.next = nextRun.fetch_add(NumberRun, std::memory_order_relaxed);
+    s.end = s.next + NumberRun;
+    s.marksSeen = seen;
     return s.next++;
+}
+
+// One reach for the thread's supply (a call into the dynamic linker where the library's thread-local
+// data is not at a fixed place), and a load of a line that only marks write.
+inline std::uint64_t takeSerialNumber() {
+    NumberSupply& s = supply;
+    // The count is read before the run is taken (see serialNumberMark).
+    const std::uint64_t seen = marks.load(std::memory_order_acquire);
+    if (s.next != s.end && s.marksSeen == seen) [[likely]]
+        return s.next++;
+    return takeRun(s, seen);
 }
 
 }  // namespace
@@ -40,8 +46,22 @@ Object::Object() : _serialNumber(takeSerialNumber()) {}
 Object::Object(const Object& other) : std::enable_shared_from_this<Object>(other), _serialNumber(takeSerialNumber()) {}
 
 std::uint64_t Object::serialNumberMark() {
-    marks.fetch_add(1, std::memory_order_acq_rel);
-    return nextRun.load(std::memory_order_acquire);
+    // The boundary is read before the count changes. Every run is taken by a read-modify-write of
+    // `nextRun`, and numbers only grow along its order of changes.
+    // - An object made before the call came from a run taken before it: the read sees that run's
+    //   change or a later one, so the mark lies above the object.
+    // - An object made after the call comes from a run taken under the count its thread read just
+    //   before: this call's count or a later one. Every change of `marks` is a read-modify-write, so
+    //   the acquire that reads any of them synchronises with this release: the run was taken after this
+    //   read in `nextRun`'s order, and starts at or above the mark. That holds for a thread that read the
+    //   new count while the call was returning as well. Counting first and reading after would let a
+    //   thread read the new count and take its run between the two: the run would end where the mark
+    //   is then read, and the thread's later objects would lie below the mark.
+    // Each claim rests on the order of changes of one variable and on happening before, so no order
+    // stronger than acquire and release is needed, and two marks taken at once each hold on their own.
+    const std::uint64_t mark = nextRun.load(std::memory_order_relaxed);
+    marks.fetch_add(1, std::memory_order_release);
+    return mark;
 }
 
 Object::~Object() = default;

@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <barrier>
+#include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -59,35 +60,72 @@ TEST(ObjectSerialNumber, ACopyIsAnotherObjectAndAnAssignmentKeepsTheNumber) {
     EXPECT_EQ(b.serialNumber(), before);
 }
 
+// Threads make objects without pause (on the stack, as copies, through make_shared) while another
+// takes marks and hands each over. An object made after a mark was handed over must be numbered at or
+// above it; the object a thread last handed over, made before the mark was taken, below it. Nothing
+// parks the threads: every mark is taken while they make objects. After handing a mark over, the
+// marking thread lets each of them make an object under it (for a moment at most, so that a thread
+// the system does not run holds nothing up), so an object made in a run that lies below the mark is
+// seen before the next mark ends that run.
 TEST(ObjectSerialNumber, AMarkLiesAboveEveryObjectMadeBeforeItAndAtOrBelowEveryOneMadeAfter) {
-    // Threads that made an object before the mark have runs of numbers under way when it is taken.
-    constexpr int Threads = 3, Rounds = 20;
-    std::vector<std::uint64_t> before(Threads * Rounds), after(Threads * Rounds);
-    std::vector<std::uint64_t> marks(Rounds);
-    std::barrier made(Threads + 1), marked(Threads + 1);
+    constexpr int Marks = 10'000, Moment = 2'000, Batch = 4;
+    const int makers = 3;
+    struct alignas(64) Maker {
+        std::atomic<std::uint64_t> lastMade{0};
+        std::atomic<int> marksSeen{0};  // the marks it made an object under
+    };
+    std::vector<Maker> state(static_cast<std::size_t>(makers));
+    std::atomic<std::uint64_t> handedOver{0};
+    std::atomic<int> marksHandedOver{0};
+    std::atomic<bool> done{false};
+    std::atomic<long> madeBelow{0}, made{0};
     std::vector<std::thread> threads;
-    for (int t = 0; t < Threads; ++t)
+    for (int t = 0; t < makers; ++t)
         threads.emplace_back([&, t] {
-            for (int r = 0; r < Rounds; ++r) {
-                before[r * Threads + t] = plat::Object().serialNumber();
-                made.arrive_and_wait();
-                marked.arrive_and_wait();
-                after[r * Threads + t] = plat::Object().serialNumber();
+            Maker& own = state[static_cast<std::size_t>(t)];
+            const plat::Object original;
+            long below = 0, count = 0;
+            for (unsigned i = 0; !done.load(std::memory_order_relaxed);) {
+                const int seen = marksHandedOver.load(std::memory_order_acquire);
+                const std::uint64_t mark = handedOver.load(std::memory_order_acquire);
+                std::uint64_t number = 0;
+                for (int k = 0; k < Batch; ++k, ++i, ++count) {
+                    switch (i % 8) {
+                        case 0:
+                            number = std::make_shared<plat::Object>()->serialNumber();
+                            break;
+                        case 1:
+                            number = plat::Object(original).serialNumber();
+                            break;
+                        default:
+                            number = plat::Object().serialNumber();
+                    }
+                    if (number < mark) ++below;
+                }
+                own.lastMade.store(number, std::memory_order_release);
+                own.marksSeen.store(seen, std::memory_order_release);
             }
+            madeBelow += below;
+            made += count;
         });
-    for (int r = 0; r < Rounds; ++r) {
-        const auto own = plat::Object().serialNumber();
-        made.arrive_and_wait();
-        marks[r] = plat::Object::serialNumberMark();
-        const auto ownAfter = plat::Object().serialNumber();
-        marked.arrive_and_wait();
-        EXPECT_LT(own, marks[r]);
-        EXPECT_GE(ownAfter, marks[r]);
+    long markedBelow = 0;
+    for (int m = 1; m <= Marks; ++m) {
+        std::uint64_t last = 0;
+        for (const Maker& maker : state) last = std::max(last, maker.lastMade.load(std::memory_order_acquire));
+        const std::uint64_t mark = plat::Object::serialNumberMark();
+        if (last >= mark) ++markedBelow;
+        handedOver.store(mark, std::memory_order_release);
+        marksHandedOver.store(m, std::memory_order_release);
+        for (const Maker& maker : state)
+            for (int spin = 0; spin < Moment && maker.marksSeen.load(std::memory_order_acquire) < m; ++spin) {
+            }
     }
+    done = true;
     for (auto& thread : threads) thread.join();
-    for (int r = 0; r < Rounds; ++r)
-        for (int t = 0; t < Threads; ++t) {
-            EXPECT_LT(before[r * Threads + t], marks[r]) << "round " << r << ", thread " << t;
-            EXPECT_GE(after[r * Threads + t], marks[r]) << "round " << r << ", thread " << t;
-        }
+    EXPECT_EQ(madeBelow.load(), 0) << "objects made after a mark yet numbered below it, of " << made.load();
+    EXPECT_EQ(markedBelow, 0) << "marks at or below an object made before them";
+    const std::uint64_t before = plat::Object().serialNumber();
+    const std::uint64_t mark = plat::Object::serialNumberMark();
+    EXPECT_LT(before, mark);
+    EXPECT_GE(plat::Object().serialNumber(), mark);
 }
