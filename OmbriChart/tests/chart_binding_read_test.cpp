@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "KivoCore/KivoCollectionView.h"
@@ -76,6 +78,24 @@ public:
     double y = 0;
 };
 
+// Answers the names of its keys and no read: the item that stands it in keeps its own Y.
+class NamingY : public plat::DynamicObject {
+public:
+    unsigned answeredMethods() const override { return GetPropertyNames; }
+    std::vector<std::string> getPropertyNames() override { return {"y"}; }
+};
+
+// A point that says for itself whether it answers the dynamic-object methods: one that holds a
+// stand-in answers through it, the others are read by their member.
+class StandInY : public plat::Object {
+public:
+    PLAT_CLASS()
+    plat::DynamicObject* asDynamicObject() override { return standIn.get(); }
+    double y = 0;
+    std::shared_ptr<plat::DynamicObject> standIn;
+};
+PLAT_DEFINE_CLASS(StandInY, plat::Object, plat::property("y", &StandInY::y))
+
 template <class Item>
 plat::Value withY(double y) {
     auto item = std::make_shared<Item>();
@@ -128,6 +148,19 @@ protected:
         chart->setCollectionView(view);
         window->addSubview(chart);
         draw();
+    }
+    // A fresh line chart of one series, "y", over `list`; the series' column of Y values.
+    kivo::detail::ColumnPtr plotY(const plat::ArrayPtr& list) {
+        chart->removeFromSuperview();
+        chart = TestChart::create();
+        chart->setIsAnimated(false);
+        chart->setChartType(OmbriChartTypeLine);
+        auto series = KivoSeries::create(chart, "y", "s");
+        chart->series()->addObject(plat::Value(series));
+        chart->setItemsSource(list);
+        window->addSubview(chart);
+        draw();
+        return OmbriChartTestAccess::keptValues(*series, 0);
     }
 };
 
@@ -250,15 +283,7 @@ TEST_F(ChartBindingReadTest, EachItemsYIsItsNumberWhateverTheItemsMixAndWherever
             }
             model.push_back(i > emptiedAt ? std::nullopt : number);
         }
-        chart = TestChart::create();
-        chart->setIsAnimated(false);
-        chart->setChartType(OmbriChartTypeLine);
-        auto series = KivoSeries::create(chart, "y", "s");
-        chart->series()->addObject(plat::Value(series));
-        chart->setItemsSource(p.list);
-        window->addSubview(chart);
-        draw();
-        const auto column = OmbriChartTestAccess::keptValues(*series, 0);
+        const auto column = plotY(p.list);
         // An emptied list may have been read again in the same pass, as the empty list it now is.
         if (emptiedAt < n && !column) continue;
         ASSERT_TRUE(column);
@@ -270,7 +295,80 @@ TEST_F(ChartBindingReadTest, EachItemsYIsItsNumberWhateverTheItemsMixAndWherever
                         (std::isnan(want) && std::isnan(column->values[k])))
                 << k << ": " << column->values[k] << " for " << want;
         }
-        chart->removeFromSuperview();
+    }
+}
+
+// Items r1 (Y 1), r2 (Y 2, answering 500 itself) and r3 (Y 3) of one class: r2's answer is its Y
+// whether or not an item of its class that does not answer comes first.
+TEST_F(ChartBindingReadTest, AnItemAnsweringItsYItselfAmongItemsOfItsClassThatDoNotReadsItsAnswer) {
+    for (const bool answeringFirst : {false, true}) {
+        SCOPED_TRACE(answeringFirst ? "r2 first" : "r1 first");
+        std::shared_ptr<StandInY> r[3];
+        for (int i = 0; i < 3; ++i) {
+            r[i] = std::make_shared<StandInY>();
+            r[i]->y = i + 1;
+        }
+        auto answer = std::make_shared<AnsweringY>();
+        answer->y = 500;
+        r[1]->standIn = answer;
+        const auto list = answeringFirst ? std::make_shared<plat::Array>(plat::Array{plat::Value(r[1]), plat::Value(r[0]), plat::Value(r[2])})
+                                         : std::make_shared<plat::Array>(plat::Array{plat::Value(r[0]), plat::Value(r[1]), plat::Value(r[2])});
+        plotY(list);
+        EXPECT_EQ(chart->dataInfo()->getMaxY(), 500);
+        EXPECT_EQ(chart->dataInfo()->getMinY(), 1);
+    }
+}
+
+// Items of one class that each answer their Y themselves or not (answering through a stand-in, or
+// holding one that answers no read), among items of another class and nil, in any order and past a
+// stretch of the bulk read: each item's Y is its own answer where it gives one and its member elsewhere.
+TEST_F(ChartBindingReadTest, EachItemSaysForItselfWhetherItAnswersItsY) {
+    std::mt19937 random(97);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    auto naming = std::make_shared<NamingY>();
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE(round);
+        const std::size_t n = 1 + random() % 600;
+        const auto list = std::make_shared<plat::Array>();
+        std::vector<std::optional<double>> model;
+        for (std::size_t i = 0; i < n; ++i) {
+            const double v = static_cast<double>(static_cast<int>(random() % 4001) - 2000) / 4;
+            const unsigned kind = random() % 4 ? 0 : random() % 5;
+            if (kind == 3) {
+                list->push_back(withY<RealX>(v));
+            } else if (kind == 4) {
+                list->push_back(plat::Value());
+            } else {
+                auto item = std::make_shared<StandInY>();
+                item->y = kind == 1 ? -v : v;
+                if (kind == 1) {
+                    auto answer = std::make_shared<AnsweringY>();
+                    answer->y = v;
+                    item->standIn = answer;
+                }
+                if (kind == 2) item->standIn = naming;
+                list->push_back(plat::Value(item));
+            }
+            model.push_back(kind == 4 ? std::nullopt : std::optional<double>(v));
+        }
+        const auto column = plotY(list);
+        ASSERT_TRUE(column);
+        ASSERT_EQ(column->size(), n);
+        double lowest = nan, highest = nan;
+        for (std::size_t k = 0; k < n; ++k) {
+            EXPECT_EQ(column->isNumber(static_cast<std::int64_t>(k)), model[k].has_value()) << k;
+            if (!model[k]) {
+                EXPECT_TRUE(std::isnan(column->values[k])) << k;
+                continue;
+            }
+            EXPECT_EQ(column->values[k], *model[k]) << k;
+            lowest = std::isnan(lowest) ? *model[k] : std::min(lowest, *model[k]);
+            highest = std::isnan(highest) ? *model[k] : std::max(highest, *model[k]);
+        }
+        if (!std::isnan(highest)) {
+            EXPECT_EQ(chart->dataInfo()->getMaxY(), highest);
+            EXPECT_EQ(chart->dataInfo()->getMinY(), lowest);
+        }
     }
 }
 

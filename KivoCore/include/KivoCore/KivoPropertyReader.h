@@ -45,9 +45,10 @@ public:
     // float or a Boolean as 0 or 1; a dictionary's number within ±2^53).
     bool readNumber(const plat::Value& item, double& number) const;
     // readNumber over the items from `items[0]` on, for as long as each item holds the number in a data
-    // member of a declared class (a path of one part only): the numbers go to `numbers`, and the answer
-    // is how many were read. Reading runs none of the items' code, so a list the application owns stays
-    // as it was; the item it stopped at is left to readNumber or read().
+    // member of a declared class and answers none of the dynamic-object methods (a path of one part
+    // only): the numbers go to `numbers`, and the answer is how many were read. Reading runs none of the
+    // items' code but asking each object whether it answers those methods, so a list the application
+    // owns stays as it was; the item it stopped at is left to readNumber or read().
     std::size_t readMemberNumbers(const plat::Value* items, std::size_t count, double* numbers) const;
     // A string member or a dictionary's string, in place: `text` stays valid while the item (and every
     // object along the path) lives unchanged.

@@ -80,15 +80,12 @@ const PropertyStep::Resolution& PropertyStep::resolveSlow(const plat::Object& o)
         if (p->isDataMember()) r.flags |= DataMember;
         if (exactInDouble(*p) && (!p->isDataMember() || p->hasDirectNumber())) r.flags |= Number;
         if (p->hasDirectString()) r.flags |= String;
-        if (!dynamic_cast<const plat::DynamicObject*>(&o) && !o.asDynamicObject()) {
-            r.flags |= Plain;
-            // One dynamic type lays out every object of it alike: the member's distance is the class's.
-            const std::ptrdiff_t offset =
-                p->hasDoubleMember() ? reinterpret_cast<const char*>(p->doubleAt(o)) - reinterpret_cast<const char*>(&o) : -1;
-            if (offset >= 0 && offset <= std::numeric_limits<std::int32_t>::max()) {
-                r.flags |= Double;
-                r.offset = static_cast<std::int32_t>(offset);
-            }
+        // One dynamic type lays out every object of it alike: the member's distance is the class's.
+        const std::ptrdiff_t offset =
+            p->hasDoubleMember() ? reinterpret_cast<const char*>(p->doubleAt(o)) - reinterpret_cast<const char*>(&o) : -1;
+        if (offset >= 0 && offset <= std::numeric_limits<std::int32_t>::max()) {
+            r.flags |= Double;
+            r.offset = static_cast<std::int32_t>(offset);
         }
     }
     if (previous.type) {
@@ -100,7 +97,7 @@ const PropertyStep::Resolution& PropertyStep::resolveSlow(const plat::Object& o)
 }
 
 std::size_t PropertyStep::readMemberNumbers(const plat::Value* items, std::size_t count, double* numbers) const {
-    constexpr std::uint8_t Member = Number | DataMember | Plain;
+    constexpr std::uint8_t Member = Number | DataMember;
     // The class in hand is kept in locals: the numbers written could otherwise be the cache's bytes.
     const std::type_info* type = _last.type;
     Resolution r = _last.resolution;
@@ -114,6 +111,8 @@ std::size_t PropertyStep::readMemberNumbers(const plat::Value* items, std::size_
             type = &typeid(o);
         }
         if ((r.flags & Member) != Member) break;
+        // Each object says for itself whether it answers the read: the objects of one class may differ.
+        if (o.asDynamicObject()) break;
         if (r.flags & Double)
             std::memcpy(&numbers[k], reinterpret_cast<const char*>(&o) + r.offset, sizeof(double));
         else

@@ -53,8 +53,8 @@ public:
     }
     // readMemberNumber over a run of items, from the first on, into `numbers`: answers how many were
     // read, stopping at the first item that is not an object of a declared class holding the number in
-    // a data member (an object that may answer the dynamic-object read stops it too). No code of the
-    // items runs.
+    // a data member, or that answers any of the dynamic-object methods (asked of each object, whatever
+    // others of its class answer). No code of the items runs but that question.
     std::size_t readMemberNumbers(const plat::Value* items, std::size_t count, double* numbers) const;
     bool readString(const plat::Value& item, std::string_view& text) const {
         if (!item.isObject()) return item.isDictionary() && dictionaryString(item, text);
@@ -70,9 +70,8 @@ public:
     bool readQuietly(const plat::Value& item, plat::Value& value) const;
 
 private:
-    // Plain: the class is no dynamic object, so what it declares is what is read. Double: a double data
-    // member, read at `offset` from the object.
-    enum Flags : std::uint8_t { Number = 1, String = 2, DataMember = 4, Plain = 8, Double = 16 };
+    // Double: a double data member, read at `offset` from the object.
+    enum Flags : std::uint8_t { Number = 1, String = 2, DataMember = 4, Double = 8 };
     struct Resolution {
         const plat::Property* property = nullptr;  // null: the class lacks the key
         std::uint8_t flags = 0;

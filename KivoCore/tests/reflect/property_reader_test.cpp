@@ -155,6 +155,33 @@ public:
 };
 PLAT_DEFINE_CLASS(QuietDynamic, plat::DynamicObject, plat::property("price", &QuietDynamic::price))
 
+// Answers no read itself, only the names of its keys: the item that stands it in keeps its own price.
+class NamesOnly : public plat::DynamicObject {
+public:
+    unsigned answeredMethods() const override { return GetPropertyNames; }
+    std::vector<std::string> getPropertyNames() override { return {"price"}; }
+};
+
+// A declared class whose objects each say whether they answer the dynamic-object methods: one that
+// holds a stand-in answers through it, the others are read by their declared member.
+class StandIn : public plat::Object {
+public:
+    PLAT_CLASS()
+    plat::DynamicObject* asDynamicObject() override { return standIn.get(); }
+    double price = 0;
+    std::shared_ptr<plat::DynamicObject> standIn;
+};
+PLAT_DEFINE_CLASS(StandIn, plat::Object, plat::property("price", &StandIn::price))
+
+// The same, with its key at another offset.
+class OtherStandIn : public StandIn {
+public:
+    PLAT_CLASS()
+    std::array<double, 5> padding{};
+    double price2 = 0;
+};
+PLAT_DEFINE_CLASS(OtherStandIn, StandIn, plat::property("price", &OtherStandIn::price2))
+
 std::shared_ptr<Leaf> leaf(double price, std::string name) {
     auto l = std::make_shared<Leaf>();
     l->price = price;
@@ -407,3 +434,60 @@ TEST(KivoPropertyReader, ReadsRunsOfMemberNumbersAndStopsAtTheFirstItemThatHolds
     double number = 0;
     EXPECT_EQ(KivoPropertyReader("next.price").readMemberNumbers(&item, 1, &number), 0u);
 }
+
+// Whether an item answers the read itself is the item's own to say, not its class's: objects of two
+// classes, each of them standing in a dynamic object for itself or not, in any order and among other
+// items, each read by a reader that meets them first in that order. Every item taken reads as
+// readNumber() reads it, and the read stops exactly at the items that hold no member number or may
+// answer for themselves; no item is asked for its value.
+TEST(KivoPropertyReader, ABulkReadAsksEveryObjectWhetherItAnswersTheReadItself) {
+    std::mt19937 random(97);
+    auto answering = std::make_shared<Dynamic>();
+    auto namesOnly = std::make_shared<NamesOnly>();
+    for (int list = 0; list < 300; ++list) {
+        const std::size_t n = random() % 40;
+        plat::Array items;
+        std::vector<std::optional<double>> model;  // none: the read stops here
+        for (std::size_t i = 0; i < n; ++i) {
+            const double v = static_cast<double>(random() % 2001) / 4 - 250;
+            const unsigned kind = random() % 8;
+            if (kind >= 6) {
+                if (kind == 6) items.push_back(plat::Value(leaf(v, "l")));
+                else items.push_back(random() % 2 ? plat::Value() : plat::Value(plat::Dictionary{{"price", v}}));
+                model.push_back(kind == 6 ? std::optional<double>(v) : std::nullopt);
+                continue;
+            }
+            std::shared_ptr<StandIn> s;
+            if (kind % 2) {
+                auto other = std::make_shared<OtherStandIn>();
+                other->price = -v;  // StandIn's member, which OtherStandIn's key does not read
+                other->price2 = v;
+                s = other;
+            } else {
+                s = std::make_shared<StandIn>();
+                s->price = v;
+            }
+            // Plain mostly, so that runs grow long.
+            if (kind / 2 == 1) s->standIn = answering;
+            if (kind / 2 == 2) s->standIn = namesOnly;
+            items.push_back(plat::Value(s));
+            model.push_back(s->standIn ? std::nullopt : std::optional<double>(v));
+        }
+        const auto price = KivoPropertyReader::forKey("price");
+        for (std::size_t from = 0; from <= n; ++from) {
+            std::vector<double> numbers(n - from + 1, 12345.0);
+            const std::size_t read = price.readMemberNumbers(items.data() + from, n - from, numbers.data());
+            std::size_t expected = from;
+            while (expected < n && model[expected]) ++expected;
+            ASSERT_EQ(read, expected - from) << "list " << list << " from " << from;
+            for (std::size_t k = 0; k < read; ++k) {
+                double one = 0;
+                ASSERT_TRUE(price.readNumber(items[from + k], one));
+                EXPECT_EQ(numbers[k], one) << "at " << from + k;
+                EXPECT_EQ(numbers[k], *model[from + k]) << "at " << from + k;
+            }
+        }
+    }
+    EXPECT_EQ(answering->asked, 0);
+}
+
