@@ -3,6 +3,8 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -103,19 +105,123 @@ LineGeometry::LineGeometry(std::string_view text, const Font& font) : _font(font
         }
     for (std::size_t b = 1; b <= text.size(); ++b)
         if (!held[b]) _charOfByte[b] = _charOfByte[b - 1];
+    placeCarets(text.size());
+}
+
+double LineGeometry::edgeX(std::size_t edge) const {
+    return edge < _chars.size() ? _chars[edge].left : _chars.back().right;
+}
+
+std::size_t LineGeometry::strongEdge(std::size_t byte) const {
+    const std::size_t size = _charOfByte.size() - 1, last = _chars.size();
+    const std::size_t start = _rightToLeft ? last : 0, end = _rightToLeft ? 0 : last;
+    // Beside the character before when it runs the paragraph's way, otherwise beside the one after
+    // (the paragraph's end past the last one): where a character of the paragraph's direction
+    // typed there would stand.
+    if (byte == 0) return start;
+    const std::uint32_t before = _charOfByte[byte - 1];
+    if (_chars[before].rightToLeft == _rightToLeft) return _rightToLeft ? before : before + 1;
+    if (byte >= size) return end;
+    const std::uint32_t after = _charOfByte[byte];
+    return _chars[after].rightToLeft ? after + 1 : after;
+}
+
+void LineGeometry::placeCarets(std::size_t size) {
+    // Positions are the characters' first bytes and the end, in the text's order.
+    std::vector<std::size_t> starts;
+    starts.reserve(_chars.size() + 1);
+    for (const Char& c : _chars) starts.push_back(c.byte);
+    std::sort(starts.begin(), starts.end());
+    starts.push_back(size);
+    std::vector<std::size_t> edge(starts.size());
+    for (std::size_t p = 0; p < starts.size(); ++p) edge[p] = strongEdge(starts[p]);
+
+    // Edge k is the left side of the k-th character on the screen (the last one the line's right
+    // end). A position stands at one of two edges: the trailing side of the character before it and
+    // the leading side of the one after (the paragraph's start and end for the first and the last
+    // position). Where a run is nested in another (digits in right-to-left words in a left-to-right
+    // line), the rule above puts two positions at one edge and none at another, which no tap could
+    // then reach. Each position and each edge have two such links, so they close into cycles, and
+    // each cycle pairs its positions with its edges in exactly two ways, taking every other link:
+    // the way that keeps more positions where the rule puts them is taken.
+    if (auto pairing = pairPositionsWithEdges(starts, edge)) edge = std::move(*pairing);
+
+    _caret.assign(size + 1, 0.0);
+    _taps.clear();
+    _taps.reserve(starts.size());
+    for (std::size_t p = 0; p < starts.size(); ++p) {
+        _caret[starts[p]] = edgeX(edge[p]);
+        _taps.push_back({_caret[starts[p]], starts[p]});
+    }
+    // A byte inside a character stands where the character's first byte does.
+    for (std::size_t b = 1; b < size; ++b)
+        if (_chars[_charOfByte[b]].byte != b) _caret[b] = _caret[_chars[_charOfByte[b]].byte];
+    std::stable_sort(_taps.begin(), _taps.end(), [](const Tap& a, const Tap& b) { return a.x < b.x; });
+}
+
+std::optional<std::vector<std::size_t>> LineGeometry::pairPositionsWithEdges(const std::vector<std::size_t>& starts,
+                                                                              const std::vector<std::size_t>& strong) const {
+    const std::size_t positions = starts.size(), edges = _chars.size() + 1;
+    if (positions != edges) return std::nullopt;
+    // The characters follow one another in the text (no byte left to no character).
+    for (std::size_t p = 0; p + 1 < positions; ++p)
+        if (_chars[_charOfByte[starts[p]]].end != starts[p + 1]) return std::nullopt;
+    auto positionOf = [&](std::size_t byte) {
+        return static_cast<std::size_t>(std::lower_bound(starts.begin(), starts.end(), byte) - starts.begin());
+    };
+    struct Link {
+        std::size_t position, edge;
+    };
+    std::vector<Link> links;
+    links.reserve(2 * edges);
+    for (std::size_t k = 0; k < _chars.size(); ++k) {
+        const Char& c = _chars[k];
+        links.push_back({positionOf(c.rightToLeft ? c.end : c.byte), k});
+        links.push_back({positionOf(c.rightToLeft ? c.byte : c.end), k + 1});
+    }
+    links.push_back({0, _rightToLeft ? edges - 1 : 0});
+    links.push_back({positions - 1, _rightToLeft ? 0 : edges - 1});
+    constexpr std::size_t None = std::numeric_limits<std::size_t>::max();
+    std::vector<std::array<std::size_t, 2>> ofPosition(positions, {None, None}), ofEdge(edges, {None, None});
+    auto attach = [&](std::array<std::size_t, 2>& slots, std::size_t link) {
+        if (slots[0] == None) {
+            slots[0] = link;
+            return true;
+        }
+        if (slots[1] == None) {
+            slots[1] = link;
+            return true;
+        }
+        return false;
+    };
+    for (std::size_t l = 0; l < links.size(); ++l)
+        if (!attach(ofPosition[links[l].position], l) || !attach(ofEdge[links[l].edge], l)) return std::nullopt;
+    auto other = [](const std::array<std::size_t, 2>& slots, std::size_t link) { return slots[0] == link ? slots[1] : slots[0]; };
+
+    std::vector<std::size_t> out = strong;
+    std::vector<bool> seen(links.size(), false);
+    std::vector<std::size_t> cycle;
+    for (std::size_t p = 0; p < positions; ++p) {
+        if (seen[ofPosition[p][0]]) continue;
+        // Around the cycle from p: links at even steps leave a position, at odd steps enter one.
+        cycle.clear();
+        std::size_t link = ofPosition[p][0];
+        for (bool leaving = true; !seen[link]; leaving = !leaving) {
+            seen[link] = true;
+            cycle.push_back(link);
+            link = leaving ? other(ofEdge[links[link].edge], link) : other(ofPosition[links[link].position], link);
+        }
+        std::size_t kept[2] = {0, 0};
+        for (std::size_t i = 0; i < cycle.size(); ++i) kept[i % 2] += strong[links[cycle[i]].position] == links[cycle[i]].edge;
+        const std::size_t way = kept[1] > kept[0] ? 1 : 0;
+        for (std::size_t i = way; i < cycle.size(); i += 2) out[links[cycle[i]].position] = links[cycle[i]].edge;
+    }
+    return out;
 }
 
 double LineGeometry::caretX(std::size_t byte) const {
     if (!mixed()) return widthBefore(byte);
-    const std::size_t size = _charOfByte.size() - 1;
-    byte = std::min(byte, size);
-    // The trailing edge of the character before, and whether it runs the paragraph's way.
-    if (byte == 0) return _rightToLeft ? width() : 0;
-    const Char& before = charAt(byte - 1);
-    if (before.rightToLeft == _rightToLeft) return before.trailing();
-    // Otherwise the leading edge of the character after (the paragraph's end past the last one).
-    if (byte >= size) return _rightToLeft ? 0 : width();
-    return charAt(byte).leading();
+    return _caret[std::min(byte, _caret.size() - 1)];
 }
 
 std::vector<std::pair<double, double>> LineGeometry::ranges(std::size_t from, std::size_t to) const {
@@ -152,13 +258,21 @@ std::vector<std::pair<double, double>> LineGeometry::ranges(std::size_t from, st
     return out;
 }
 
-std::size_t LineGeometry::byteAtX(double x) const {
-    // Past either end, the nearest character's outer side.
-    auto it = std::upper_bound(_chars.begin(), _chars.end(), x, [](double v, const Char& c) { return v < c.left; });
-    if (it != _chars.begin()) --it;
-    const Char& c = *it;
-    const bool leadingHalf = (x < (c.left + c.right) / 2) != c.rightToLeft;
-    return leadingHalf ? c.byte : c.end;
+std::size_t LineGeometry::byteAtX(double x, const std::function<bool(std::size_t)>& allowed) const {
+    // Out from x on both sides, the nearer caret first, to the first one allowed.
+    const auto at = std::lower_bound(_taps.begin(), _taps.end(), x, [](const Tap& t, double v) { return t.x < v; });
+    auto left = std::make_reverse_iterator(at);
+    auto right = at;
+    while (left != _taps.rend() || right != _taps.end()) {
+        const bool takeLeft = right == _taps.end() || (left != _taps.rend() && x - left->x <= right->x - x);
+        const std::size_t byte = takeLeft ? left->byte : right->byte;
+        if (!allowed || allowed(byte)) return byte;
+        if (takeLeft)
+            ++left;
+        else
+            ++right;
+    }
+    return 0;
 }
 
 LineGeometry::Slice LineGeometry::slice(std::string_view text, double x0, double x1) const {

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -31,13 +33,16 @@ public:
     double widthBefore(std::size_t byte) const { return _before[std::min(byte, _before.size() - 1)]; }
 
     // Where the caret stands for the insertion point before `byte` (a character's first byte): beside
-    // the character before it when that one runs the paragraph's way, otherwise beside the one after.
+    // the character before it when that one runs the paragraph's way, otherwise beside the one after;
+    // where a run nested in another would put two insertion points at one place, one of them stands
+    // at its other side, so that every place between two characters has its insertion point.
     double caretX(std::size_t byte) const;
     // The visual stretches [left, right) that the characters of [from, to) cover, left to right, one
     // for each place where the range crosses directions.
     std::vector<std::pair<double, double>> ranges(std::size_t from, std::size_t to) const;
-    // The insertion point nearest `x`: beside the character under it, on the side of it `x` is nearer.
-    std::size_t byteAtX(double x) const;
+    // The insertion point whose caret (as `caretX` places it) stands nearest `x`, among those
+    // `allowed` takes (all when empty). Only for a mixed line.
+    std::size_t byteAtX(double x, const std::function<bool(std::size_t)>& allowed = {}) const;
 
     // A piece of the text that, drawn at `offset` from the line's left end, shows the stretch [x0, x1]
     // of the line as the whole line would: the characters over it and a few more on either side (for
@@ -58,11 +63,27 @@ private:
         double trailing() const { return rightToLeft ? left : right; }
     };
     const Char& charAt(std::size_t byte) const { return _chars[_charOfByte[byte]]; }
+    // An insertion point's caret, for taps: x and the point's byte.
+    struct Tap {
+        double x = 0;
+        std::size_t byte = 0;
+    };
+    // The x of edge k: the left side of the k-th character on the screen, the right end for the last.
+    double edgeX(std::size_t edge) const;
+    // The edge where the caret for the insertion point before `byte` stands by the direction rule.
+    std::size_t strongEdge(std::size_t byte) const;
+    void placeCarets(std::size_t size);
+    // Each insertion point (of `starts`) given an edge of its own, as near the rule's `strong` edges
+    // as can be; nullopt when the line's characters do not make one chain (then the rule stands).
+    std::optional<std::vector<std::size_t>> pairPositionsWithEdges(const std::vector<std::size_t>& starts,
+                                                                   const std::vector<std::size_t>& strong) const;
 
     Font _font;
     std::vector<double> _before;             // size + 1 widths
     std::vector<Char> _chars;                // when mixed
     std::vector<std::uint32_t> _charOfByte;  // when mixed: each byte's character in `_chars`
+    std::vector<double> _caret;              // when mixed: each byte's caret
+    std::vector<Tap> _taps;                  // when mixed: the insertion points by their carets, left to right
     bool _rightToLeft = false;
 };
 

@@ -426,11 +426,16 @@ Rect TextField::caretRectForPosition(std::int64_t position) const {
 std::int64_t TextField::closestPositionToPoint(Point point) const {
     const double x = point.x - textOrigin().x;
     if (_line->mixed()) {
-        // On screen the characters stand in another order than in the text: the layout says which
-        // one is under the point, and on which side of it.
-        const std::size_t byte = _line->byteAtX(x);
-        const auto at = std::lower_bound(_shownByte.begin(), _shownByte.end(), byte);
-        return _model.snapToBoundary(static_cast<std::int64_t>(at - _shownByte.begin()));
+        // On screen the characters stand in another order than in the text: the position whose
+        // caret stands nearest the point, so that the caret goes where the finger was. A position
+        // inside a character (a letter and its marks) is none.
+        auto positionOf = [&](std::size_t byte) {
+            return static_cast<std::int64_t>(std::lower_bound(_shownByte.begin(), _shownByte.end(), byte) - _shownByte.begin());
+        };
+        return positionOf(_line->byteAtX(x, [&](std::size_t byte) {
+            const std::int64_t p = positionOf(byte);
+            return _model.snapToBoundary(p) == p;
+        }));
     }
     // Prefix widths grow with the position. Keep lo before x (or at the start) and hi at or past it
     // (or at the end), both on character boundaries, until they are neighbours; take the nearer.

@@ -329,16 +329,20 @@ TEST(TextFieldBidi, ATapOnAGlyphPutsTheCaretBesideIt) {
         for (std::size_t k = 0; k < t.chars.size(); ++k) {
             if (t.chars[k].dir == Dir::Neutral || !ink.spans[k]) continue;
             const Span s = *ink.spans[k];
-            const bool rtl = t.chars[k].dir == Dir::Right;
-            // Either side of a glyph's ink puts the caret beside it, its leading side not after its
-            // trailing side (a joined letter's ink may reach into its neighbour's room).
-            const double leadingX = rtl ? s.right - s.width() / 4 : s.left + s.width() / 4;
-            const double trailingX = rtl ? s.left + s.width() / 4 : s.right - s.width() / 4;
-            const auto at = [&](double x) { return f.field->closestPositionToPoint({x, FieldHeight / 2}); };
-            const std::int64_t before = static_cast<std::int64_t>(k), lead = at(leadingX), trail = at(trailingX);
-            failures.check(::testing::AssertionResult((lead == before || lead == before + 1) &&
-                                                      (trail == before || trail == before + 1) && lead <= trail)
-                               << "taps at " << leadingX << " and " << trailingX << " gave " << lead << " and " << trail,
+            // Taps on either side of a glyph's ink put the caret, where it is drawn, at a side of
+            // the glyph, the left tap's not right of the right tap's (a joined letter's ink may
+            // reach into its neighbour's room, or stand off the middle of its own).
+            const double leftX = s.left + s.width() / 4, rightX = s.right - s.width() / 4;
+            const auto caretFor = [&](double x) {
+                return f.field->caretRectForPosition(f.field->closestPositionToPoint({x, FieldHeight / 2})).midX();
+            };
+            const auto beside = [&](double caret) {
+                return std::abs(caret - s.left) <= Beside || std::abs(caret - s.right) <= Beside;
+            };
+            const double left = caretFor(leftX), right = caretFor(rightX);
+            failures.check(::testing::AssertionResult(beside(left) && beside(right) && left <= right)
+                               << "taps at " << leftX << " and " << rightX << " put the caret at " << left << " and " << right
+                               << ", the ink at [" << s.left << ", " << s.right << "]",
                            t.name + ", character " + std::to_string(k));
         }
     }

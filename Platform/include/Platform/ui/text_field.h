@@ -170,7 +170,8 @@ public:
     Rect clearButtonRect() const;
     // The caret's rectangle for a UTF-16 position, in bounds coordinates.
     Rect caretRectForPosition(std::int64_t position) const;
-    // The caret position nearest to a point (bounds coordinates).
+    // The position whose caret (as `caretRectForPosition` places it) stands nearest to a point (bounds
+    // coordinates), in text of either direction or both: a tap puts the caret where the finger was.
     std::int64_t closestPositionToPoint(Point point) const;
 
     void setEnabled(bool enabled) override;
