@@ -358,7 +358,7 @@ void KivoCollectionView::removeAt(std::int32_t index) {
         plat::log("KivoCollectionView removeAt: the item row " + std::to_string(index) + " showed is no longer in the source list" +
                   (shown ? " (" + plat::excerpt(shown->description()) + ")" : std::string()) + ", nothing removed");
     };
-    if (!held) _visible->reconcile();
+    if (!held) _visible->lookFor(k);
     if (!_visible->holds(k)) {
         const plat::Value left = _items ? (*_items)[k] : plat::Value{};
         refreshBehindSource();  // a view that may refresh shows the change it found, as after any other
