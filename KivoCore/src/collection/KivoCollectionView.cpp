@@ -191,7 +191,7 @@ size_t KivoCollectionView::findRow(const plat::Value& item, bool identical) cons
             continue;
         }
         const plat::Value& shown = _visible->at(r);
-        if (identical ? kivo::detail::sameRecord(shown, item) : item.isEqual(shown)) return r;
+        if (identical ? shown.isIdentical(item) : item.isEqual(shown)) return r;
     }
     return plat::NotFound;
 }

@@ -45,7 +45,7 @@ size_t VisibleList::indexOfEqual(const plat::Value& item) const {
 
 size_t VisibleList::indexOfIdentical(const plat::Value& item) const {
     for (size_t k = 0, n = size(); k < n; ++k)
-        if (sameRecord(at(k), item)) return k;
+        if (at(k).isIdentical(item)) return k;
     return plat::NotFound;
 }
 

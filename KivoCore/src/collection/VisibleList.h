@@ -86,7 +86,7 @@ public:
     bool foundAgain(const std::vector<Position>& rows) const;
     // Whether `item` is row k's record, whether or not it is still in the base.
     bool showed(size_t k, const plat::Value& item) const {
-        if (_owned || holds(k)) return sameRecord(at(k), item);
+        if (_owned || holds(k)) return at(k).isIdentical(item);
         return _records.matches(slotOf(k), item);
     }
     // The row whose record stands at `position` of the base: rows that no longer name their records are

@@ -275,7 +275,9 @@ struct RunRoads {
 };
 
 // Another name for the object `item` holds: a pointer that owns nothing (the caller keeps the object
-// alive), one sharing an unrelated count, or one with a block of its own that keeps the object alive.
+// alive), one sharing an unrelated count, or one sharing the count of a holder of the object, which
+// keeps it alive (a holder rather than a deleter: the object's own weak reference to itself is left
+// alone, and no block outlives the object).
 enum class Naming { OwningNothing, SharingAnotherCount, KeepingItAlive };
 plat::Value renamed(const plat::Value& item, Naming naming) {
     plat::Object* object = item.asObject().get();
@@ -287,7 +289,7 @@ plat::Value renamed(const plat::Value& item, Naming naming) {
             return plat::ObjectPtr(unrelated, object);
         }
         default:
-            return plat::ObjectPtr(object, [keep = item.asObject()](plat::Object*) {});
+            return plat::ObjectPtr(std::make_shared<plat::ObjectPtr>(item.asObject()), object);
     }
 }
 
@@ -684,6 +686,22 @@ TEST(KivoCollectionViewShownRecords, GeneratedRunsFindRecordsThatComeBack) {
     plat::testing::LogCapture log;
     for (unsigned seed = 1; seed <= 400; ++seed) {
         ShownRecordsRun run(seed, RunRoads{.putBack = true});
+        for (int i = 0; i < 60 && run.faults.empty(); ++i) run.step();
+        if (run.faults.empty()) run.settle();
+        if (!run.faults.empty()) {
+            ADD_FAILURE() << "seed " << seed << ": " << run.faults.front();
+            break;
+        }
+    }
+}
+
+// Records named through pointers with control blocks of their own, in the view's calls (look-ups,
+// removals, the pending new item and the item under edit) and in the list: one object is one record.
+TEST(KivoCollectionViewShownRecords, GeneratedRunsTakeAnObjectByAnyNameForOneRecord) {
+    PinnedLocale pinned;
+    plat::testing::LogCapture log;
+    for (unsigned seed = 1; seed <= 400; ++seed) {
+        ShownRecordsRun run(seed, RunRoads{.putBack = seed % 2 == 0, .rename = true});
         for (int i = 0; i < 60 && run.faults.empty(); ++i) run.step();
         if (run.faults.empty()) run.settle();
         if (!run.faults.empty()) {
