@@ -77,8 +77,10 @@ public:
     // record it let go. Where the row's position names another entry now, the view refreshes first (a
     // reset) where it may, and otherwise (a batch, a pending new item or an item under edit holds
     // refreshes back) goes by the row's record wherever it stands now; a row whose record left the
-    // source then reads nil. A source list that got shorter is refreshed at the next read, as its end
-    // may have gone.
+    // source then reads nil while the record is out of it, and reads and acts on it again once the
+    // application puts it back, wherever (a list made while it was out is made again then). One
+    // object is one record however the shared pointer naming it was made. A source list that got
+    // shorter is refreshed at the next read, as its end may have gone.
     const plat::ArrayPtr& items() const override;
     // Built by the last refresh and kept in step with each edit of the visible list since. A group's
     // list hands out what its rows showed (see items()) and never refreshes the view.
@@ -225,6 +227,9 @@ private:
     KIVO_CORE_NO_EXPORT plat::Value rowItem(size_t k) const;
     // The record row k showed, handed out, without refreshing; nil when it left the source.
     KIVO_CORE_NO_EXPORT plat::Value shownItem(size_t k) const;
+    // Whether a list made while refreshes were held back read nil for a record that is back in the
+    // source now.
+    KIVO_CORE_NO_EXPORT bool recordsBack(const plat::Array& made) const;
     // The first row that showed `item` (the very same, or an equal one).
     KIVO_CORE_NO_EXPORT size_t findRow(const plat::Value& item, bool identical) const;
     // The row that shows the source's entry at `s` (`item`), or plat::NotFound.
@@ -254,6 +259,7 @@ private:
     plat::ArrayPtr _sourceCollection;
     std::unique_ptr<kivo::detail::VisibleList> _visible;
     mutable plat::ArrayPtr _items;  // made from _visible when asked
+    mutable bool _itemsMissRecords = false;  // _items reads nil for records that were out of the source
     std::int32_t _currentPosition = -1;
     std::int32_t _updateCount = 0;
     std::int32_t _batchLimit = INT32_MAX;

@@ -58,6 +58,7 @@ private:
     bool _isBottomLevel;
     // Made from `_members` when asked while the group belongs to a view; the group's own list otherwise.
     mutable plat::ArrayPtr _items;
+    mutable bool _itemsMissRecords = false;  // _items reads nil for records that were out of the source
     KivoCollectionViewGroupList _groups;
     const kivo::detail::GroupMembers* _members = nullptr;  // while a view keeps the group
 };

@@ -14,7 +14,7 @@ size_t indexOfEqual(const plat::Array& list, const plat::Value& item) {
 }
 
 size_t indexOfIdentical(const plat::Array& list, const plat::Value& item) {
-    auto it = std::find_if(list.begin(), list.end(), [&](const plat::Value& v) { return sameRecord(v, item); });
+    auto it = std::find_if(list.begin(), list.end(), [&](const plat::Value& v) { return v.isIdentical(item); });
     return it == list.end() ? plat::NotFound : static_cast<size_t>(it - list.begin());
 }
 

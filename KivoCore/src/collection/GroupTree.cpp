@@ -110,10 +110,23 @@ struct GroupTree::Node final : GroupMembers {
 
     size_t count() const override { return members.size(); }
     // Each row hands out what it showed, as the view's other reads do.
-    void fill(plat::Array& out) const override {
+    bool fill(plat::Array& out) const override {
         out.reserve(out.size() + members.size());
-        for (size_t i = 0; i < members.size(); ++i) out.push_back(tree->_visible.shownItem(members.at(i)));
+        bool found = true;
+        for (size_t i = 0; i < members.size(); ++i) {
+            const Position k = members.at(i);
+            out.push_back(tree->_visible.shownItem(k));
+            found = found && !(out.back().isNil() && tree->_visible.gone(k));
+        }
+        return found;
     }
+    bool recordsBack(const plat::Array& made) const override {
+        std::vector<Position> rows;
+        for (size_t i = 0, n = std::min(made.size(), members.size()); i < n; ++i)
+            if (made[i].isNil()) rows.push_back(members.at(i));
+        return tree->_visible.foundAgain(rows);
+    }
+    void retire(plat::ArrayPtr list) const override { tree->_shelf->retire(std::move(list)); }
 };
 
 namespace {

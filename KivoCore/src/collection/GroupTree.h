@@ -100,7 +100,14 @@ private:
 class GroupMembers {
 public:
     virtual size_t count() const = 0;
-    virtual void fill(plat::Array& out) const = 0;
+    // Appends each member's item; answers false when some member read nil as its record was out of the
+    // source.
+    virtual bool fill(plat::Array& out) const = 0;
+    // Whether a list that fill made, and that read nil for records out of the source, misses one that
+    // is back now.
+    virtual bool recordsBack(const plat::Array& made) const = 0;
+    // Keeps a list that went out of date for whoever still walks it.
+    virtual void retire(plat::ArrayPtr list) const = 0;
 
 protected:
     ~GroupMembers() = default;
@@ -111,6 +118,7 @@ struct GroupAccess {
     static void link(KivoCollectionViewGroup& group, const GroupMembers* members) {
         group._members = members;
         group._items.reset();
+        group._itemsMissRecords = false;
     }
     // The group's items changed: the list made for it is out of date.
     static void forget(KivoCollectionViewGroup& group, ListShelf& shelf) {

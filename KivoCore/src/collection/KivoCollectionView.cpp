@@ -97,19 +97,31 @@ bool KivoCollectionView::showsSourceEntries() const {
 
 const plat::ArrayPtr& KivoCollectionView::items() const {
     catchUpBeforeRead();
-    if (_items) return _items;  // made since the last change: what the caller saw
+    // Made since the last change: what the caller saw, unless it read nil for records then out of the
+    // source and one of them is back.
+    if (_items && !(_itemsMissRecords && recordsBack(*_items))) return _items;
+    _shelf->retire(std::move(_items));
     plat::ArrayPtr list = _visible->materialize(true);
     if (!list && refreshBehindSource()) {
         if (_items) return _items;  // a handler of the refresh's reset asked first
         list = _visible->materialize(true);
     }
-    // Refreshes are held back: the rows hand out the records they showed, nil for those gone.
+    // Refreshes are held back: the rows hand out the records they showed, nil for those out of the source.
+    bool missing = false;
     if (!list) {
         _visible->reconcile();
-        list = _visible->materialize(false);
+        list = _visible->materialize(false, &missing);
     }
     _items = std::move(list);
+    _itemsMissRecords = missing;
     return _items;
+}
+
+bool KivoCollectionView::recordsBack(const plat::Array& made) const {
+    std::vector<kivo::detail::Position> rows;
+    for (size_t k = 0, n = std::min(made.size(), visibleCount()); k < n; ++k)
+        if (made[k].isNil()) rows.push_back(static_cast<kivo::detail::Position>(k));
+    return _visible->foundAgain(rows);
 }
 
 // ---- keeping up with the source ----
@@ -148,7 +160,7 @@ bool KivoCollectionView::refreshBeforeEditAt(size_t s) {
     if (_visible->base() != _sourceCollection) return false;
     const size_t k = _visible->indexOfPosition(s);
     if (k != plat::NotFound && _visible->holds(k)) return false;
-    return _visible->firstStale(0, visibleCount()) != plat::NotFound && refreshBehindSource();
+    return _visible->firstUnheld(0, visibleCount()) != plat::NotFound && refreshBehindSource();
 }
 
 plat::Value KivoCollectionView::rowItem(size_t k) const {
@@ -159,8 +171,9 @@ plat::Value KivoCollectionView::rowItem(size_t k) const {
 
 plat::Value KivoCollectionView::shownItem(size_t k) const {
     if (k >= visibleCount()) return {};
-    // The list made since the last change holds the very records shown, even ones the source let go of.
-    if (_items && !_visible->holds(k)) return (*_items)[k];
+    // The list made since the last change holds the very records shown, even ones the source let go of;
+    // a row that read nil there looks for its record again, which may be back.
+    if (_items && !_visible->holds(k) && !(*_items)[k].isNil()) return (*_items)[k];
     return _visible->shownItem(k);
 }
 
@@ -178,7 +191,7 @@ size_t KivoCollectionView::findRow(const plat::Value& item, bool identical) cons
             continue;
         }
         const plat::Value& shown = _visible->at(r);
-        if (identical ? kivo::detail::sameRecord(shown, item) : item.isEqual(shown)) return r;
+        if (identical ? shown.isIdentical(item) : item.isEqual(shown)) return r;
     }
     return plat::NotFound;
 }

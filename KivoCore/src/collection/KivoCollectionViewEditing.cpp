@@ -19,7 +19,6 @@
 #include "collection/VisibleList.h"
 
 using kivo::detail::indexOfEqual;
-using kivo::detail::sameRecord;
 
 namespace {
 
@@ -159,7 +158,7 @@ void KivoCollectionView::cancelNew() {
     auto where = [&] {
         const plat::Array* source = _sourceCollection.get();
         for (size_t i = source ? source->size() : 0; i-- > 0;)
-            if (sameRecord((*source)[i], item)) return i;
+            if ((*source)[i].isIdentical(item)) return i;
         return plat::NotFound;
     };
     size_t s = where();
@@ -181,7 +180,7 @@ void KivoCollectionView::cancelNew() {
 // ---- editing an item ----
 
 void KivoCollectionView::editItem(const plat::Value& item) {
-    if (item.isNil() || (isEditingItem() && sameRecord(_currentEditItem, item)) || refusedWhileBusy("editItem")) return;
+    if (item.isNil() || (isEditingItem() && _currentEditItem.isIdentical(item)) || refusedWhileBusy("editItem")) return;
     // Only a visible item can be edited: moving to an absent one would merely clear the current item.
     const auto notShown = [&] {
         plat::log("KivoCollectionView editItem: " + plat::excerpt(item.description()) + " is not in the view, no edit begun");
@@ -332,11 +331,11 @@ void KivoCollectionView::removeVisible(size_t k, size_t s, const char* operation
 void KivoCollectionView::remove(const plat::Value& given) {
     if (refusedWhileBusy("remove")) return;
     const plat::Value item = given;  // may be an entry of the lists changed below
-    if (isAddingNew() && sameRecord(_currentAddItem, item)) {
+    if (isAddingNew() && _currentAddItem.isIdentical(item)) {
         cancelNew();  // which removes it
         return;
     }
-    if (isEditingItem() && sameRecord(_currentEditItem, item)) cancelEdit();
+    if (isEditingItem() && _currentEditItem.isIdentical(item)) cancelEdit();
     if (!_sourceCollection) return;
     size_t s = indexOfEqual(*_sourceCollection, item);
     if (s == plat::NotFound) return;
@@ -358,7 +357,7 @@ void KivoCollectionView::removeAt(std::int32_t index) {
         plat::log("KivoCollectionView removeAt: the item row " + std::to_string(index) + " showed is no longer in the source list" +
                   (shown ? " (" + plat::excerpt(shown->description()) + ")" : std::string()) + ", nothing removed");
     };
-    if (!held) _visible->reconcile();
+    if (!held) _visible->lookFor(k);
     if (!_visible->holds(k)) {
         const plat::Value left = _items ? (*_items)[k] : plat::Value{};
         refreshBehindSource();  // a view that may refresh shows the change it found, as after any other
@@ -368,7 +367,7 @@ void KivoCollectionView::removeAt(std::int32_t index) {
     const plat::Value item = _visible->at(k);
     // A pending new item or the item under edit: their own ways out come first, and may refresh.
     if (!item.isNil() &&
-        ((isAddingNew() && sameRecord(_currentAddItem, item)) || (isEditingItem() && sameRecord(_currentEditItem, item)))) {
+        ((isAddingNew() && _currentAddItem.isIdentical(item)) || (isEditingItem() && _currentEditItem.isIdentical(item)))) {
         remove(item);
         return;
     }

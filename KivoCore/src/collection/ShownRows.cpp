@@ -69,21 +69,6 @@ std::weak_ptr<const void> ShownRecords::ownerOf(const plat::Value& item) {
     return item.asDictionary();
 }
 
-bool sameRecord(const plat::Value& a, const plat::Value& b) {
-    if (a.kind() != b.kind()) return false;
-    auto same = [](const auto& x, const auto& y) { return x == y && !x.owner_before(y) && !y.owner_before(x); };
-    switch (a.kind()) {
-        case plat::Value::Kind::Object:
-            return same(a.asObject(), b.asObject());
-        case plat::Value::Kind::Array:
-            return same(a.asArray(), b.asArray());
-        case plat::Value::Kind::Dictionary:
-            return same(a.asDictionary(), b.asDictionary());
-        default:
-            return a.isIdentical(b);
-    }
-}
-
 // A record kept alone: an object by its number, which no mark covers.
 Word ShownRecords::wordAlone(const plat::Value& item) {
     return item.isObject() ? numberKey(*item.asObject()) : recordKey(item);

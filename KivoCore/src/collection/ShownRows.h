@@ -12,10 +12,17 @@
 // address later is the row's while its number lies below the mark, for an object made after the
 // mark where the row's lay has a number above it. A refresh thus reads the list, never the objects,
 // and changes no count. A record put in a row afterwards is kept by its number. An array or a
-// dictionary has no number: the row keeps its address and a weak reference to its control block,
-// which cannot then be handed to another record whatever the allocator does with the blocks the
-// application lets go. Other values are kept as a word of their value: an equal number, string or
-// date in the row's place is the same item.
+// dictionary has no number: the row keeps its address and a weak reference to the control block it
+// was named through, which cannot then be handed to another record whatever the allocator does with
+// the blocks the application lets go. While that block lives, so does the record, and the array or
+// dictionary at its address is the record however it is named now; once the block has gone, one
+// found there is another. Other values are kept as a word of their value: an equal number, string
+// or date in the row's place is the same item.
+//
+// One object is one record however the shared pointer naming it was made (its own, one that owns
+// nothing, one that shares another's count): two values name one record when they are identical
+// (plat::Value::isIdentical: for the kinds held by pointer, the same address, which no two living
+// records of one kind share).
 
 #include <algorithm>
 #include <cstddef>
@@ -51,10 +58,6 @@ Word recordKey(const plat::Value& item);
 inline constexpr Word NumberTag = Word{1} << 62;
 inline Word numberKey(const plat::Object& object) { return object.serialNumber() | NumberTag; }
 inline Word addressOf(const plat::Object& object) { return reinterpret_cast<std::uintptr_t>(&object); }
-
-// Whether two entries are the same record: for records held by pointer, the same address and the same
-// control block (compared without touching either count); else identical values.
-bool sameRecord(const plat::Value& a, const plat::Value& b);
 
 // Asks the memory system for the start of an item's object (the first two cache lines, where a small
 // model object keeps its members) ahead of its use: a pass over many items otherwise waits for each.
@@ -156,7 +159,7 @@ public:
             const plat::Value& item = itemAt(s);
             if (item.isObject())
                 keepObject(s, *item.asObject());
-            else if (!matches(s, item))
+            else if (!keeps(s, item))
                 set(s, item);
         }
     }
@@ -183,7 +186,7 @@ public:
                 continue;
             }
             const size_t r = from(k);
-            if (r < previous._slots && previous.matches(r, item)) {
+            if (r < previous._slots && previous.keeps(r, item)) {
                 _words[s] = previous._words[r];
                 if (_hasOwners) _owners[s] = std::move(previous._owners[r]);
             } else {
@@ -210,7 +213,8 @@ public:
         previous.clear();
     }
 
-    // Whether slot s holds `item`: the very same record held by pointer, or an identical value.
+    // Whether slot s holds `item`: the very same record held by pointer, however it is named, or an
+    // identical value.
     bool matches(size_t s, const plat::Value& item) const {
         if (s >= _slots) return false;
         if (item.isObject()) {
@@ -220,7 +224,13 @@ public:
             return (w & NumberTag) && w == numberKey(object);
         }
         if (!heldByPointer(item)) return _words[s] == valueWord(item);
-        return _hasOwners && _words[s] == recordKey(item) && sameOwner(_owners[s], item);
+        return _hasOwners && _words[s] == recordKey(item) && (sameOwner(_owners[s], item) || !_owners[s].expired());
+    }
+    // The same, with an array or a dictionary named through the very block the slot keeps: the slot
+    // may stay as it is for it.
+    bool keeps(size_t s, const plat::Value& item) const {
+        if (item.isObject() || !heldByPointer(item)) return matches(s, item);
+        return s < _slots && _hasOwners && _words[s] == recordKey(item) && sameOwner(_owners[s], item);
     }
     // Asks for slot s's word ahead of its use.
     void fetch(size_t s) const {

@@ -45,7 +45,7 @@ size_t VisibleList::indexOfEqual(const plat::Value& item) const {
 
 size_t VisibleList::indexOfIdentical(const plat::Value& item) const {
     for (size_t k = 0, n = size(); k < n; ++k)
-        if (sameRecord(at(k), item)) return k;
+        if (at(k).isIdentical(item)) return k;
     return plat::NotFound;
 }
 
@@ -77,69 +77,155 @@ bool VisibleList::positionsInRange() const {
     return reach <= _base->size();
 }
 
+namespace {
+
+// Keys sought in a pass over a long list: a bit per hash of a key rules out most other keys at one look,
+// and a search of the sorted keys settles the rest.
+class SoughtKeys {
+public:
+    // `sought`: (key, row) pairs sorted by key.
+    explicit SoughtKeys(const std::vector<std::pair<Word, Position>>& sought) : _sought(sought), _bits(Words) {
+        for (const auto& entry : sought) _bits[slot(entry.first) / 64] |= std::uint64_t{1} << (slot(entry.first) % 64);
+    }
+    bool has(Word key) const {
+        if (!(_bits[slot(key) / 64] >> (slot(key) % 64) & 1)) return false;
+        auto it = std::lower_bound(_sought.begin(), _sought.end(), key, [](const auto& entry, Word w) { return entry.first < w; });
+        return it != _sought.end() && it->first == key;
+    }
+
+private:
+    static constexpr unsigned Bits = 16;
+    static constexpr size_t Words = (size_t{1} << Bits) / 64;
+    static size_t slot(Word key) { return static_cast<size_t>((key * 0x9e3779b97f4a7c15ULL) >> (64 - Bits)); }
+    const std::vector<std::pair<Word, Position>>& _sought;
+    std::vector<std::uint64_t> _bits;
+};
+
+}  // namespace
+
 void VisibleList::reconcile() const {
-    if (_owned || firstStale(0, size()) == plat::NotFound) return;
+    if (_owned) return;
+    std::vector<Position> rows;
+    for (size_t k = 0, n = size(); k < n; ++k)
+        if (!holds(k)) rows.push_back(static_cast<Position>(k));
+    relocate(rows, true);
+}
+
+void VisibleList::lookFor(size_t k) const {
+    if (_owned || k >= size() || holds(k)) return;
+    if (gone(k))
+        relocate({static_cast<Position>(k)}, false);
+    else
+        reconcile();
+}
+
+void VisibleList::relocate(const std::vector<Position>& rows, bool othersHold) const {
+    if (_owned || rows.empty()) return;
     // Rows move to where their records stand now, and their records go with them.
     recordsByRow();
-    const plat::Array& base = *_base;
-    const size_t n = size();
-    // The entries held by rows that still hold are theirs; the others are looked up by their
-    // records' keys, each taken at most once.
-    std::vector<bool> taken(base.size());
-    for (size_t k = 0; k < n; ++k)
-        if (holds(k)) taken[positionAt(k)] = true;
-    // A record put in a row after the last refresh is kept by its number: such rows have the objects'
-    // numbers looked up too.
-    bool byNumber = false;
-    for (size_t k = 0; k < n && !byNumber; ++k) byNumber = !holds(k) && (_records.key(k) & NumberTag);
-    std::vector<std::pair<Word, Position>> index;
-    index.reserve(base.size());
-    for (size_t p = 0, m = std::min(base.size(), MaxPositions); p < m; ++p) {
-        if (taken[p]) continue;
-        index.emplace_back(recordKey(base[p]), static_cast<Position>(p));
-        if (byNumber && base[p].isObject()) index.emplace_back(numberKey(*base[p].asObject()), static_cast<Position>(p));
-    }
-    std::sort(index.begin(), index.end());
     makeExplicit();
-    size_t reach = 0;
-    for (size_t k = 0; k < n; ++k) {
-        Position& position = _positions[k];
-        if (holds(k) || position == GonePosition) {
-            if (position != GonePosition) reach = std::max<size_t>(reach, size_t{position} + 1);
-            continue;
-        }
-        position = GonePosition;
-        const Word key = _records.key(k);
-        if (key == 0) continue;  // let go: in no list
-        for (auto it = std::lower_bound(index.begin(), index.end(), std::pair<Word, Position>{key, 0});
-             it != index.end() && it->first == key; ++it) {
-            // Equal keys are one object, an array or dictionary at one address, or equal values:
-            // the slot's own comparison settles it.
-            if (taken[it->second] || !_records.matches(k, base[it->second])) continue;
-            taken[it->second] = true;
-            position = it->second;
-            reach = std::max<size_t>(reach, size_t{position} + 1);
-            break;
+    const plat::Array& base = *_base;
+    const size_t m = std::min(base.size(), MaxPositions);
+    // The records sought, by key; a row found nowhere is gone. A record put in a row after the last
+    // refresh is kept by its number: the entries' objects' numbers are looked up too then.
+    std::vector<std::pair<Word, Position>> sought;
+    sought.reserve(rows.size());
+    bool byNumber = false;
+    for (Position k : rows) {
+        _positions[k] = GonePosition;
+        if (const Word key = _records.key(k)) {  // 0: let go, in no list
+            sought.emplace_back(key, k);
+            byNumber = byNumber || (key & NumberTag);
         }
     }
+    std::sort(sought.begin(), sought.end());
+    // The entries with a sought key, by key and then position: one pass over the base.
+    const SoughtKeys keys(sought);
+    std::vector<std::pair<Word, Position>> entries;
+    std::vector<bool> candidate(sought.empty() ? 0 : m);
+    for (size_t p = 0; p < m && !sought.empty(); ++p) {
+        const plat::Value& entry = base[p];
+        const auto p32 = static_cast<Position>(p);
+        if (const Word key = recordKey(entry); keys.has(key)) entries.emplace_back(key, p32), candidate[p] = true;
+        if (byNumber && entry.isObject())
+            if (const Word key = numberKey(*entry.asObject()); keys.has(key)) entries.emplace_back(key, p32), candidate[p] = true;
+    }
+    std::sort(entries.begin(), entries.end());
+    // The entries that rows holding their records show are theirs first.
+    std::vector<bool> taken(candidate.size());
+    for (size_t j = 0, n = size(); j < n && !entries.empty(); ++j)
+        if (const size_t p = _positions[j]; p < candidate.size() && candidate[p] && (othersHold || holds(j))) taken[p] = true;
+    // Each key's rows, in row order, take its entries in position order: one no row holds while there
+    // is one, else one that a row holds (rows that showed one record all read it). Equal keys are one
+    // object, an array or dictionary at one address, or equal values: the row's own comparison settles it.
+    size_t e = 0;
+    for (size_t i = 0; i < sought.size();) {
+        const Word key = sought[i].first;
+        while (e < entries.size() && entries[e].first < key) ++e;
+        size_t end = e;
+        while (end < entries.size() && entries[end].first == key) ++end;
+        size_t free = e;  // the entries before it are taken
+        for (; i < sought.size() && sought[i].first == key; ++i) {
+            const Position k = sought[i].second;
+            Position& position = _positions[k];
+            for (size_t j = free; j < end && position == GonePosition; ++j) {
+                const Position p = entries[j].second;
+                if (!taken[p] && _records.matches(k, base[p])) {
+                    taken[p] = true;
+                    position = p;
+                }
+                if (taken[p] && j == free) ++free;
+            }
+            for (size_t j = e; j < end && position == GonePosition; ++j)
+                if (_records.matches(k, base[entries[j].second])) position = entries[j].second;
+        }
+        e = end;
+    }
+    size_t reach = 0;
+    for (Position p : _positions)
+        if (p != GonePosition) reach = std::max<size_t>(reach, size_t{p} + 1);
     _reach = reach;
 }
 
 plat::Value VisibleList::shownItem(size_t k) const {
     if (k >= size()) return {};
-    if (!holds(k) && !gone(k)) reconcile();
+    lookFor(k);
     return holds(k) ? at(k) : plat::Value{};
+}
+
+bool VisibleList::foundAgain(const std::vector<Position>& rows) const {
+    std::vector<Position> unheld;
+    for (Position k : rows) {
+        if (k >= size()) continue;
+        if (!holds(k))
+            unheld.push_back(k);
+        else if (!at(k).isNil())  // found by a read since (a row that showed nil itself reads nil)
+            return true;
+    }
+    relocate(unheld, false);
+    return std::any_of(unheld.begin(), unheld.end(), [&](Position k) { return holds(k) && !at(k).isNil(); });
 }
 
 size_t VisibleList::rowShowing(size_t position) const {
     size_t k = indexOfPosition(position);
     if (_owned || (k != plat::NotFound && holds(k))) return k;
+    if (position >= _base->size()) return plat::NotFound;
     // The row that shows this entry may stand elsewhere once the rows that no longer hold are
     // pointed at their records.
-    if (position >= _base->size() || firstStale(0, size()) == plat::NotFound) return plat::NotFound;
-    reconcile();
-    k = indexOfPosition(position);
-    return k != plat::NotFound && holds(k) ? k : plat::NotFound;
+    if (firstStale(0, size()) != plat::NotFound) {
+        reconcile();
+        k = indexOfPosition(position);
+        return k != plat::NotFound && holds(k) ? k : plat::NotFound;
+    }
+    // Else no row stands at it, and only a row whose record was found nowhere before may show it now.
+    const plat::Value& entry = (*_base)[position];
+    for (size_t r = 0, n = size(); r < n; ++r) {
+        if (!gone(r) || !_records.matches(slotOf(r), entry)) continue;
+        _positions[r] = static_cast<Position>(position);
+        _reach = std::max(_reach, position + 1);
+        return r;
+    }
+    return plat::NotFound;
 }
 
 void VisibleList::repoint(size_t k, size_t position) {
@@ -350,7 +436,7 @@ void VisibleList::replaceOwned(size_t k, const plat::Value& item) {
     if (k < _base->size()) (*_base)[k] = item;
 }
 
-plat::ArrayPtr VisibleList::materialize(bool strict) const {
+plat::ArrayPtr VisibleList::materialize(bool strict, bool* missing) const {
     auto list = std::make_shared<plat::Array>();
     const size_t n = size();
     list->reserve(n);
@@ -367,10 +453,14 @@ plat::ArrayPtr VisibleList::materialize(bool strict) const {
             list->push_back(_positions[k] < base.size() ? base[_positions[k]] : Nil);
         }
     }
+    if (missing) *missing = false;
     if (_owned) return list;
-    // Each entry taken must be the row's record; a row known gone reads nil.
-    for (size_t k = 0; k < n; ++k)
-        if (!(positionAt(k) < base.size() && _records.matches(slotOf(k), (*list)[k])) && (strict || !gone(k))) return nullptr;
+    // Each entry taken must be the row's record; a row marked gone reads nil.
+    for (size_t k = 0; k < n; ++k) {
+        if (positionAt(k) < base.size() && _records.matches(slotOf(k), (*list)[k])) continue;
+        if (strict || !gone(k)) return nullptr;
+        if (missing) *missing = true;
+    }
     return list;
 }
 

@@ -56,7 +56,8 @@ public:
         const size_t p = positionAt(k);
         return p < _base->size() && _records.matches(_byPosition ? p : k, (*_base)[p]);
     }
-    // Whether row k's record is known to have left the base (found nowhere by the last reconcile).
+    // Whether row k's record was found nowhere in the base at the last look for it. The application may
+    // have put it back since: a read of the row looks again (lookFor).
     bool gone(size_t k) const { return !_owned && positionAt(k) == GonePosition; }
     // The first row of [from, to) that neither holds nor is known gone, or plat::NotFound.
     size_t firstStale(size_t from, size_t to) const;
@@ -67,21 +68,30 @@ public:
     // Whether every position reaches an entry: a look at the size, and a pass over the positions only
     // when the base got shorter.
     bool positionsInRange() const;
-    // Points every row that does not hold at the entry where its record stands now, or marks it gone:
-    // one index of the base for all rows, so a change of the base costs one pass, not one per row. A
-    // record shown by several rows goes to as many of its entries as there are. Moving the positions
-    // to where the records stand changes nothing the rows show, so it is a read.
+    // Points every row that does not hold at the entry where its record stands now, or marks it gone
+    // where the base has it nowhere; rows marked gone before are looked for again, as their records may
+    // have come back. One pass over the base for all rows, so a change of the base costs one pass, not
+    // one per row. Rows that showed one record take one entry each while there are entries of it no row
+    // holds, and share one after that: a row reads nil only while its record is out of the base.
+    // Moving the positions to where the records stand changes nothing the rows show, so it is a read.
     void reconcile() const;
-    // The record row k showed: the entry there while the row holds, after a reconcile when it does not;
-    // nil when the record left the base.
+    // Looks for row k's record where the row does not hold: every row's when some row's position names
+    // another entry now (one pass for all), else row k's alone, found nowhere before and maybe back.
+    void lookFor(size_t k) const;
+    // The record row k showed: the entry there while the row holds, after a look (lookFor) when it does
+    // not; nil while the record is out of the base.
     plat::Value shownItem(size_t k) const;
+    // Whether any of `rows`, which read nil in a list made before because their records were out of the
+    // base, finds its record now: they are looked for again (one pass over the base for all of them).
+    bool foundAgain(const std::vector<Position>& rows) const;
     // Whether `item` is row k's record, whether or not it is still in the base.
     bool showed(size_t k, const plat::Value& item) const {
-        if (_owned || holds(k)) return sameRecord(at(k), item);
+        if (_owned || holds(k)) return at(k).isIdentical(item);
         return _records.matches(slotOf(k), item);
     }
-    // The row whose record stands at `position` of the base, reconciled first when some row needs it;
-    // plat::NotFound when no row shows that entry.
+    // The row whose record stands at `position` of the base: rows that no longer name their records are
+    // pointed at them first, and a row whose record was found nowhere before takes the entry when its
+    // record is back there; plat::NotFound when no row shows that entry.
     size_t rowShowing(size_t position) const;
     // Row k now shows the entry at `position` (a new record put there through the view).
     void repoint(size_t k, size_t position);
@@ -137,9 +147,10 @@ public:
     void eraseOwned(size_t k);
     void replaceOwned(size_t k, const plat::Value& item);
 
-    // A new list of the records the rows showed, nil for those known gone; null when some row no
-    // longer holds and is not known gone (reconcile first, or refresh), or, `strict`, gone either.
-    plat::ArrayPtr materialize(bool strict) const;
+    // A new list of the records the rows showed, nil for those marked gone; null when some row no
+    // longer holds and is not marked gone (reconcile first, or refresh), or, `strict`, gone either.
+    // `missing`, when given, tells whether some row read nil for a record out of the base.
+    plat::ArrayPtr materialize(bool strict, bool* missing = nullptr) const;
 
 private:
     // Positions of rows whose record left the base: beyond every base a view can show.
@@ -149,6 +160,10 @@ private:
     size_t slotOf(size_t k) const { return _byPosition ? positionAt(k) : k; }
     // Keeps the records by row from now on.
     void recordsByRow() const;
+    // Points each of `rows` (rows that do not hold) at an entry holding its record, or marks it gone (see
+    // reconcile). `othersHold`: every other row holds, so no row needs a look to tell which entries
+    // rows hold.
+    void relocate(const std::vector<Position>& rows, bool othersHold) const;
     // The rows' records in `slots` slots, moved from `previous`'s (a list of the same base) where they
     // show the same records.
     void adoptFrom(VisibleList& previous, size_t slots);

@@ -8,7 +8,8 @@
 // its place in memory. Some records are members of one block handed out with the block's count
 // (shared_ptr's aliasing constructor): they share a control block and differ by address. The tests
 // hold no record themselves (rows are followed by serial number), beyond the second member of a pair
-// not yet handed out, so a record lives exactly as long as the source list and the view keep it.
+// not yet handed out and the records a run took out of the list to put back later, so a record lives
+// exactly as long as the source list, the view and the run's hand keep it.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <random>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -262,9 +264,39 @@ namespace {
 
 enum class RunShape { Plain, Sorted, Filtered, Grouped };
 
+// Roads a run may take besides changes that leave records for good.
+struct RunRoads {
+    // The application takes records out of its list and puts them back (see takeOutOrPutBack), and
+    // announced edits bring records back too; the run keeps the records taken out meanwhile.
+    bool putBack = false;
+    // Records are named through pointers with control blocks of their own, in the view's calls and in
+    // the list itself.
+    bool rename = false;
+};
+
+// Another name for the object `item` holds: a pointer that owns nothing (the caller keeps the object
+// alive), one sharing an unrelated count, or one sharing the count of a holder of the object, which
+// keeps it alive (a holder rather than a deleter: the object's own weak reference to itself is left
+// alone, and no block outlives the object).
+enum class Naming { OwningNothing, SharingAnotherCount, KeepingItAlive };
+plat::Value renamed(const plat::Value& item, Naming naming) {
+    plat::Object* object = item.asObject().get();
+    switch (naming) {
+        case Naming::OwningNothing:
+            return plat::ObjectPtr(object, [](plat::Object*) {});
+        case Naming::SharingAnotherCount: {
+            static const auto unrelated = std::make_shared<int>(0);
+            return plat::ObjectPtr(unrelated, object);
+        }
+        default:
+            return plat::ObjectPtr(std::make_shared<plat::ObjectPtr>(item.asObject()), object);
+    }
+}
+
 class ShownRecordsRun {
 public:
-    explicit ShownRecordsRun(unsigned seed) : _rng(seed), _shape(static_cast<RunShape>(seed % 4)), _ascending(seed % 8 < 4) {
+    explicit ShownRecordsRun(unsigned seed, RunRoads roads = {})
+        : _rng(seed), _shape(static_cast<RunShape>(seed % 4)), _ascending(seed % 8 < 4), _roads(roads) {
         for (int i = 0, n = 3 + static_cast<int>(_rng() % 10); i < n; ++i) _source->push_back(fresh());
         _view = KivoCollectionView::create(_source);
         _view->setNewItemCreator([this] { return fresh(); });
@@ -279,6 +311,7 @@ public:
     }
 
     void step() {
+        _keptForTheStep = {};
         const size_t roll = pick(20);
         if (roll < 6)
             changeBehindTheView();
@@ -349,6 +382,7 @@ private:
     }
 
     void follow(const KivoNotifyCollectionChangedEventArgs& a) {
+        ++_heard;
         auto namesRow = [&](const char* what) {
             const auto at = a.oldStartingIndex();
             const bool ok = a.oldItems() && a.oldItems()->size() == 1 && at >= 0 && static_cast<size_t>(at) < _rows.size() &&
@@ -378,8 +412,25 @@ private:
     }
 
     void changeBehindTheView() {
-        kivo::detail::changeBehindTheView(*_source, _rng, [this] { return fresh(); });
+        if (_roads.putBack && pick(2) == 0) {
+            kivo::detail::takeOutOrPutBack(*_source, _rng, _taken, [this] { return fresh(); });
+            if (_taken.size() > 6) _taken.erase(_taken.begin());
+        } else if (_roads.rename && pick(4) == 0 && !_source->empty()) {
+            plat::Value& entry = (*_source)[pick(_source->size())];
+            entry = renamed(entry, Naming::KeepingItAlive);
+        } else {
+            kivo::detail::changeBehindTheView(*_source, _rng, [this] { return fresh(); });
+        }
         note("behind the view: " + serials(*_source));
+    }
+
+    // A record an announced edit adds: a new one, or one taken out before.
+    plat::Value added() {
+        if (!_roads.putBack || _taken.empty() || pick(2) == 0) return fresh();
+        const size_t k = pick(_taken.size());
+        plat::Value record = std::move(_taken[k].first);
+        _taken.erase(_taken.begin() + static_cast<std::ptrdiff_t>(k));
+        return record;
     }
 
     // What row r hands out: its record, or nil while refreshes are held back and the record left.
@@ -396,13 +447,16 @@ private:
 
     void read() {
         note("a read");
-        switch (pick(3)) {
+        switch (pick(_shape == RunShape::Grouped ? 4 : 3)) {
             case 0: {
                 const plat::ArrayPtr items = _view->items();
                 if (items->size() != _rows.size()) return fail("items() lists " + serials(*items));
                 for (size_t r = 0; r < items->size(); ++r) expectRow((*items)[r], r, "items()");
                 break;
             }
+            case 3:
+                readGroups();
+                break;
             case 1: {
                 const size_t r = pick(_rows.size() + 2);
                 const plat::Value got = _view->itemAt(static_cast<std::int32_t>(r));
@@ -416,6 +470,29 @@ private:
                 if (p >= 0) expectRow(got, static_cast<size_t>(p), "currentItem at " + std::to_string(p));
             }
         }
+    }
+
+    // The groups' lists hold the rows' records; a list never refreshes the view, so a record that left the
+    // source may read nil there.
+    void readGroups() {
+        std::multiset<std::uint64_t> grouped;
+        size_t nils = 0;
+        auto walk = [&](auto& self, const KivoCollectionViewGroupList& groups) -> void {
+            for (const auto& g : groups) {
+                for (const auto& item : *g->items()) item.isNil() ? void(++nils) : void(grouped.insert(serialOf(item)));
+                self(self, g->groups());
+            }
+        };
+        walk(walk, _view->groups());
+        for (std::uint64_t serial : _rows) {
+            if (auto it = grouped.find(serial); it != grouped.end())
+                grouped.erase(it);
+            else if (nils > 0 && !inSource(serial))
+                --nils;
+            else
+                return fail("the groups' lists lack " + std::to_string(serial));
+        }
+        if (!grouped.empty() || nils > 0) fail("the groups' lists hold more than the rows");
     }
 
     void hold() {
@@ -432,7 +509,7 @@ private:
                 if (_view->isEditingItem())
                     pick(2) == 0 ? _view->commitEdit() : _view->cancelEdit();
                 else
-                    _view->editItem(someRecord());
+                    _view->editItem(someRecord(true));
                 break;
             default:
                 if (_view->isAddingNew())
@@ -442,8 +519,30 @@ private:
         }
     }
 
-    // A record of the source, or a new one that no row showed.
-    plat::Value someRecord() { return _source->empty() || pick(5) == 0 ? fresh() : (*_source)[pick(_source->size())]; }
+    // A record of the source, one taken out of it, or a new one that no row showed; named through another
+    // pointer at times (`kept`: by one the view may keep).
+    plat::Value someRecord(bool kept = false) {
+        plat::Value record;
+        if (_roads.putBack && !_taken.empty() && pick(5) == 0)
+            record = _taken[pick(_taken.size())].first;
+        else
+            record = _source->empty() || pick(5) == 0 ? fresh() : (*_source)[pick(_source->size())];
+        return named(record, kept);
+    }
+    plat::Value named(const plat::Value& record, bool kept = false) {
+        if (!_roads.rename || pick(2) == 0) return record;
+        _keptForTheStep.push_back(record);
+        return renamed(record, kept ? Naming::KeepingItAlive : static_cast<Naming>(pick(3)));
+    }
+    std::uint64_t pendingNew() const { return _view->isAddingNew() ? serialOf(_view->currentAddItem()) : 0; }
+    std::uint64_t underEdit() const { return _view->isEditingItem() ? serialOf(_view->currentEditItem()) : 0; }
+    // A removal of the pending new item or of the item under edit ends its add or its edit (an item that
+    // is both has its add cancelled).
+    void expectEnded(std::uint64_t removed, std::uint64_t wasNew, std::uint64_t wasEdited, const std::string& what) {
+        if (removed == 0) return;
+        if (removed == wasNew && _view->isAddingNew()) fail(what + " left the view adding the item it removed");
+        if (removed == wasEdited && removed != wasNew && _view->isEditingItem()) fail(what + " left the view editing the item it removed");
+    }
 
     // The first row that showed `serial`, after the call (a call may refresh first).
     std::int32_t rowOf(std::uint64_t serial) const {
@@ -459,6 +558,7 @@ private:
         auto without = [&](std::uint64_t serial) {
             if (size_t i = indexOfSerial(expected, serial); i != plat::NotFound) expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(i));
         };
+        const std::uint64_t wasNew = pendingNew(), wasEdited = underEdit();
         switch (pick(8)) {
             case 0: {
                 const size_t r = pick(_rows.size() + 1);
@@ -469,19 +569,23 @@ private:
                 if (shown != 0 && indexOfSerial(before, shown) == plat::NotFound &&
                     !logged(log, "removeAt: the item row " + std::to_string(r) + " showed is no longer in the source list"))
                     fail(what + " removed nothing without saying so");
+                if (indexOfSerial(before, shown) != plat::NotFound) expectEnded(shown, wasNew, wasEdited, what);
                 break;
             }
             case 1: {
-                const plat::Value item = someRecord();
+                // The pending new item or the item under edit at times.
+                const plat::Value pending = _view->isAddingNew() ? _view->currentAddItem() : _view->currentEditItem();
+                const plat::Value item = !pending.isNil() && pick(3) == 0 ? named(pending) : someRecord();
                 what = "remove " + std::to_string(serialOf(item));
                 without(serialOf(item));
                 _view->remove(item);
+                expectEnded(serialOf(item), wasNew, wasEdited, what);
                 break;
             }
             case 2: {
                 if (before.empty()) return;
                 const size_t i = pick(before.size());
-                const plat::Value item = fresh();
+                const plat::Value item = added();
                 what = "replaceObjectAtIndex " + std::to_string(i);
                 expected[i] = item;
                 _view->replaceObjectAtIndex(i, item);
@@ -489,14 +593,14 @@ private:
             }
             case 3: {
                 const size_t i = pick(before.size() + 1);
-                const plat::Value item = fresh();
+                const plat::Value item = added();
                 what = "insertObject at " + std::to_string(i);
                 expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(i), item);
                 _view->insertObject(item, i);
                 break;
             }
             case 4: {
-                const plat::Value item = fresh();
+                const plat::Value item = added();
                 what = "addObject";
                 expected.push_back(item);
                 _view->addObject(item);
@@ -518,10 +622,13 @@ private:
                 break;
             }
             default: {
-                const plat::Value item = someRecord();
+                const plat::Value item = wasEdited != 0 && pick(3) == 0 ? named(_view->currentEditItem(), true) : someRecord(true);
                 what = "editItem " + std::to_string(serialOf(item));
                 const bool wasEditing = _view->isEditingItem() && _view->currentEditItem().isIdentical(item);
+                const int heard = _heard;
                 _view->editItem(item);
+                if (wasEditing && (_heard != heard || !_view->currentEditItem().isIdentical(item)))
+                    fail("editItem of the item under edit began another edit");
                 const bool editing = _view->isEditingItem() && _view->currentEditItem().isIdentical(item);
                 if (!wasEditing && editing != (rowOf(serialOf(item)) >= 0))
                     fail("editItem " + std::to_string(serialOf(item)) + (editing ? " began" : " did not begin"));
@@ -549,6 +656,10 @@ private:
     std::vector<std::uint64_t> _rows;
     std::vector<std::string> _trail;  // the steps taken, for the report of a fault
     std::shared_ptr<int> _owner = std::make_shared<int>(0);
+    RunRoads _roads;
+    TakenOut _taken;                        // records the application took out of its list (putBack)
+    std::vector<plat::Value> _keptForTheStep;  // records named by pointers that own nothing, kept for the step
+    int _heard = 0;                         // announcements so far
 };
 
 }  // namespace
@@ -563,6 +674,39 @@ TEST(KivoCollectionViewShownRecords, GeneratedRunsActOnTheRecordsTheRowsShowedAt
         if (!run.faults.empty()) {
             ADD_FAILURE() << "seed " << seed << ": " << run.faults.front();
             break;  // the first failing seed tells enough
+        }
+    }
+}
+
+// Records leave the list and come back (behind the view's back, where they stood or elsewhere or in
+// place of another entry, and through announced edits), with refreshes held back or not: a row reads
+// nil only while its record is out of the list, and acts on it once it is back.
+TEST(KivoCollectionViewShownRecords, GeneratedRunsFindRecordsThatComeBack) {
+    PinnedLocale pinned;
+    plat::testing::LogCapture log;
+    for (unsigned seed = 1; seed <= 400; ++seed) {
+        ShownRecordsRun run(seed, RunRoads{.putBack = true});
+        for (int i = 0; i < 60 && run.faults.empty(); ++i) run.step();
+        if (run.faults.empty()) run.settle();
+        if (!run.faults.empty()) {
+            ADD_FAILURE() << "seed " << seed << ": " << run.faults.front();
+            break;
+        }
+    }
+}
+
+// Records named through pointers with control blocks of their own, in the view's calls (look-ups,
+// removals, the pending new item and the item under edit) and in the list: one object is one record.
+TEST(KivoCollectionViewShownRecords, GeneratedRunsTakeAnObjectByAnyNameForOneRecord) {
+    PinnedLocale pinned;
+    plat::testing::LogCapture log;
+    for (unsigned seed = 1; seed <= 400; ++seed) {
+        ShownRecordsRun run(seed, RunRoads{.putBack = seed % 2 == 0, .rename = true});
+        for (int i = 0; i < 60 && run.faults.empty(); ++i) run.step();
+        if (run.faults.empty()) run.settle();
+        if (!run.faults.empty()) {
+            ADD_FAILURE() << "seed " << seed << ": " << run.faults.front();
+            break;
         }
     }
 }
