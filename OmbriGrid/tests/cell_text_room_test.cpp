@@ -1,7 +1,8 @@
 // A cell's and a header's text is wrapped, shortened and placed in its room (the cell less the insets
 // its placement uses), and only the lines that fit the room show, whole. Held to real pixels at
-// scales 1, 2 and 3 for texts of every script, one word, many words and one very long word, in
-// columns of several widths, every alignment, wrapping on (rows auto-sized) and off:
+// scales 1, 1.5, 2 and 3 for texts of every script, one word, many words and one very long word, in
+// columns of several widths, every alignment, wrapping on (rows auto-sized, or too low for the text)
+// and off:
 // - the text each cell draws, drawn once more alone with nothing to cut it, has its ink inside the
 //   room (a line wrapped or shortened in a wider box runs past it; a line that does not fit the
 //   room's height hangs below it);
@@ -49,8 +50,8 @@ constexpr double Margin = 12;
 // long word breaks. (A word broken across lines shows a hyphen more.)
 constexpr double CoverageSlack = 0.06;
 
-const GridHorizontalAlignment Alignments[] = {GridHorizontalAlignmentLeft, GridHorizontalAlignmentCenter,
-                                              GridHorizontalAlignmentRight};
+const std::vector<GridHorizontalAlignment> Alignments = {GridHorizontalAlignmentLeft, GridHorizontalAlignmentCenter,
+                                                         GridHorizontalAlignmentRight};
 
 const std::vector<std::string>& texts() {
     static const std::vector<std::string> t = {
@@ -70,31 +71,34 @@ const std::vector<std::string>& texts() {
     return t;
 }
 
-// A grid of three columns aligned Left, Center and Right, each `width` wide, one text a row in each
-// (the row's text bound to "name"), headed by `headers`; no lines, white everywhere.
+// A grid of a column a alignment (Left, Center and Right unless told), each `width` wide, one text a
+// row in each (the row's text bound to "name"), headed by `headers`; no lines, white everywhere. Rows
+// `rowHeight` high, auto-sized when the columns wrap unless `autoSize` is off.
 std::shared_ptr<OmbriGrid> makeGrid(const std::vector<std::string>& rows, double width, bool wrap,
-                                    const std::vector<std::string>& headers, double rowHeight = OneLineRow) {
-    auto grid = OmbriGrid::create({0, 0, 3 * width + 40, 600});
+                                    const std::vector<std::string>& headers, double rowHeight = OneLineRow, bool autoSize = true,
+                                    const std::vector<GridHorizontalAlignment>& alignments = Alignments) {
+    const double gridWidth = static_cast<double>(alignments.size()) * width + 40;
+    auto grid = OmbriGrid::create({0, 0, gridWidth, 600});
     grid->setAutoGenerateColumns(false);
     auto items = std::make_shared<plat::Array>();
     for (const auto& t : rows) items->push_back(plat::Value(plat::Dictionary{{"name", t}}));
-    for (std::size_t a = 0; a < 3; ++a) {
+    for (std::size_t a = 0; a < alignments.size(); ++a) {
         auto column = std::make_shared<GridColumn>();
         column->setBinding("name");
         column->setHeader(headers[a % headers.size()]);
         column->setWidth(width);
-        column->setHorizontalAlignment(Alignments[a]);
-        column->setHeaderHorizontalAlignment(Alignments[a]);
+        column->setHorizontalAlignment(alignments[a]);
+        column->setHeaderHorizontalAlignment(alignments[a]);
         column->setWordWrap(wrap);
         grid->columns()->push(column);
     }
     grid->setItemsSource(items);
     grid->rows()->setDefaultSize(static_cast<std::int32_t>(rowHeight));
     grid->columnHeaders()->rows()->setDefaultSize(static_cast<std::int32_t>(OneLineRow));
-    if (wrap) grid->autoSizeRows();
+    if (wrap && autoSize) grid->autoSizeRows();
     grid_test::showOnlyText(*grid);
     double height = grid->columnHeaders()->rows()->totalSize() + grid->rows()->totalSize() + 10;
-    grid->setFrame({0, 0, 3 * width + 40, height});
+    grid->setFrame({0, 0, gridWidth, height});
     return grid;
 }
 
@@ -133,9 +137,10 @@ plat::Image alone(const plat::Rect& region, double scale, Draw draw) {
 InkBox moved(InkBox box, const plat::Point& by) { return {box.left + by.x, box.top + by.y, box.right + by.x, box.bottom + by.y}; }
 
 // Every text the grid's cells and headers draw, held to its room (see the top of the file).
-// `mustHold`: the rows were auto-sized, so every cell's room holds its whole text.
+// `mustHold`: the rows were auto-sized, so every cell's room holds its whole text. `wrapped`: the
+// cells wrap (they do when their rows were auto-sized).
 void expectTextsInTheirRooms(OmbriGrid& grid, double scale, bool mustHold, const std::string& what,
-                             plat::testing::TableFailures& failures) {
+                             plat::testing::TableFailures& failures, bool wrapped = false) {
     // The texts the cells draw, as they draw them: recorded with the cells drawn straight into the
     // recording, each clipped to its cell.
     const auto panels = {grid.cells(), grid.columnHeaders()};
@@ -180,10 +185,10 @@ void expectTextsInTheirRooms(OmbriGrid& grid, double scale, bool mustHold, const
         // Whether the room holds the whole text: one line of it (a header, or a cell that does not wrap)
         // as wide as the room at most, or wrapped in the room's width, as high as the room at most.
         const bool header = op->textOptions.lineBreak == plat::LineBreakMode::TruncateMiddle;
-        const bool wraps = mustHold && !header;
+        const bool wraps = (mustHold || wrapped) && !header;
         const plat::Size whole = wraps ? plat::measureText(op->text, room.width()) : plat::measureText(op->text);
         const bool holds = whole.width <= room.width() && whole.height <= room.height();
-        if (wraps && !holds)
+        if (mustHold && wraps && !holds)
             failures.check(::testing::AssertionFailure() << "an auto-sized row's room " << room.width() << "x" << room.height()
                                                          << " does not hold the text of " << whole.width << "x" << whole.height,
                            where.str());
@@ -218,6 +223,72 @@ TEST(CellTextRoom, EveryCellAndHeaderTextLiesWholeInItsRoom) {
                 what << (wrap ? "wrapped" : "one line") << ", columns " << width << " wide";
                 expectTextsInTheirRooms(*grid, scale, wrap, what.str(), failures);
             }
+}
+
+const std::vector<GridHorizontalAlignment> EveryAlignment = {GridHorizontalAlignmentLeft, GridHorizontalAlignmentCenter,
+                                                             GridHorizontalAlignmentRight, GridHorizontalAlignmentAutomatic};
+
+// Sentences of one word to many in each script, and in both mixed, each direction first.
+std::vector<std::string> sentences() {
+    const std::vector<std::vector<std::string>> words = {
+        {"Harbour", "lights", "at", "dusk", "again", "tonight", "over", "the", "bay"},
+        {"שלום", "עולם", "רחב", "מאוד", "ארוכה", "עמודה", "ירושלים", "בלילה", "שוב"},
+        {"مرحبا", "بكم", "في", "المدينة", "القديمة", "وداعا", "الليلة", "مرة", "أخرى"},
+        {"Lyon", "שלום", "and", "עולם", "42", "more", "ארוכה", "words", "עמודה"},
+        {"مرحبا", "Lyon", "بكم", "again", "في", "2024", "المدينة", "tonight", "وداعا"},
+    };
+    std::vector<std::string> out;
+    for (const auto& script : words)
+        for (const std::size_t count : {1u, 3u, 9u}) {
+            std::string s;
+            for (std::size_t i = 0; i < count; ++i) s += (i ? " " : "") + script[i];
+            out.push_back(s);
+        }
+    return out;
+}
+
+// Rows too low for their wrapped text, one line high to several: the lines that fit show, and show
+// in the room, whatever the column's alignment, the script, the scale or the locale.
+TEST(CellTextRoom, WrappedTextInRowsTooLowForItShowsTheLinesThatFitInItsRoom) {
+    plat::testing::VirtualClock clock;
+    plat::testing::TableFailures failures;
+    // One very long word in each script besides.
+    std::vector<std::string> all = {"Supercalifragilisticexpialidocious", "אנטידיסאסטבלישמנטריאניזם", "والمستشفياتوالمدارس"};
+    for (auto& s : sentences()) all.push_back(std::move(s));
+    // Each grid is drawn at two of the scales, each scale meeting every width and every row height.
+    const double scales[] = {1.0, 1.5, 2.0, 3.0};
+    std::size_t turn = 0;
+    for (const double width : {40.0, 80.0, 130.0})
+        for (const double rowHeight : {OneLineRow, 45.0, 70.0})
+            for (const double scale : {scales[turn % 4], scales[(turn + 1) % 4]}) {
+                const char* locale = turn++ % 2 == 0 ? "en_US" : "he_IL";
+                const plat::testing::PinnedLocale pin(locale);
+                auto grid = makeGrid(all, width, true, {"Name"}, rowHeight, false, EveryAlignment);
+                std::ostringstream what;
+                what << "wrapped, columns " << width << " wide, rows " << rowHeight << " high, " << locale;
+                expectTextsInTheirRooms(*grid, scale, false, what.str(), failures, true);
+            }
+}
+
+// The reported cases of wrapped text in 28-point rows: the block was placed by its widest wrapped
+// line and then its one kept line, shortened to the room's width from there, ran past the cell's
+// right edge. "Harbour lights at dusk again tonight" in an 80-point Right column inked 47-115 of a
+// room 39-111; "Hello wide world again" in a 70-point one showed "Hello w"; Hebrew lost its first
+// letter at the right edge, and Arabic and mixed texts did the same in Center columns.
+TEST(CellTextRoom, WrappedTextInALowRowStaysInItsRoom) {
+    plat::testing::VirtualClock clock;
+    plat::testing::TableFailures failures;
+    const std::vector<std::string> texts = {"Harbour lights at dusk again tonight", "Hello wide world again",
+                                            "עמודה ארוכה מאוד", "مرحبا بكم في المدينة القديمة",
+                                            "ירושלים Lyon and more words"};
+    for (const double width : {70.0, 80.0})
+        for (const double scale : {1.0, 1.75}) {
+            auto grid = makeGrid(texts, width, true, {"Name"}, OneLineRow, false,
+                                 {GridHorizontalAlignmentRight, GridHorizontalAlignmentCenter});
+            std::ostringstream what;
+            what << "28-point rows of " << width << "-point columns";
+            expectTextsInTheirRooms(*grid, scale, false, what.str(), failures, true);
+        }
 }
 
 // The reported cases, at scale 1. A word-wrapped 150-point column, one row 200 points high: the text

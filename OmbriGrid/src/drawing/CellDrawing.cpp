@@ -354,11 +354,14 @@ void GridPanel::drawContent(const GridRow& rowItem, const GridColumn& column, st
         _textAttributes);
     plat::TextOptions options;
     // A header shows one line, shortened in its middle, whatever the wrapping; a wrapped cell is
-    // measured as it is drawn, in its room's width.
+    // measured as it is drawn: wrapped in its room's width, only the lines that fit the room's height
+    // kept (the first always), the last of them shortened when more is left out. It is placed by what
+    // shows, so a right or centred block whose kept line is shortened to the room stays in it.
     if (header) options.lineBreak = plat::LineBreakMode::TruncateMiddle;
     const bool wraps = !header && (column.wordWrap() || rowItem.wordWrap());
     const double room = std::max(0.0, rect.width() - 2 * kivo::detail::CellTextInset);
-    const plat::Size size = wraps ? plat::measureText(attributed, room) : plat::measureText(attributed);
+    if (wraps) options.maxHeight = std::max(0.0, rect.height() - 2 * kivo::detail::CellTextInset);
+    const plat::Size size = wraps ? plat::measureText(attributed, room, options) : plat::measureText(attributed);
 
     const auto placed = kivo::detail::placeCellText(
         rect, size, header ? column.headerHorizontalAlignment() : column.horizontalAlignment(), attributed.text);
@@ -398,8 +401,9 @@ void GridPanel::drawContent(const GridRow& rowItem, const GridColumn& column, st
         box.layer()->renderInContext(*_context);
         return;
     }
-    // Only the lines that fit above the room's bottom show, each whole (the first one always).
+    // Only the lines that fit above the room's bottom show, each whole (the first one always); a wrapped
+    // text keeps those it was measured and placed with.
     textRect.size.height = std::clamp(rect.maxY() - kivo::detail::CellTextInset - textRect.y(), 0.0, textRect.height());
-    options.fitHeight = true;
+    options.fitHeight = !wraps;
     _context->drawText(attributed, textRect, options);
 }
