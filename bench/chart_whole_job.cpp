@@ -8,6 +8,8 @@
 // The counters split the job's time per iteration: "chart" (everything up to the end of the drawing
 // pass), "png" and "teardown". BM_WholeJobTeardown sets the teardown of a 1M chart together with its
 // items against BM_WholeJobItemsFreed, freeing the items alone (goal: within 1.2 ×).
+// BM_WholeJob_FirstVisit is a process's first chart (first_visit.h): the items made (the walk's model
+// objects), then the job, once in a fresh process; its time is all of it, and "items_ms" its first step.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -27,6 +29,7 @@
 #include "Platform/runtime/clock.h"
 #include "Platform/runtime/run_loop.h"
 #include "Platform/ui/window.h"
+#include "first_visit.h"
 #include "large_chart_scene.h"
 #include "plotters/ColumnReduction.h"
 
@@ -192,6 +195,40 @@ void BM_WholeJobItemsFreed(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The items made, then the job, in a fresh process: seconds of the items, the chart, the PNG and the
+// teardown.
+const bool firstJob = first_visit::add("chart-whole-first", [](const std::vector<std::string>& arguments) {
+    const auto n = static_cast<std::size_t>(std::stoul(arguments.at(0)));
+    const bool bindX = arguments.at(1) != "0";
+    plat::Clock::useVirtual(plat::Date(VirtualStart));
+    const auto start = Clock::now();
+    const auto items = walk(n).items;
+    const auto made = Clock::now();
+    auto job = std::make_unique<Job>(items, bindX);
+    const auto drawn = Clock::now();
+    job->writePNG(pngPath("first"));
+    const auto written = Clock::now();
+    job.reset();
+    plat::RunLoop::main().discardPendingWork();
+    const auto end = Clock::now();
+    plat::Clock::useSystem();
+    return std::vector<double>{seconds(start, made), seconds(made, drawn), seconds(drawn, written), seconds(written, end)};
+});
+
+void BM_WholeJob_FirstVisit(benchmark::State& state) {
+    double itemsTime = 0, chartTime = 0, pngTime = 0, teardownTime = 0;
+    for (auto _ : state) {
+        const auto parts =
+            first_visit::run("chart-whole-first", {std::to_string(state.range(0)), std::to_string(state.range(1))});
+        itemsTime += parts.at(0);
+        chartTime += parts.at(1);
+        pngTime += parts.at(2);
+        teardownTime += parts.at(3);
+        state.SetIterationTime(parts.at(0) + parts.at(1) + parts.at(2) + parts.at(3));
+    }
+    report(state, {{"items_ms", itemsTime}, {"chart_ms", chartTime}, {"png_ms", pngTime}, {"teardown_ms", teardownTime}});
+}
+
 }  // namespace
 
 BENCHMARK(BM_WholeJob)
@@ -205,3 +242,10 @@ BENCHMARK(BM_WholeJobTeardown)
     ->ArgNames({"n", "bindX"})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeJobItemsFreed)->Arg(1'000'000)->ArgNames({"n"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeJob_FirstVisit)
+    ->Args({1'000'000, 0})
+    ->Args({1'000'000, 1})
+    ->ArgNames({"n", "bindX"})
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);

@@ -17,6 +17,8 @@
 // - Floor_Setup/N: every item's reference read into a vector, plus one floor frame.
 // First visits, each in a fresh process (first_visit.h), the grid's against the floor's:
 // - Whole_FirstFrame/N, Floor_FirstFrame/N: the first frame after binding (5 processes each).
+// - Whole_FirstSetup/N: Whole_Setup's span in a fresh process, the items just built; "build_ms" is the
+//   building of the items (N model objects) before it.
 // - Whole_FirstJumpFrame/N, Floor_FirstJumpFrame/N: 20 jumps, each to rows never drawn before.
 // - Whole_FirstPageDownFrame/N, Floor_FirstPageDownFrame/N: 20 page-downs through rows never drawn before,
 //   each scrolling by the height of the cells (740 points), so the top row is cut as the scrolling cuts it.
@@ -501,6 +503,19 @@ const bool wholeFirstVisits =
         return figures;
     });
 
+// The items built, then the grid set up and drawn once: seconds of each.
+const bool wholeFirstSetup = first_visit::add("whole-setup", [](const std::vector<std::string>& a) {
+    const VirtualClock clock;
+    FloorFrame warm;
+    warmUpProcess(warm.cr);
+    plat::ImageContext image{Screen.size, 1, true};
+    const long n = argument(a);
+    const double build = timed([&] { items(n); });
+    std::unique_ptr<Job> job;
+    const double setup = timed([&] { job = std::make_unique<Job>(items(n), image); });
+    return std::vector<double>{setup, build};
+});
+
 struct FloorVisit {
     const long n;
     const plat::Array& rows;
@@ -546,6 +561,15 @@ void visits(benchmark::State& state, const char* job) {
 }
 
 void Whole_FirstFrame(benchmark::State& state) { firstFrame(state, "whole-first"); }
+void Whole_FirstSetup(benchmark::State& state) {
+    double build = 0;
+    for (auto _ : state) {
+        const auto figures = first_visit::run("whole-setup", {std::to_string(state.range(0))});
+        state.SetIterationTime(figures.at(0));
+        build += figures.at(1);
+    }
+    state.counters["build_ms"] = build * 1e3 / static_cast<double>(state.iterations());
+}
 void Floor_FirstFrame(benchmark::State& state) { firstFrame(state, "floor-first"); }
 void Whole_FirstJumpFrame(benchmark::State& state) { visits(state, "whole-jumps"); }
 void Floor_FirstJumpFrame(benchmark::State& state) { visits(state, "floor-jumps"); }
@@ -577,6 +601,7 @@ BENCHMARK(Floor_Setup)->Arg(1000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark:
         ->UseManualTime()             \
         ->Unit(benchmark::kMillisecond)
 FIRST_VISIT(Whole_FirstFrame, 5);
+FIRST_VISIT(Whole_FirstSetup, 5);
 FIRST_VISIT(Floor_FirstFrame, 5);
 FIRST_VISIT(Whole_FirstJumpFrame, Visits);
 FIRST_VISIT(Floor_FirstJumpFrame, Visits);

@@ -14,8 +14,9 @@ namespace kivo::detail {
 std::size_t mappedArrayBytes();
 
 // `bytes` (a multiple of HugePageBytes) mapped apart from the heap, aligned to huge pages; the last
-// mapping let go is handed out again when it fits, its pages already in place. Throws std::bad_alloc
-// when the system refuses.
+// mapping let go is handed out again when it fits, its pages already in place. It is kept while an
+// array of its size is in use and for a second (on plat::Clock) after, then goes back to the system.
+// Throws std::bad_alloc when the system refuses.
 void* mapArray(std::size_t bytes);
 void unmapArray(void* p, std::size_t bytes);
 

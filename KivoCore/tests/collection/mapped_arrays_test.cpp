@@ -1,15 +1,67 @@
 // The view's arrays of a million rows are mapped apart from the heap: the last one let go is handed
-// out again to an array of its size, and only arrays in use count as mapped.
+// out again to an array of its size, and only arrays in use count as mapped. It goes back to the
+// system once nothing is likely to take it: a second after the last array of its size went.
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <functional>
+#include <thread>
 #include <vector>
 
+#include "KivoCore/KivoCollectionView.h"
+#include "Platform/testing/virtual_clock.h"
 #include "collection/HugePageAllocator.h"
 
 using namespace kivo::detail;
+
+namespace {
+
+const std::size_t PageBytes = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+
+// The bytes of [p, p + bytes) in memory: none once the range is no longer mapped.
+std::size_t residentBytes(void* p, std::size_t bytes) {
+    std::vector<unsigned char> pages(bytes / PageBytes);
+    if (mincore(p, bytes, pages.data()) != 0) return 0;
+    std::size_t resident = 0;
+    for (unsigned char page : pages) resident += (page & 1) * PageBytes;
+    return resident;
+}
+
+// The process's resident bytes.
+std::size_t processResidentBytes() {
+    unsigned long size = 0, resident = 0;
+    FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (!statm) return 0;
+    const int read = std::fscanf(statm, "%lu %lu", &size, &resident);
+    std::fclose(statm);
+    return read == 2 ? resident * PageBytes : 0;
+}
+
+// Whether `holds` comes true within a few seconds; the spare goes back on a worker thread of its own time.
+bool eventually(const std::function<bool()>& holds) {
+    for (int i = 0; i < 500; ++i) {
+        if (holds()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return holds();
+}
+
+// Whether `holds` stays true for a moment: long enough for a give-back handed to a worker to run.
+bool staysFor(const std::function<bool()>& holds) {
+    for (int i = 0; i < 20; ++i) {
+        if (!holds()) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return holds();
+}
+
+}  // namespace
 
 TEST(MappedArrays, TheLastMappingLetGoServesTheNextArrayOfItsSize) {
     if (!MapsArrays) GTEST_SKIP() << "arrays are not mapped apart on this system";
@@ -43,4 +95,51 @@ TEST(MappedArrays, AVectorOfAMillionRowsLivesInAMapping) {
         EXPECT_EQ(words.back(), 8u);
     }
     EXPECT_EQ(mappedArrayBytes(), before);
+}
+
+// A view refreshed into a new list holds its old array until the new one is made: the spare of that
+// size waits for the next refresh. Once no array of its size is in use it waits a moment (a screen
+// made again takes it) and then goes back.
+TEST(MappedArrays, TheSpareGoesBackOnceNoArrayOfItsSizeIsLikelyToTakeIt) {
+    if (!MapsArrays) GTEST_SKIP() << "arrays are not mapped apart on this system";
+    plat::testing::VirtualClock clock;
+    const std::size_t bytes = 4 * HugePageBytes;
+    void* held = mapArray(bytes);
+    void* left = mapArray(bytes);
+    std::memset(held, 1, bytes);
+    std::memset(left, 2, bytes);
+    unmapArray(left, bytes);
+    clock.advance(60);
+    EXPECT_TRUE(staysFor([&] { return residentBytes(left, bytes) == bytes; })) << "an array of its size is in use";
+
+    unmapArray(held, bytes);  // the spare now; the one before goes at once
+    clock.advance(0.5);
+    EXPECT_TRUE(staysFor([&] { return residentBytes(held, bytes) == bytes; })) << "within a moment of the last array";
+    void* again = mapArray(bytes);
+    EXPECT_EQ(again, held);
+    EXPECT_EQ(static_cast<unsigned char*>(again)[bytes - 1], 1) << "its pages stay in place";
+
+    unmapArray(again, bytes);
+    clock.advance(0.9);
+    EXPECT_TRUE(staysFor([&] { return residentBytes(again, bytes) == bytes; })) << "the moment starts with the last array let go";
+    clock.advance(60);
+    EXPECT_TRUE(eventually([&] { return residentBytes(again, bytes) < bytes / 8; })) << "nothing is likely to take it";
+}
+
+// The issue as a user sees it: the memory of a large view's records goes back once the view is gone.
+TEST(MappedArrays, AViewsRecordsGoBackToTheSystemOnceNoViewIsLeft) {
+    if (!MapsArrays) GTEST_SKIP() << "arrays are not mapped apart on this system";
+    plat::testing::VirtualClock clock;
+    constexpr std::size_t Rows = 1'500'000;
+    auto source = std::make_shared<plat::Array>();
+    source->reserve(Rows);
+    for (std::size_t i = 0; i < Rows; ++i) source->push_back(plat::Value(static_cast<double>(i)));
+    auto view = KivoCollectionView::create(source);
+    ASSERT_EQ(view->itemCount(), static_cast<std::int32_t>(Rows));
+    ASSERT_GE(mappedArrayBytes(), Rows * sizeof(std::uint64_t));
+    view.reset();
+    const std::size_t afterView = processResidentBytes();
+    clock.advance(60);
+    EXPECT_TRUE(eventually([&] { return processResidentBytes() + Rows * sizeof(std::uint64_t) * 9 / 10 <= afterView; }))
+        << "resident after the view went: " << afterView << ", now: " << processResidentBytes();
 }

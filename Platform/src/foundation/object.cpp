@@ -22,28 +22,32 @@ struct NumberSupply {
 };
 constinit thread_local NumberSupply supply;
 
-[[gnu::noinline]] std::uint64_t takeRun(NumberSupply& s, std::uint64_t seen) {
+// Numbers `number` from a new run of the thread's supply.
+[[gnu::noinline]] void numberFromNewRun(std::uint64_t& number, NumberSupply& s, std::uint64_t seen) {
     s.next = nextRun.fetch_add(NumberRun, std::memory_order_relaxed);
     s.end = s.next + NumberRun;
     s.marksSeen = seen;
-    return s.next++;
+    number = s.next++;
 }
 
 // One reach for the thread's supply (a call into the dynamic linker where the library's thread-local
-// data is not at a fixed place), and a load of a line that only marks write.
-inline std::uint64_t takeSerialNumber() {
+// data is not at a fixed place) and a load of a line that only marks write; a new run is taken out of
+// line.
+inline void giveSerialNumber(std::uint64_t& number) {
     NumberSupply& s = supply;
     // The count is read before the run is taken (see serialNumberMark).
     const std::uint64_t seen = marks.load(std::memory_order_acquire);
-    if (s.next != s.end && s.marksSeen == seen) [[likely]]
-        return s.next++;
-    return takeRun(s, seen);
+    const std::uint64_t next = s.next;
+    if (next == s.end || s.marksSeen != seen) [[unlikely]]
+        return numberFromNewRun(number, s, seen);
+    s.next = next + 1;
+    number = next;
 }
 
 }  // namespace
 
-Object::Object() : _serialNumber(takeSerialNumber()) {}
-Object::Object(const Object& other) : std::enable_shared_from_this<Object>(other), _serialNumber(takeSerialNumber()) {}
+Object::Object() { giveSerialNumber(_serialNumber); }
+Object::Object(const Object& other) : std::enable_shared_from_this<Object>(other) { giveSerialNumber(_serialNumber); }
 
 std::uint64_t Object::serialNumberMark() {
     // The boundary is read before the count changes. Every run is taken by a read-modify-write of
