@@ -468,8 +468,9 @@ TEST(KivoPropertyReader, ABulkReadAsksEveryObjectWhetherItAnswersTheReadItself) 
                 s->price = v;
             }
             // Plain mostly, so that runs grow long.
-            if (kind / 2 == 1) s->standIn = answering;
-            if (kind / 2 == 2) s->standIn = namesOnly;
+            const unsigned standIn = random() % 6;
+            if (standIn == 0) s->standIn = answering;
+            if (standIn == 1) s->standIn = namesOnly;
             items.push_back(plat::Value(s));
             model.push_back(s->standIn ? std::nullopt : std::optional<double>(v));
         }

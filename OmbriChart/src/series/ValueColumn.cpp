@@ -25,8 +25,8 @@ public:
 
     plat::Value raw(const plat::Value& item) const { return _reader ? _reader->read(item) : item; }
 
-    // The numbers of the items from `items[0]` on that data members hold, read without a call per
-    // item; how many were read.
+    // The numbers of the items from `items[0]` on that data members hold, read a stretch at a time
+    // (each object only asked whether it answers the read itself); how many were read.
     std::size_t readMembers(const plat::Value* items, std::size_t count, double* numbers) const {
         return _reader ? _reader->readMemberNumbers(items, count, numbers) : 0;
     }
