@@ -137,6 +137,22 @@ void View_ItemsListAfterRefresh(benchmark::State& state) {
 }
 BENCHMARK(View_ItemsListAfterRefresh)->Unit(benchmark::kMillisecond);
 
+// While refreshes are held back, the application took a record out of the list behind the view's back;
+// its row is read again and again. The record may come back at any time, so each read of its row looks
+// for it: a pass over the list. Argument 1: it is back (at the end), and the first read finds it.
+void View_HeldBackReadOfARecordTakenOut(benchmark::State& state) {
+    auto source = std::make_shared<plat::Array>(*data().items);
+    auto view = KivoCollectionView::create(source);
+    view->beginUpdate();
+    const auto middle = static_cast<std::ptrdiff_t>(Items / 2);
+    const plat::Value taken = source->at(static_cast<size_t>(middle));
+    source->erase(source->begin() + middle);
+    if (state.range(0) == 1) source->push_back(taken);
+    for (auto _ : state) benchmark::DoNotOptimize(view->itemAt(static_cast<std::int32_t>(middle)));
+    view->endUpdate();
+}
+BENCHMARK(View_HeldBackReadOfARecordTakenOut)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // The heap the view keeps per visible item, for each way of showing the items.
 void View_Memory(benchmark::State& state) {
     auto inUse = [] { return static_cast<double>(mallinfo2().uordblks); };

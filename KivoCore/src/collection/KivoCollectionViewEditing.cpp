@@ -185,6 +185,9 @@ void KivoCollectionView::editItem(const plat::Value& item) {
     const auto notShown = [&] {
         plat::log("KivoCollectionView editItem: " + plat::excerpt(item.description()) + " is not in the view, no edit begun");
     };
+    // A source that got shorter is refreshed first, as moving the current item would refresh it after
+    // the row was found.
+    catchUpBeforeRead();
     size_t index = findRow(item, false);
     if (index == plat::NotFound) return notShown();
     if (!moveCurrentToPosition(static_cast<std::int32_t>(index))) return;

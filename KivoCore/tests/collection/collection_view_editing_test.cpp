@@ -412,6 +412,21 @@ TEST(KivoCollectionViewEditing, EditItemOfAnItemTheViewDoesNotShowIsRefusedAndLo
                                                      "KivoCollectionView editItem: x is not in the view, no edit begun"}));
 }
 
+// The application shortened its list behind the view's back and changed a price: the refresh that the
+// shorter list calls for reorders the rows, and the edited item is the current one wherever it then
+// stands.
+TEST(KivoCollectionViewEditing, EditItemMakesTheEditedItemCurrentAfterTheListGotShorterBehindTheView) {
+    auto source = listOf({product("a", 1), product("b", 2), product("c", 3), product("d", 4)});
+    auto view = KivoCollectionView::create(source);
+    view->sortDescriptions()->addObject(std::make_shared<KivoSortDescription>("price", true));
+    const plat::Value b = (*source)[1];
+    (*source)[0].as<Product>()->price = 10;
+    source->pop_back();
+    view->editItem(b);
+    EXPECT_TRUE(view->currentEditItem().isIdentical(b));
+    EXPECT_TRUE(view->currentItem().isIdentical(b)) << "current: " << nameOf(view->currentItem()) << ", rows " << names(view->items());
+}
+
 // A caller that only ever begins batches reaches the counter's limit: further begins are refused and
 // logged instead of overflowing it. The limit is lowered for the test; the view's own is the
 // counter's largest value.

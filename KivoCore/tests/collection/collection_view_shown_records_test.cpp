@@ -447,7 +447,7 @@ private:
 
     void read() {
         note("a read");
-        switch (pick(_shape == RunShape::Grouped ? 4 : 3)) {
+        switch (pick(_shape == RunShape::Grouped ? 5 : 4)) {
             case 0: {
                 const plat::ArrayPtr items = _view->items();
                 if (items->size() != _rows.size()) return fail("items() lists " + serials(*items));
@@ -455,6 +455,11 @@ private:
                 break;
             }
             case 3:
+                _view->forEachItem([this](std::int32_t i, const plat::Value& item) {
+                    expectRow(item, static_cast<size_t>(i), "forEachItem at " + std::to_string(i));
+                });
+                break;
+            case 4:
                 readGroups();
                 break;
             case 1: {
