@@ -278,9 +278,8 @@ TEST(CellTextRoom, WrappedTextInRowsTooLowForItShowsTheLinesThatFitInItsRoom) {
 TEST(CellTextRoom, WrappedTextInALowRowStaysInItsRoom) {
     plat::testing::VirtualClock clock;
     plat::testing::TableFailures failures;
-    const std::vector<std::string> texts = {"Harbour lights at dusk again tonight", "Hello wide world again",
-                                            "עמודה ארוכה מאוד", "مرحبا بكم في المدينة القديمة",
-                                            "ירושלים Lyon and more words"};
+    const std::vector<std::string> texts = {"Harbour lights at dusk again tonight", "Hello wide world again", "עמודה ארוכה מאוד",
+                                            "مرحبا بكم في المدينة القديمة", "ירושלים Lyon and more words"};
     for (const double width : {70.0, 80.0})
         for (const double scale : {1.0, 1.75}) {
             auto grid = makeGrid(texts, width, true, {"Name"}, OneLineRow, false,
