@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <array>
-#include <iterator>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 #include "graphics/pango_text.h"
@@ -162,7 +162,7 @@ void LineGeometry::placeCarets(std::size_t size) {
 std::optional<std::vector<std::size_t>> LineGeometry::pairPositionsWithEdges(const std::vector<std::size_t>& starts,
                                                                               const std::vector<std::size_t>& strong) const {
     const std::size_t positions = starts.size(), edges = _chars.size() + 1;
-    if (positions != edges) return std::nullopt;
+    if (positions != edges || starts.front() != 0) return std::nullopt;
     // The characters follow one another in the text (no byte left to no character).
     for (std::size_t p = 0; p + 1 < positions; ++p)
         if (_chars[_charOfByte[starts[p]]].end != starts[p + 1]) return std::nullopt;

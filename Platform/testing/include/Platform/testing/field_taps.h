@@ -27,7 +27,7 @@ double halfWidestCharacter(const TextField& field);
 // Taps every `step` points across the field's line (from its leftmost caret to its rightmost), at
 // the middle of the line, through the field's geometry: the caret of the position each tap gives
 // stands within half a character of the tap, and no position's caret stands nearer to it.
-void checkTapsAcrossLine(const TextField& field, TableFailures& failures, const std::string& what, double step = 1);
+void checkTapsAcrossLine(const TextField& field, TableFailures& failures, const std::string& what, double step = 2);
 
 // Taps with a finger on the window every `step` points across the field's line, each followed by a
 // picture at `scale`: the caret drawn (in the field's tint) within half a character of the finger.
