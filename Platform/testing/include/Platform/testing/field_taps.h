@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Platform/testing/text_ink.h"
@@ -15,6 +16,9 @@ class Window;
 }  // namespace plat
 
 namespace plat::testing {
+
+// A UTF-8 text's code points, each as its bytes.
+std::vector<std::string> codePoints(std::string_view text);
 
 // Lines of two to four words that mix directions: Latin words beside Hebrew or Arabic ones, digits
 // inside or beside right-to-left words, either direction first; `count` of them from `seed`.
