@@ -45,7 +45,7 @@ void BM_TextFieldMixedSetText(benchmark::State& state) {
         scene.field->setText("");
     }
 }
-BENCHMARK(BM_TextFieldMixedSetText)->Arg(256)->Arg(64 << 10)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TextFieldMixedSetText)->Arg(256)->Arg(16 << 10)->Unit(benchmark::kMicrosecond);
 
 // Taps across the whole width of the laid-out line (the field scrolled along it), one at a time.
 void BM_TextFieldMixedTap(benchmark::State& state) {

@@ -25,22 +25,19 @@ struct Kind {
 
 const plat::Rect Frame{10, 10, 300, 34};
 
+// A box of either kind in `window` showing `text`, and its field.
+template <class Box>
+std::shared_ptr<plat::TextField> boxField(plat::Window& window, const std::string& text) {
+    auto box = Box::create(Frame);
+    window.addSubview(box);
+    box->setText(text);
+    return box->headerTextField();
+}
+
 const std::vector<Kind>& kinds() {
     static const std::vector<Kind> all = {
-        {"combo box",
-         [](plat::Window& window, const std::string& text) -> std::shared_ptr<plat::TextField> {
-             auto box = KivoComboBox::create(Frame);
-             window.addSubview(box);
-             box->setText(text);
-             return box->headerTextField();
-         }},
-        {"auto-complete box",
-         [](plat::Window& window, const std::string& text) -> std::shared_ptr<plat::TextField> {
-             auto box = KivoAutoComplete::create(Frame);
-             window.addSubview(box);
-             box->setText(text);
-             return box->headerTextField();
-         }},
+        {"combo box", boxField<KivoComboBox>},
+        {"auto-complete box", boxField<KivoAutoComplete>},
         {"masked field",
          [](plat::Window& window, const std::string& text) -> std::shared_ptr<plat::TextField> {
              auto field = KivoMaskedTextField::create(Frame);

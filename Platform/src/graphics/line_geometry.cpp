@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <array>
-#include <iterator>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 #include "graphics/pango_text.h"
@@ -130,8 +130,8 @@ void LineGeometry::placeCarets(std::size_t size) {
     // Positions are the characters' first bytes and the end, in the text's order.
     std::vector<std::size_t> starts;
     starts.reserve(_chars.size() + 1);
-    for (const Char& c : _chars) starts.push_back(c.byte);
-    std::sort(starts.begin(), starts.end());
+    for (std::size_t b = 0; b < size; ++b)
+        if (_chars[_charOfByte[b]].byte == b) starts.push_back(b);
     starts.push_back(size);
     std::vector<std::size_t> edge(starts.size());
     for (std::size_t p = 0; p < starts.size(); ++p) edge[p] = strongEdge(starts[p]);
@@ -144,31 +144,49 @@ void LineGeometry::placeCarets(std::size_t size) {
     // then reach. Each position and each edge have two such links, so they close into cycles, and
     // each cycle pairs its positions with its edges in exactly two ways, taking every other link:
     // the way that keeps more positions where the rule puts them is taken.
-    if (auto pairing = pairPositionsWithEdges(starts, edge)) edge = std::move(*pairing);
+    constexpr std::size_t None = std::numeric_limits<std::size_t>::max();
+    std::vector<std::size_t> positionAt(_chars.size() + 1, None);
+    auto placed = [&] {
+        std::fill(positionAt.begin(), positionAt.end(), None);
+        for (std::size_t p = 0; p < starts.size(); ++p) {
+            if (positionAt[edge[p]] != None) return false;
+            positionAt[edge[p]] = p;
+        }
+        return starts.size() == positionAt.size();
+    };
+    bool oneToOne = placed();
+    if (!oneToOne)
+        if (auto pairing = pairPositionsWithEdges(starts, edge)) {
+            edge = std::move(*pairing);
+            oneToOne = placed();
+        }
 
     _caret.assign(size + 1, 0.0);
-    _taps.clear();
-    _taps.reserve(starts.size());
-    for (std::size_t p = 0; p < starts.size(); ++p) {
-        _caret[starts[p]] = edgeX(edge[p]);
-        _taps.push_back({_caret[starts[p]], starts[p]});
-    }
+    for (std::size_t p = 0; p < starts.size(); ++p) _caret[starts[p]] = edgeX(edge[p]);
     // A byte inside a character stands where the character's first byte does.
     for (std::size_t b = 1; b < size; ++b)
         if (_chars[_charOfByte[b]].byte != b) _caret[b] = _caret[_chars[_charOfByte[b]].byte];
+    // The edges stand left to right: with one position at each, they give the taps' order.
+    _taps.clear();
+    _taps.reserve(starts.size());
+    if (oneToOne) {
+        for (std::size_t k = 0; k < positionAt.size(); ++k) _taps.push_back({edgeX(k), starts[positionAt[k]]});
+        return;
+    }
+    for (std::size_t p = 0; p < starts.size(); ++p) _taps.push_back({_caret[starts[p]], starts[p]});
     std::stable_sort(_taps.begin(), _taps.end(), [](const Tap& a, const Tap& b) { return a.x < b.x; });
 }
 
 std::optional<std::vector<std::size_t>> LineGeometry::pairPositionsWithEdges(const std::vector<std::size_t>& starts,
                                                                               const std::vector<std::size_t>& strong) const {
     const std::size_t positions = starts.size(), edges = _chars.size() + 1;
-    if (positions != edges) return std::nullopt;
+    if (positions != edges || starts.front() != 0) return std::nullopt;
     // The characters follow one another in the text (no byte left to no character).
     for (std::size_t p = 0; p + 1 < positions; ++p)
         if (_chars[_charOfByte[starts[p]]].end != starts[p + 1]) return std::nullopt;
-    auto positionOf = [&](std::size_t byte) {
-        return static_cast<std::size_t>(std::lower_bound(starts.begin(), starts.end(), byte) - starts.begin());
-    };
+    std::vector<std::uint32_t> positionOfByte(starts.back() + 1, 0);
+    for (std::size_t p = 0; p < positions; ++p) positionOfByte[starts[p]] = static_cast<std::uint32_t>(p);
+    auto positionOf = [&](std::size_t byte) { return static_cast<std::size_t>(positionOfByte[byte]); };
     struct Link {
         std::size_t position, edge;
     };

@@ -60,7 +60,6 @@ private:
         double left = 0, right = 0;
         bool rightToLeft = false;
         double leading() const { return rightToLeft ? right : left; }
-        double trailing() const { return rightToLeft ? left : right; }
     };
     const Char& charAt(std::size_t byte) const { return _chars[_charOfByte[byte]]; }
     // An insertion point's caret, for taps: x and the point's byte.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "Platform/graphics/context.h"
 #include "Platform/runtime/notification_center.h"
@@ -298,7 +299,16 @@ void TextField::endTrackingWithTouch(const Touch* touch, const Event* event) {
         if (!isFirstResponder()) becomeFirstResponder();
         return;
     }
-    if (!isFirstResponder() && !becomeFirstResponder()) return;
+    if (!isFirstResponder()) {
+        const double shownX = textOrigin().x;
+        const std::u16string shown = _model.units();
+        if (!becomeFirstResponder()) return;
+        // Beginning to edit scrolls a text longer than the field to its end: it goes back to where
+        // the finger found it, and the caret to the finger.
+        layOutText();
+        const Rect r = textRectForBounds(bounds());
+        if (_model.units() == shown && _line->width() > r.width()) _scrollX = r.x() - shownX;
+    }
     _model.setSelectedRange({closestPositionToPoint(p), 0});
     selectionChanged();
 }
@@ -393,11 +403,15 @@ Point TextField::textOrigin() const {
     layOutText();
     const double width = _line->width();
     double x = r.x();
-    // Text wider than the field is laid out from the left and scrolled to the caret.
+    // Text wider than the field is laid out from the left and scrolled to the caret; while it is not
+    // edited, a right-to-left one shows its beginning from the right edge, cut at its logical end
+    // on the left, as a left-to-right one shows its beginning from the left.
     if (width <= r.width()) {
         const TextAlignment alignment = lineAlignment(_shown);
         if (alignment == TextAlignment::Center) x += (r.width() - width) / 2;
         if (alignment == TextAlignment::Right) x += r.width() - width;
+    } else if (!_editing && _line->rightToLeft()) {
+        x = r.maxX() - width;
     }
     return {x - _scrollX, y};
 }
@@ -513,13 +527,10 @@ void TextField::drawRect(Context& context, const Rect&) {
         if (_line->width() <= textRect.width()) {
             shown = _shown;
         } else if (_line->mixed()) {
-            // A right-to-left text shows its beginning from the right edge, cut at its logical end on
-            // the left, as a left-to-right one shows its beginning from the left. The characters in
-            // view may lie anywhere in the text: the piece that holds them is drawn.
-            const double lineX = !_editing && _line->rightToLeft() ? textRect.maxX() - _line->width() : origin.x;
-            detail::LineGeometry::Slice slice = _line->slice(_shown, textRect.minX() - lineX, textRect.maxX() - lineX);
+            // The characters in view may lie anywhere in the text: the piece that holds them is drawn.
+            detail::LineGeometry::Slice slice = _line->slice(_shown, textRect.minX() - origin.x, textRect.maxX() - origin.x);
             shown = std::move(slice.text);
-            x = lineX + slice.offset;
+            x += slice.offset;
         } else {
             from = _model.snapToBoundary(positionAtWidth(textRect.minX() - origin.x));
             to = positionAtWidth(textRect.maxX() - origin.x);

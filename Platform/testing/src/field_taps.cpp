@@ -17,17 +17,6 @@ namespace plat::testing {
 
 namespace {
 
-std::vector<std::string> codePoints(std::string_view s) {
-    std::vector<std::string> out;
-    for (std::size_t i = 0; i < s.size();) {
-        std::size_t n = 1;
-        while (i + n < s.size() && (static_cast<unsigned char>(s[i + n]) & 0xc0) == 0x80) ++n;
-        out.emplace_back(s.substr(i, n));
-        i += n;
-    }
-    return out;
-}
-
 // The caret's middle for each position of the field's text, in bounds coordinates.
 std::vector<double> caretsOf(const TextField& field) {
     std::vector<double> out;
@@ -43,6 +32,17 @@ std::string at(double x) {
 }
 
 }  // namespace
+
+std::vector<std::string> codePoints(std::string_view text) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t n = 1;
+        while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xc0) == 0x80) ++n;
+        out.emplace_back(text.substr(i, n));
+        i += n;
+    }
+    return out;
+}
 
 std::vector<std::string> mixedDirectionLines(unsigned seed, int count) {
     static const auto latin = codePoints("abcdefghkmnopqrstuvwxyzHLW");

@@ -20,6 +20,7 @@
 #include "Platform/graphics/image.h"
 #include "Platform/graphics/image_context.h"
 #include "Platform/graphics/text.h"
+#include "Platform/testing/field_taps.h"
 #include "Platform/testing/text_ink.h"
 #include "Platform/ui/text_field.h"
 #include "Platform/ui/window.h"
@@ -42,19 +43,10 @@ struct Char {
 
 // Letters of each script (Arabic without lam and alef, which join into one glyph).
 const std::vector<std::string>& letters(Dir dir, bool arabic) {
-    static const auto split = [](std::string_view s) {
-        std::vector<std::string> out;
-        for (std::size_t i = 0; i < s.size();) {
-            std::size_t n = 1;
-            while (i + n < s.size() && (static_cast<unsigned char>(s[i + n]) & 0xc0) == 0x80) ++n;
-            out.emplace_back(s.substr(i, n));
-            i += n;
-        }
-        return out;
-    };
-    static const auto latin = split("abcdefghkmnopqrstuvwxyz");
-    static const auto hebrew = split("אבגדהזחטכמנסעפצקרשת");
-    static const auto arabic_ = split("بتثجحخدذرزسشصضطظعغفقكمنهي");
+    using plat::testing::codePoints;
+    static const auto latin = codePoints("abcdefghkmnopqrstuvwxyz");
+    static const auto hebrew = codePoints("אבגדהזחטכמנסעפצקרשת");
+    static const auto arabic_ = codePoints("بتثجحخدذرزسشصضطظعغفقكمنهي");
     return dir == Dir::Left ? latin : arabic ? arabic_ : hebrew;
 }
 
@@ -78,13 +70,9 @@ struct Text {
 
 Text fromString(std::string name, std::string_view s) {
     Text t{std::move(name), {}, Dir::Left};
-    for (std::size_t i = 0; i < s.size();) {
-        std::size_t n = 1;
-        while (i + n < s.size() && (static_cast<unsigned char>(s[i + n]) & 0xc0) == 0x80) ++n;
-        const std::string c(s.substr(i, n));
+    for (std::string& c : plat::testing::codePoints(s)) {
         const Dir d = c == " " ? Dir::Neutral : static_cast<unsigned char>(c[0]) < 0x80 ? Dir::Left : Dir::Right;
-        t.chars.push_back({c, d});
-        i += n;
+        t.chars.push_back({std::move(c), d});
     }
     for (const auto& c : t.chars)
         if (c.dir != Dir::Neutral) {

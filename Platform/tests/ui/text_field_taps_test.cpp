@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +16,7 @@
 #include "Platform/graphics/text.h"
 #include "Platform/testing/field_taps.h"
 #include "Platform/testing/text_ink.h"
+#include "Platform/testing/touches.h"
 #include "Platform/testing/virtual_clock.h"
 #include "Platform/ui/text_field.h"
 #include "Platform/ui/window.h"
@@ -112,6 +115,64 @@ TEST(TextFieldTaps, TheCaretATapPutsIsDrawnWhereTheFingerWasAtEveryScale) {
             Stage s(text);
             plat::testing::checkTappedCaretsDrawn(s.window, *s.field, scale, failures,
                                                   "\"" + text + "\" at scale " + std::to_string(scale), 3);
+        }
+}
+
+// A picture's pixel columns over a row band holding the text's dark untinted ink, and the middle of
+// those holding the caret's tint (points from the band's left).
+struct Seen {
+    std::vector<bool> ink;
+    std::optional<double> caret;
+};
+Seen seen(const Image& picture, const Rect& band) {
+    const double scale = picture.scale();
+    const int x0 = static_cast<int>(band.x() * scale), x1 = static_cast<int>(band.maxX() * scale);
+    Seen out{std::vector<bool>(static_cast<std::size_t>(x1 - x0), false), std::nullopt};
+    int caretFrom = -1, caretTo = -1;
+    for (int y = static_cast<int>(band.y() * scale); y < static_cast<int>(band.maxY() * scale); ++y)
+        for (int x = x0; x < x1; ++x) {
+            const std::uint32_t p = picture.rawPixel(x, y);
+            const int r = p >> 16 & 0xff, g = p >> 8 & 0xff, b = p & 0xff;
+            if (b - r > 80) {
+                if (caretFrom < 0 || x < caretFrom) caretFrom = x;
+                caretTo = std::max(caretTo, x + 1);
+            } else if (std::abs(b - r) < 24 && 255 - g > 96) {
+                out.ink[static_cast<std::size_t>(x - x0)] = true;
+            }
+        }
+    if (caretFrom >= 0) out.caret = (caretFrom + caretTo) / 2.0 / scale - band.x();
+    return out;
+}
+
+// A first tap on a field whose text is longer than it: the text stays where it was under the finger
+// and the caret goes where the finger was, whichever end of the text the field showed.
+TEST(TextFieldTaps, AFirstTapOnALongTextPutsTheCaretWhereTheFingerWasWithoutMovingTheText) {
+    plat::testing::TableFailures failures;
+    constexpr double Narrow = 120, Scale = 2;
+    for (const std::string text : {"The quick brown fox jumps over the lazy dog", "שלום עולם ירושלים חיפה אילת",
+                                   "مرحبا بيروت دمشق عمان", "Hello שלום 42 world again"})
+        for (const double at : {0.2, 0.5, 0.8}) {
+            Stage s(text);
+            s.field->setFrame({10, 10, Narrow, FieldHeight});
+            const Rect line = s.field->convertRectToView(s.field->textRectForBounds(s.field->bounds()), s.window.get());
+            const Seen before = seen(*s.window->renderImage(Scale), line);
+            const double tap = line.width() * at;
+            plat::testing::Touches(s.window).tap({line.x() + tap, line.midY()});
+            const Seen after = seen(*s.window->renderImage(Scale), line);
+            const std::string what = "\"" + text + "\", tap at " + std::to_string(tap);
+            const double half = plat::testing::halfWidestCharacter(*s.field);
+            if (!after.caret) {
+                failures.check(::testing::AssertionFailure() << "no caret drawn", what);
+                continue;
+            }
+            failures.check(::testing::AssertionResult(std::fabs(*after.caret - tap) <= half + 0.5)
+                               << "caret drawn at " << *after.caret << ", half a character is " << half,
+                           what);
+            // The columns of ink, but for those the caret covers, as they were.
+            int moved = 0;
+            for (std::size_t x = 0; x < before.ink.size(); ++x)
+                if (std::fabs(static_cast<double>(x) / Scale - *after.caret) > 2 && before.ink[x] != after.ink[x]) ++moved;
+            failures.check(::testing::AssertionResult(moved <= 2) << moved << " pixel columns of the text changed", what);
         }
 }
 

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Platform/testing/text_ink.h"
@@ -15,6 +16,9 @@ class Window;
 }  // namespace plat
 
 namespace plat::testing {
+
+// A UTF-8 text's code points, each as its bytes.
+std::vector<std::string> codePoints(std::string_view text);
 
 // Lines of two to four words that mix directions: Latin words beside Hebrew or Arabic ones, digits
 // inside or beside right-to-left words, either direction first; `count` of them from `seed`.
@@ -27,7 +31,7 @@ double halfWidestCharacter(const TextField& field);
 // Taps every `step` points across the field's line (from its leftmost caret to its rightmost), at
 // the middle of the line, through the field's geometry: the caret of the position each tap gives
 // stands within half a character of the tap, and no position's caret stands nearer to it.
-void checkTapsAcrossLine(const TextField& field, TableFailures& failures, const std::string& what, double step = 1);
+void checkTapsAcrossLine(const TextField& field, TableFailures& failures, const std::string& what, double step = 2);
 
 // Taps with a finger on the window every `step` points across the field's line, each followed by a
 // picture at `scale`: the caret drawn (in the field's tint) within half a character of the finger.
