@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "Platform/foundation/utf16.h"
 #include "Platform/graphics/image.h"
 #include "Platform/graphics/image_context.h"
 #include "Platform/graphics/text.h"
@@ -44,26 +45,13 @@ std::vector<std::uint32_t> drawn(const Sample& s) {
     return {p, p + static_cast<std::size_t>(picture->pixelWidth()) * static_cast<std::size_t>(picture->pixelHeight())};
 }
 
-void append(std::string& s, char32_t c) {
-    if (c < 0x80) {
-        s += static_cast<char>(c);
-    } else if (c < 0x800) {
-        s += static_cast<char>(0xc0 | (c >> 6));
-        s += static_cast<char>(0x80 | (c & 0x3f));
-    } else {
-        s += static_cast<char>(0xe0 | (c >> 12));
-        s += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-        s += static_cast<char>(0x80 | (c & 0x3f));
-    }
-}
-
 // A text of characters of one script or block, in a font of three families, two weights, two slants,
 // two widths and two sizes (and, for some, a second such font over its first half): more font files
 // than the font libraries keep open at once, few enough fonts that none is let go of, and glyphs that
 // are new again and again.
 Sample generated(std::mt19937& rng) {
     static const char* families[] = {"Helvetica", "Times", "Courier"};
-    static const char32_t blocks[][2] = {{0x100, 0x24f},   {0x391, 0x3c9},   {0x410, 0x44f},   {0x531, 0x556},
+    static const char16_t blocks[][2] = {{0x100, 0x24f},   {0x391, 0x3c9},   {0x410, 0x44f},   {0x531, 0x556},
                                          {0x10d0, 0x10f0}, {0x2200, 0x22ff}, {0x2500, 0x257f}, {0x2190, 0x21ff},
                                          {0x5d0, 0x5ea},   {0x627, 0x64a}};
     const auto pick = [&](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
@@ -72,12 +60,13 @@ Sample generated(std::mt19937& rng) {
         return Font(families[pick(std::size(families))], pick(2) ? 9 : 12.5, pick(2) ? FontWeight::Bold : FontWeight::Regular,
                     traits);
     };
-    std::string text;
+    std::u16string characters;
     const auto& block = blocks[pick(std::size(blocks))];
     for (int k = 0; k < 24; ++k) {
-        append(text, block[0] + static_cast<char32_t>(pick(block[1] - block[0] + 1)));
-        if (pick(6) == 0) text += ' ';
+        characters += static_cast<char16_t>(block[0] + pick(static_cast<std::size_t>(block[1] - block[0] + 1)));
+        if (pick(6) == 0) characters += u' ';
     }
+    const std::string text = toUtf8(characters);
     Sample s{AttributedString(text, font(), Color::black()), 0, {}, {}, {}};
     if (pick(3) == 0) {
         AttributedString::Run run;
