@@ -4,12 +4,17 @@
 //   heap in use and the resident set, after 1,000, 25,000, 50,000 and 100,000 draws.
 // - Text_SameText: one short text drawn again into an image (the warm path: its layout and glyphs
 //   kept).
+// - Text_SameTextBesideNewSizes: the same, while another thread measures text in a new size over and
+//   over (laying out and making fonts all the time): the warm path takes no lock the other thread's
+//   text holds.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "Platform/graphics/cairo_context.h"
 #include "Platform/graphics/image.h"
@@ -64,5 +69,25 @@ void Text_SameText(benchmark::State& state) {
     for (auto _ : state) c.drawText(text, {4, 4});
 }
 BENCHMARK(Text_SameText)->Unit(benchmark::kMicrosecond);
+
+void Text_SameTextBesideNewSizes(benchmark::State& state) {
+    std::atomic<bool> stop{false};
+    std::atomic<long> measured{0};
+    std::thread other([&] {
+        for (long i = 0; !stop.load(std::memory_order_relaxed); ++i) {
+            plat::measureText("Total 1,234.50", plat::Font("DejaVu Sans", 10 + static_cast<double>(i % 100000) / 1000));
+            measured.fetch_add(1, std::memory_order_relaxed);
+        }
+    });
+    plat::Image image(320, 80, 2, plat::Color::white());
+    plat::CairoContext c(image);
+    const plat::AttributedString text("Total 1,234.50", plat::Font("DejaVu Sans", 12), plat::Color::black());
+    c.drawText(text, {4, 4});
+    for (auto _ : state) c.drawText(text, {4, 4});
+    stop = true;
+    other.join();
+    state.counters["other_thread_texts"] = static_cast<double>(measured.load());
+}
+BENCHMARK(Text_SameTextBesideNewSizes)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

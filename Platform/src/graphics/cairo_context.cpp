@@ -17,6 +17,7 @@
 
 #include "Platform/graphics/image.h"
 #include "graphics/cairo_context_impl.h"
+#include "graphics/font_lock.h"
 #include "graphics/glyph_runs.h"
 #include "graphics/image_sampling.h"
 #include "graphics/layout_cache.h"
@@ -65,7 +66,10 @@ CairoContext::Impl::Impl(Image& target) : pixels(target), cr(cairo_create(pixels
 
 CairoContext::Impl::~Impl() {
     if (stampSurface) cairo_surface_destroy(stampSurface);
-    if (pango) g_object_unref(pango);
+    if (pango) {
+        detail::FontLock lock;
+        g_object_unref(pango);
+    }
     if (cr) cairo_destroy(cr);
 }
 
@@ -522,10 +526,8 @@ void CairoContext::onDrawText(const TextDraw& draw) {
     // Glyphs wholly inside the clips are drawn with none: the clips would take nothing from them, and
     // cell after cell would hand Cairo a clip of its own.
     const bool unclipped = runs && inkInsideClips(runs->ink(), {x, y}, clip ? &*draw.rect : nullptr);
-    if (unclipped && compositeGlyphs(*runs, x, y)) {
-        if (layout) g_object_unref(layout);
-        return;
-    }
+    if (unclipped && compositeGlyphs(*runs, x, y)) return;  // runs come with no layout
+    detail::FontLock lock;  // Cairo draws the glyphs
     if (_impl->syncClips(unclipped ? ClipList{} : state().clips)) _impl->setMatrix(ctm);
     if (unclipped) clip = false;
     if (clip) {

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cmath>
 
+#include "graphics/font_lock.h"
 #include "graphics/glyph_runs.h"
 #include "graphics/proven_versions.h"
 
@@ -86,8 +87,11 @@ void GlyphCompositor::clear() {
         pixman_glyph_cache_destroy(_cache);
     }
     _cache = nullptr;
-    for (auto& [f, info] : _fonts) cairo_scaled_font_destroy(f);
-    _fonts.clear();
+    if (!_fonts.empty()) {
+        FontLock lock;
+        for (auto& [f, info] : _fonts) cairo_scaled_font_destroy(f);
+        _fonts.clear();
+    }
     _bytes = 0;
 }
 
@@ -113,6 +117,7 @@ const GlyphCompositor::Font& GlyphCompositor::font(cairo_scaled_font_t* f) {
 }
 
 GlyphCompositor::Glyph GlyphCompositor::capture(cairo_scaled_font_t* f, const Font& info, unsigned long index) {
+    FontLock lock;
     Glyph g;
     cairo_glyph_t one{index, 0, 0};
     cairo_text_extents_t ext;

@@ -11,9 +11,10 @@
 // whose glyphs are not grey coverage, a font made for another transform, and a run in which two
 // glyphs cover the same pixel (Cairo may then sum their coverage first).
 //
-// One store a thread (Cairo's fonts and Pixman's images are not shared across threads here),
-// bounded by glyphs and by bytes; it holds a reference to every font it keeps glyphs of, so a
-// font's address is never taken for another's.
+// One store a thread (its Pixman images are not shared across threads), bounded by glyphs and by
+// bytes. Glyphs are taken from Cairo under the font lock (font_lock.h) and composited without it. It
+// holds a reference to every font it keeps glyphs of, so a font's address is never taken for
+// another's.
 
 #include <array>
 #include <cstddef>

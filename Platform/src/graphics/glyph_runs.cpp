@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "graphics/font_lock.h"
 #include "graphics/proven_versions.h"
 
 namespace plat::detail {
@@ -93,6 +94,7 @@ private:
 };
 
 bool GlyphRuns::walk(PangoLayout* layout) {
+    FontLock lock;
     auto* renderer = static_cast<GlyphRunCapture::Instance*>(g_object_new(GlyphRunCapture::type(), nullptr));
     renderer->into = this;
     renderer->plain = true;
@@ -108,6 +110,8 @@ bool GlyphRuns::walk(PangoLayout* layout) {
 }
 
 void GlyphRuns::releaseFonts() {
+    if (_runs.empty()) return;
+    FontLock lock;
     for (const Run& run : _runs) cairo_scaled_font_destroy(run.font);
     heldFonts -= _runs.size();
     _runs.clear();
@@ -146,6 +150,7 @@ std::size_t GlyphRuns::fontsHeld() { return heldFonts; }
 
 void GlyphRuns::draw(cairo_t* cr, double x, double y) const {
     thread_local std::vector<cairo_glyph_t> placed;
+    FontLock lock;
     for (const Run& run : _runs) {
         const double baseX = x + run.x, baseY = y + run.y;
         placed.resize(run.count);

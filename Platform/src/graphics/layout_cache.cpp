@@ -10,6 +10,8 @@
 #include <limits>
 #include <type_traits>
 
+#include "graphics/font_lock.h"
+#include "graphics/font_maps.h"
 #include "graphics/glyph_runs.h"
 #include "graphics/pango_text.h"
 #include "graphics/proven_versions.h"
@@ -107,6 +109,7 @@ void writeFontKeys(std::vector<std::string>& into, PangoContext* pctx, const Att
 }  // namespace
 
 LayoutCache::~LayoutCache() {
+    FontLock lock;
     clear();
     dropContexts();
 }
@@ -119,8 +122,16 @@ constexpr std::size_t LongestAlikeText = 256;
 }  // namespace
 
 LayoutCache& LayoutCache::forThread() {
-    thread_local LayoutCache cache;
-    return cache;
+    // Made after the thread's font maps, so that it lets go of its layouts and contexts before they go.
+    struct AfterFontMaps {
+        AfterFontMaps() { threadFontMap(); }
+    };
+    struct Made {
+        AfterFontMaps first;
+        LayoutCache cache;
+    };
+    thread_local Made made;
+    return made.cache;
 }
 
 PangoContext* LayoutCache::drawingContext(cairo_t* cr) {
@@ -147,6 +158,7 @@ PangoContext* LayoutCache::drawingContext(cairo_t* cr) {
             return known.context;
         }
     }
+    FontLock lock;  // an old context goes with its layouts
     PangoContext* context = newPangoContext();
     // Once, as it is made: the context's transform and font options are then those of its key, so
     // its layouts stay valid (Pango lays a layout out again whenever its context changes).
@@ -190,6 +202,7 @@ LayoutCache::Entry* LayoutCache::entry(PangoContext* pctx, const AttributedStrin
 
 LayoutCache::Entry* LayoutCache::missed(std::uint64_t hash, PangoContext* pctx, const AttributedString& text, double width,
                                         const TextOptions& options, double alphaScale, PangoLayout*& uncached) {
+    FontLock lock;
     ++_misses;
     writeFontKeys(_requestFonts, pctx, text);
     noteFontsMade(_requestFonts);
@@ -260,7 +273,9 @@ LayoutCache::Entry* LayoutCache::measuredAlike(PangoContext* pctx, const Attribu
     PangoLayout* measured =
         kept ? kept->layout
              : (_lastMeasured && _lastMeasuredHash == hash && _lastMeasuredKey == _measureKey ? _lastMeasured : nullptr);
-    if (!measured || pango_layout_get_line_count(measured) != 1) return nullptr;
+    if (!measured) return nullptr;
+    FontLock lock;
+    if (pango_layout_get_line_count(measured) != 1) return nullptr;
     // Pango breaks or ellipsizes a line only past the width it is given.
     if (limited) {
         PangoRectangle logical;
@@ -291,6 +306,7 @@ void LayoutCache::keepLastMeasured(std::uint64_t hash, PangoLayout* layout) {
 }
 
 void LayoutCache::forgetLastMeasured() {
+    FontLock lock;
     if (_lastMeasured) g_object_unref(_lastMeasured);
     _lastMeasured = nullptr;
 }
@@ -298,6 +314,7 @@ void LayoutCache::forgetLastMeasured() {
 const GlyphRuns* LayoutCache::keptRuns(Entry& kept) {
     if (!glyphRunsEnabled()) return nullptr;
     if (!kept.runsTaken) {
+        FontLock lock;
         kept.runsTaken = true;
         kept.runs = GlyphRuns::capture(kept.layout);
         // Counted from now on; older entries make room for them, this one stays for this draw.
@@ -311,6 +328,7 @@ const GlyphRuns* LayoutCache::keptRuns(Entry& kept) {
 }
 
 const GlyphRuns* LayoutCache::transientRuns(PangoLayout* layout) {
+    FontLock lock;
     if (!glyphRunsEnabled() || !GlyphRuns::captureInto(_transientRuns, layout)) return nullptr;
     return _transientRuns.get();
 }
@@ -325,7 +343,13 @@ const GlyphRuns* LayoutCache::glyphRuns(PangoContext* pctx, const AttributedStri
     if (kept) {
         ++_hits;
         _entries.splice(_entries.begin(), _entries, kept->self);
-    } else {
+        if (kept->runsTaken && kept->runs && glyphRunsEnabled()) {
+            ++_runDraws;
+            return kept->runs.get();
+        }
+    }
+    FontLock lock;  // the rest lays out, takes runs or hands out a layout to draw
+    if (!kept) {
         kept = measuredAlike(pctx, text, width, options, alphaScale, layout, shift);
         if (shift != 0) {
             // A moved line is drawn from its runs only: Pango would start the layout at a point that
@@ -364,6 +388,8 @@ Size LayoutCache::size(PangoContext* pctx, const AttributedString& text, double 
     PangoLayout* uncached = nullptr;
     const std::size_t firstSights = _firstSights;
     Entry* kept = entry(pctx, text, width, options, 1.0, uncached);
+    if (kept && kept->size) return *kept->size;
+    FontLock lock;
     if (!kept) {
         const Size measured = layoutSize(uncached);
         // A text measured is most often drawn next: seen once, its layout waits for that draw.
@@ -373,11 +399,12 @@ Size LayoutCache::size(PangoContext* pctx, const AttributedString& text, double 
             g_object_unref(uncached);
         return measured;
     }
-    if (!kept->size) kept->size = layoutSize(kept->layout);
+    kept->size = layoutSize(kept->layout);
     return *kept->size;
 }
 
 void LayoutCache::clear() {
+    FontLock lock;
     forgetLastMeasured();
     _transientRuns.reset();
     for (auto& entry : _entries) g_object_unref(entry.layout);
@@ -393,6 +420,7 @@ void LayoutCache::clear() {
 void LayoutCache::setLimits(std::size_t maxEntries, std::size_t maxBytes) {
     _maxEntries = maxEntries;
     _maxBytes = maxBytes;
+    FontLock lock;
     trim();
 }
 
@@ -433,7 +461,7 @@ void LayoutCache::noteFontsMade(const std::vector<std::string>& fonts) {
         if (_fontsMade.insert(font).second && !_heldFonts.contains(font)) ++_unheldFontsMade;
     if (_unheldFontsMade <= MaxUnheldFonts) return;
     // Fonts that entries hold live on with their layouts; the font map only forgets that it made them.
-    releaseCachedFonts();
+    retireThreadFontMap();
     ++_fontReleases;
     _fontsMade.clear();
     _unheldFontsMade = 0;

@@ -4,6 +4,8 @@
 // a text laid out once is drawn again from its layout. One cache a thread (Pango is not thread-safe),
 // shared by every control on it, bounded by count and by an estimate of the bytes the layouts hold
 // (their fonts with them), the least recently used dropped first.
+// What asks Pango anything runs under the font lock (font_lock.h); a request answered from what the
+// cache already has (a size measured, glyph runs taken) takes no lock.
 //
 // An entry is found only by everything that shapes its layout: the Pango context it was made in (for
 // drawing, one context per device transform and surface font options, so scale is part of the key),
@@ -57,10 +59,11 @@ public:
     // behind it, and what Pango's font map keeps to find it again): about 14 KB measured, more with
     // its fontset. Counted once for every entry that holds it.
     static constexpr std::size_t HeldFontBytes = 16u << 10;
-    // Fonts that no entry holds any longer which Pango's font map may keep before it is told to
-    // forget them: it keeps every font size it has been asked for (about 26 KB each with its fontset
-    // and patterns), so a size that animates through continuous values would otherwise grow the
-    // process without end. 64 of them are under 2 MB; the few sizes an interface uses never reach it.
+    // Fonts that no entry holds any longer which the thread's font map may keep before it retires for
+    // a new one (font_maps.h): it keeps every font size it has been asked for (about 26 KB each with
+    // its fontset and patterns), so a size that animates through continuous values would otherwise
+    // grow the process without end. 64 of them are under 2 MB; the few sizes an interface uses never
+    // reach it.
     static constexpr std::size_t MaxUnheldFonts = 64;
     // Keys seen once, by hash, one to a slot: a text whose slot another took since is seen anew.
     static constexpr std::size_t SightingSlots = 1u << 14;
@@ -103,7 +106,7 @@ public:
     std::size_t firstSights() const { return _firstSights; }      // misses laid out for their use only
     std::size_t measuredDraws() const { return _measuredDraws; }  // draws answered by a measured layout
     std::size_t drawingContexts() const { return _contexts.size(); }
-    // Distinct fonts the entries hold, and how often the font map was told to forget the others.
+    // Distinct fonts the entries hold, and how often the font map retired to forget the others.
     std::size_t fontsHeld() const { return _heldFonts.size(); }
     std::size_t fontReleases() const { return _fontReleases; }
 
@@ -158,8 +161,8 @@ private:
     // Notes the fonts a new entry holds; false when holding them and `bytes` more would pass the bound.
     bool fitsWithFonts(const std::vector<std::string>& fonts, std::size_t bytes) const;
     void holdFonts(const std::vector<std::string>& fonts);
-    // Before a request's fonts are made: the font map forgets what it keeps of fonts no entry holds
-    // once there are more of them than MaxUnheldFonts.
+    // Before a request's fonts are made: the font map retires, forgetting what it keeps of fonts no
+    // entry holds, once there are more of them than MaxUnheldFonts.
     void noteFontsMade(const std::vector<std::string>& fonts);
     void dropContexts();
 

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <limits>
 
+#include "graphics/font_lock.h"
 #include "graphics/pango_text.h"
 
 namespace plat::detail {
@@ -25,6 +26,7 @@ constexpr std::size_t SliceMarginChars = 8;
 
 LineGeometry::LineGeometry(std::string_view text, const Font& font) : _font(font), _before(text.size() + 1, 0.0) {
     if (text.empty() || !font.hasUsableSize()) return;
+    FontLock lock;
     PangoLayout* layout = newLayout(threadMeasureContext(), AttributedString(std::string(text), font, Color::black()),
                                     std::numeric_limits<double>::infinity(), {});
     const char* laidOut = pango_layout_get_text(layout);
@@ -312,6 +314,7 @@ LineGeometry::Slice LineGeometry::slice(std::string_view text, double x0, double
     out.text += mark;
     out.text += text.substr(from, to - from);
     // The piece stands where its first character over the stretch stands in the whole line.
+    FontLock lock;
     PangoLayout* layout = newLayout(threadMeasureContext(), AttributedString(out.text, _font, Color::black()),
                                     std::numeric_limits<double>::infinity(), {});
     PangoRectangle pos;

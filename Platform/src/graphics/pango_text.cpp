@@ -1,20 +1,15 @@
 #include "graphics/pango_text.h"
 
-#include <fontconfig/fontconfig.h>
-#include <pango/pangofc-fontmap.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <deque>
 #include <limits>
-#include <mutex>
 #include <string>
-#include <unordered_set>
 
 #include "Platform/foundation/locale/locale.h"
+#include "graphics/font_lock.h"
+#include "graphics/font_maps.h"
 #include "graphics/layout_cache.h"
 #include "graphics/line_fit.h"
 
@@ -22,138 +17,22 @@ namespace plat::detail {
 
 namespace {
 
-constexpr const char* FontDir = "/usr/share/fonts/truetype/dejavu";
-
-// Every family name resolves to one of the DejaVu faces the project installs, so text measures the
-// same on every machine whatever other fonts it has.
-std::string configXml() {
-    static const char* serif[] = {"serif", "Times",  "Times New Roman", "Georgia", "Palatino", "Baskerville",
-                                  "Didot", "Cochin", "Hoefler Text",    "Charter", "New York"};
-    static const char* mono[] = {"monospace", "mono",    "Courier",     "Courier New", "Menlo",
-                                 "Monaco",    "SF Mono", "Andale Mono", "Consolas",    "DejaVu Sans Mono"};
-    std::string xml = "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n";
-    xml += std::string("<dir>") + FontDir + "</dir>\n";
-    // The usual caches: the user's (written when stale) and the system's (read).
-    xml += "<cachedir prefix=\"xdg\">fontconfig</cachedir>\n<cachedir>/var/cache/fontconfig</cachedir>\n";
-    auto rule = [&](const char* from, const char* to) {
-        xml += "<match target=\"pattern\"><test name=\"family\" compare=\"eq\"><string>";
-        xml += from;
-        xml += "</string></test><edit name=\"family\" mode=\"assign_replace\" binding=\"strong\"><string>";
-        xml += to;
-        xml += "</string></edit></match>\n";
-    };
-    for (const char* s : serif) rule(s, "DejaVu Serif");
-    for (const char* m : mono) rule(m, "DejaVu Sans Mono");
-    xml +=
-        "<match target=\"pattern\">"
-        "<test qual=\"all\" name=\"family\" compare=\"not_eq\"><string>DejaVu Serif</string></test>"
-        "<test qual=\"all\" name=\"family\" compare=\"not_eq\"><string>DejaVu Sans Mono</string></test>"
-        "<edit name=\"family\" mode=\"assign_replace\" binding=\"strong\"><string>DejaVu Sans</string></edit>"
-        "</match>\n";
-    xml += "</fontconfig>\n";
-    return xml;
-}
-
-FcConfig* sharedConfig() {
-    static FcConfig* config = [] {
-        FcConfig* c = FcConfigCreate();
-        std::string xml = configXml();
-        FcConfigParseAndLoadFromMemory(c, reinterpret_cast<const FcChar8*>(xml.c_str()), FcTrue);
-        FcConfigBuildFonts(c);
-        return c;
-    }();
-    return config;
-}
-
-// Pango (1.50) matches a new fontset's fonts on two threads of its own, each holding the font map's
-// record of those matches until it ends. A thread that lets go of a record last takes it out of the
-// font map's table, while the thread that owns the font map may be writing that table: the heap is
-// corrupted. The font map lets go of its fontsets when its cache is full or cleared, so every
-// fontset it hands out is also held here for a while after it was first seen, longer than those
-// threads take: the last hold is then always this thread's.
-class FontsetHolds {
-public:
-    static constexpr std::chrono::seconds Held{10};
-
-    void see(PangoFontset* fontset) {
-        const auto now = std::chrono::steady_clock::now();
-        if (_held.insert(fontset).second) {
-            g_object_ref(fontset);
-            _order.push_back({fontset, now});
-        }
-        while (!_order.empty() && now - _order.front().seen > Held) letGo();
+// The thread's measuring context, made after the thread's font maps and so let go of before them.
+struct MeasureContext {
+    PangoContext* context;
+    MeasureContext();
+    ~MeasureContext() {
+        FontLock lock;
+        g_object_unref(context);
     }
-    void releaseAll() {
-        while (!_order.empty()) letGo();
-    }
-    std::size_t count() const { return _order.size(); }
-
-private:
-    struct Seen {
-        PangoFontset* fontset;
-        std::chrono::steady_clock::time_point seen;
-    };
-    void letGo() {
-        PangoFontset* fontset = _order.front().fontset;
-        _order.pop_front();
-        _held.erase(fontset);
-        g_object_unref(fontset);
-    }
-    std::deque<Seen> _order;
-    std::unordered_set<PangoFontset*> _held;
+    MeasureContext(const MeasureContext&) = delete;
+    MeasureContext& operator=(const MeasureContext&) = delete;
 };
-
-struct ThreadPango {
-    PangoFontMap* fontMap = nullptr;
-    PangoContext* measure = nullptr;
-    FontsetHolds fontsets;
-    ~ThreadPango() {
-        if (measure) g_object_unref(measure);
-        fontsets.releaseAll();
-        if (fontMap) g_object_unref(fontMap);
-    }
-};
-
-thread_local ThreadPango threadPango;
-
-using LoadFontset = PangoFontset* (*)(PangoFontMap*, PangoContext*, const PangoFontDescription*, PangoLanguage*);
-LoadFontset fontMapLoadFontset = nullptr;
-
-PangoFontset* loadAndHoldFontset(PangoFontMap* map, PangoContext* context, const PangoFontDescription* desc,
-                                 PangoLanguage* language) {
-    PangoFontset* fontset = fontMapLoadFontset(map, context, desc, language);
-    if (fontset) threadPango.fontsets.see(fontset);
-    return fontset;
-}
 
 }  // namespace
 
-PangoFontMap* threadFontMap() {
-    if (!threadPango.fontMap) {
-        PangoFontMap* map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
-        if (!map) map = pango_cairo_font_map_new();
-        if (PANGO_IS_FC_FONT_MAP(map)) pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), sharedConfig());
-        // Every thread's font map is of one class: its fontsets are held from the first map on.
-        static std::once_flag holding;
-        std::call_once(holding, [map] {
-            PangoFontMapClass* cls = PANGO_FONT_MAP_GET_CLASS(map);
-            fontMapLoadFontset = cls->load_fontset;
-            cls->load_fontset = loadAndHoldFontset;
-        });
-        threadPango.fontMap = map;
-    }
-    return threadPango.fontMap;
-}
-
-std::size_t heldFontsetCount() { return threadPango.fontsets.count(); }
-
-void releaseCachedFonts() {
-    if (threadPango.fontMap && PANGO_IS_FC_FONT_MAP(threadPango.fontMap))
-        pango_fc_font_map_cache_clear(PANGO_FC_FONT_MAP(threadPango.fontMap));
-}
-
 PangoContext* newPangoContext() {
-    PangoContext* ctx = pango_font_map_create_context(threadFontMap());
+    PangoContext* ctx = newThreadFontContext();
     pango_cairo_context_set_resolution(ctx, 72.0);
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
@@ -178,19 +57,19 @@ cairo_font_options_t* newImageSurfaceFontOptions() {
     return options;
 }
 
+MeasureContext::MeasureContext() : context(newPangoContext()) {
+    // The font options a context drawing on an image gets once Pango merges the surface's under its
+    // own: then that context, untransformed, lays out as this one does, and measuring and drawing a
+    // text can share one layout.
+    cairo_font_options_t* merged = newImageSurfaceFontOptions();
+    cairo_font_options_merge(merged, pango_cairo_context_get_font_options(context));
+    pango_cairo_context_set_font_options(context, merged);
+    cairo_font_options_destroy(merged);
+}
+
 PangoContext* threadMeasureContext() {
-    if (!threadPango.measure) {
-        // The font options a context drawing on an image gets once Pango merges the surface's under
-        // its own: then that context, untransformed, lays out as this one does, and measuring and
-        // drawing a text can share one layout.
-        PangoContext* ctx = newPangoContext();
-        cairo_font_options_t* merged = newImageSurfaceFontOptions();
-        cairo_font_options_merge(merged, pango_cairo_context_get_font_options(ctx));
-        pango_cairo_context_set_font_options(ctx, merged);
-        cairo_font_options_destroy(merged);
-        threadPango.measure = ctx;
-    }
-    return threadPango.measure;
+    thread_local MeasureContext measure;
+    return measure.context;
 }
 
 PangoFontDescription* newFontDescription(const Font& font) {
@@ -293,6 +172,7 @@ void cutLongWords(PangoAttrList* list, const char* text, std::size_t length) {
 
 PangoLayout* newLayout(PangoContext* pctx, const AttributedString& text, double width, const TextOptions& options,
                        double alphaScale) {
+    FontLock lock;  // the lines kept to a height are laid out here
     PangoLayout* layout = pango_layout_new(pctx);
     // Pango needs valid UTF-8: replace broken sequences rather than dropping the whole text.
     gchar* valid = g_utf8_make_valid(text.text.data(), static_cast<gssize>(text.text.size()));
@@ -411,6 +291,7 @@ double clippedLineOffset(const AttributedString& text, double width, const TextO
 }
 
 Size layoutSize(PangoLayout* layout) {
+    FontLock lock;
     PangoRectangle logical;
     pango_layout_get_extents(layout, nullptr, &logical);
     // Pango counts in ints of 1/1024 point: a line longer than about 2.1 million points, or a
@@ -462,6 +343,7 @@ FontMetrics fontMetrics(const Font& font) {
     for (const auto& [known, metrics] : remembered)
         if (known == font) return metrics;
     if (remembered.size() >= RememberedFonts) remembered.clear();
+    detail::FontLock lock;
     PangoFontDescription* desc = detail::newFontDescription(font);
     PangoFontMetrics* m = pango_context_get_metrics(detail::threadMeasureContext(), desc, nullptr);
     pango_font_description_free(desc);

@@ -1,10 +1,10 @@
 #pragma once
-// Internal: Pango and fontconfig set-up shared by measuring and by the Cairo context. Font maps
-// and Pango contexts belong to one thread each (Pango is not thread-safe across them).
+// Internal: Pango set-up shared by measuring and by the Cairo context. Font maps and Pango contexts
+// belong to one thread each (Pango is not thread-safe across them; font_maps.h); whatever reaches
+// Cairo's fonts runs under the font lock (font_lock.h).
 
 #include <pango/pangocairo.h>
 
-#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -12,14 +12,8 @@
 
 namespace plat::detail {
 
-// This thread's font map over the isolated fontconfig configuration.
-PangoFontMap* threadFontMap();
-// The fontsets this thread's font map handed out and this thread still holds (see pango_text.cpp).
-std::size_t heldFontsetCount();
-// This thread's font map forgets the fonts, fontsets and patterns it keeps to answer again; fonts
-// that layouts hold live on with them, and layouts shape again, alike, when next asked.
-void releaseCachedFonts();
-// A new Pango context at 72 dpi with unhinted metrics and unrounded glyph positions (caller unrefs).
+// A new Pango context over this thread's font map at 72 dpi with unhinted metrics and unrounded
+// glyph positions (caller unrefs, holding the font lock).
 PangoContext* newPangoContext();
 // This thread's measuring context (no drawing surface), with the font options an untransformed
 // context drawing on an image surface ends up with.
@@ -34,7 +28,8 @@ double layoutFontSize(const Font& font);
 double largestFontSize(const AttributedString& text);
 
 // A layout of the text in `pctx`: `width` (points) wraps or truncates by the options when finite.
-// `alphaScale` multiplies every colour's alpha. Caller unrefs.
+// `alphaScale` multiplies every colour's alpha. Caller asks it anything and unrefs it holding the
+// font lock.
 PangoLayout* newLayout(PangoContext* pctx, const AttributedString& text, double width, const TextOptions& options,
                        double alphaScale = 1.0);
 // A clipped text is laid out with no width, so that each paragraph stays on one line: how far to
