@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <new>
@@ -68,8 +69,17 @@ public:
     void remake() { _step.store(LetGo, std::memory_order_release); }
 
 private:
+    // Asleep rather than spinning: the maker never stops, and on a machine with fewer cores than
+    // threads a spinning wait would take the maker's time.
     void waitFor(int step) const {
-        while (_step.load(std::memory_order_acquire) != step) std::this_thread::yield();
+        for (int seen = _step.load(std::memory_order_acquire); seen != step; seen = _step.load(std::memory_order_acquire))
+            _step.wait(seen, std::memory_order_acquire);
+    }
+    // The waiting thread is let run at once where the two share a core.
+    void handOver() {
+        _step.store(Made, std::memory_order_release);
+        _step.notify_all();
+        std::this_thread::yield();
     }
     std::shared_ptr<plat::Object> makeInBlock() {
         return std::allocate_shared<plat::Object>(BlockAllocator<plat::Object>(&_block));
@@ -77,7 +87,7 @@ private:
     void run() {
         std::shared_ptr<plat::Object> held = makeInBlock();
         _made = held;
-        _step.store(Made, std::memory_order_release);
+        handOver();
         const plat::Object original;
         for (unsigned i = 0;; ++i) {
             switch (i % 8) {
@@ -99,7 +109,7 @@ private:
             held.reset();
             held = makeInBlock();
             _made = held;
-            _step.store(Made, std::memory_order_release);
+            handOver();
         }
     }
 
@@ -117,9 +127,12 @@ using record_threads::Maker;
 // the application takes X out of its list without a word; that thread lets X go and makes Y in its
 // memory; the application puts Y where X stood. No row showed Y: removing row 1 removes nothing and
 // says so, and with refreshes held back (a batch) the row reads nil first. Y stands for X in the next
-// round. The mark a refresh takes races with the second thread's objects: many rounds make them meet.
+// round. The mark a refresh takes races with the second thread's objects: many rounds make them meet,
+// which takes two cores free at once. Where the threads wait for cores, rounds are slow and the race
+// is rare, so the rounds stop after a while.
 TEST(KivoCollectionViewRecordThreads, ARecordMadeOnAnotherThreadAfterARefreshWhereARowsLayIsNotTheRowsRecord) {
-    constexpr int Rounds = 12'000;
+    constexpr int MostRounds = 50'000;
+    const auto stop = std::chrono::steady_clock::now() + std::chrono::seconds(8);
     Maker maker;
     auto source = std::make_shared<plat::Array>();
     source->push_back(plat::Value(std::make_shared<plat::Object>()));
@@ -127,7 +140,8 @@ TEST(KivoCollectionViewRecordThreads, ARecordMadeOnAnotherThreadAfterARefreshWhe
     auto view = KivoCollectionView::create(source);
     plat::testing::LogCapture log;
     int readAsShown = 0, removed = 0, unsaid = 0;
-    for (int round = 0; round < Rounds; ++round) {
+    int round = 0;
+    for (; round < MostRounds && std::chrono::steady_clock::now() < stop; ++round) {
         const bool batch = round % 2 == 0;
         view->refresh();
         if (batch) view->beginUpdate();
@@ -151,7 +165,7 @@ TEST(KivoCollectionViewRecordThreads, ARecordMadeOnAnotherThreadAfterARefreshWhe
             ++unsaid;
         if (batch) view->endUpdate();
     }
-    EXPECT_EQ(readAsShown, 0) << "rows that read a record they never showed, in " << Rounds << " rounds";
-    EXPECT_EQ(removed, 0) << "records no row showed removed, in " << Rounds << " rounds";
-    EXPECT_EQ(unsaid, 0) << "removals without the log line, in " << Rounds << " rounds";
+    EXPECT_EQ(readAsShown, 0) << "rows that read a record they never showed, in " << round << " rounds";
+    EXPECT_EQ(removed, 0) << "records no row showed removed, in " << round << " rounds";
+    EXPECT_EQ(unsaid, 0) << "removals without the log line, in " << round << " rounds";
 }

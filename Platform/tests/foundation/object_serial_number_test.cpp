@@ -68,7 +68,7 @@ TEST(ObjectSerialNumber, ACopyIsAnotherObjectAndAnAssignmentKeepsTheNumber) {
 // the system does not run holds nothing up), so an object made in a run that lies below the mark is
 // seen before the next mark ends that run.
 TEST(ObjectSerialNumber, AMarkLiesAboveEveryObjectMadeBeforeItAndAtOrBelowEveryOneMadeAfter) {
-    constexpr int Marks = 10'000, Moment = 2'000, Batch = 4;
+    constexpr int Marks = 50'000, Moment = 2'000, Batch = 4;
     const int makers = 3;
     struct alignas(64) Maker {
         std::atomic<std::uint64_t> lastMade{0};
