@@ -1,5 +1,6 @@
 // What making model objects costs: a million items of a small model class (two doubles), each made
-// through make_shared as an application makes them.
+// through make_shared as an application makes them. Built into kivo_bench and into kivo_bench_shared,
+// which makes them through the shared libraries, as an application linked with them does.
 // - MakeItems/N: into a plat::Array, the list an application hands a view or a chart.
 // - MakeShared<T>/N: into a vector of shared pointers, for the model class and for two classes that are
 //   no platform objects, of 40 and 48 bytes (a vtable pointer, a weak reference to the object itself and

@@ -4,7 +4,8 @@
 # beginnings), or when it exports:
 # - a symbol of the private namespaces (kivo::detail, plat::detail), whether the symbol is declared
 #   there or merely takes or instantiates one of their types. Those live in the library's objects,
-#   which its tests link directly; applications see only what the public headers declare;
+#   which its tests link directly; applications see only what the public headers declare. The one
+#   exception is what an inline member of a public class reads (the serial number supply);
 # - the standard library's template code it instantiated (cmake/LocalSymbols.map keeps it local);
 # - with HEADERS, a member function that a public header declares in a private section of an exported
 #   class, or declares public with a leading underscore (internal methods keep their underscore and
@@ -144,6 +145,11 @@ set(private)
 set(standard)
 set(internal)
 foreach(line IN LISTS lines)
+  # Read by an inline member of a public class, so exported all the same: the serial number supply
+  # that Object's inline constructors take their numbers from (object.h).
+  if(line MATCHES " plat::detail::(serialNumberSupply|serialNumberMarks|serialNumberFromNewRun\\()")
+    continue()
+  endif()
   if(line MATCHES "(kivo|plat)::detail::")
     list(APPEND private "${line}")
   # A function template's name follows its return type ("void std::…", "__gnu_cxx::… std::…"); the

@@ -13,41 +13,25 @@ namespace {
 // other threads write. A mark ends every run: each thread takes a new one, above the mark, for the next
 // object it makes.
 constexpr std::uint64_t NumberRun = std::uint64_t{1} << 16;
-// On lines of their own: every object made reads `marks`, and a run taken on any thread writes `nextRun`.
+// On a line of its own: a run taken on any thread writes it.
 alignas(64) std::atomic<std::uint64_t> nextRun{1};
-alignas(64) std::atomic<std::uint64_t> marks{0};
-
-struct NumberSupply {
-    std::uint64_t next = 0, end = 0, marksSeen = 0;
-};
-constinit thread_local NumberSupply supply;
-
-// Numbers `number` from a new run of the thread's supply.
-[[gnu::noinline]] void numberFromNewRun(std::uint64_t& number, NumberSupply& s, std::uint64_t seen) {
-    s.next = nextRun.fetch_add(NumberRun, std::memory_order_relaxed);
-    s.end = s.next + NumberRun;
-    s.marksSeen = seen;
-    number = s.next++;
-}
-
-// One reach for the thread's supply (a call into the dynamic linker where the library's thread-local
-// data is not at a fixed place) and a load of a line that only marks write; a new run is taken out of
-// line.
-inline void giveSerialNumber(std::uint64_t& number) {
-    NumberSupply& s = supply;
-    // The count is read before the run is taken (see serialNumberMark).
-    const std::uint64_t seen = marks.load(std::memory_order_acquire);
-    const std::uint64_t next = s.next;
-    if (next == s.end || s.marksSeen != seen) [[unlikely]]
-        return numberFromNewRun(number, s, seen);
-    s.next = next + 1;
-    number = next;
-}
 
 }  // namespace
 
-Object::Object() { giveSerialNumber(_serialNumber); }
-Object::Object(const Object& other) : std::enable_shared_from_this<Object>(other) { giveSerialNumber(_serialNumber); }
+namespace detail {
+
+constinit thread_local SerialNumberSupply serialNumberSupply;
+// On a line of its own: every object made reads it, and only marks write it.
+alignas(64) std::atomic<std::uint64_t> serialNumberMarks{0};
+
+std::uint64_t serialNumberFromNewRun(SerialNumberSupply& supply, std::uint64_t marksSeen) {
+    supply.next = nextRun.fetch_add(NumberRun, std::memory_order_relaxed);
+    supply.end = supply.next + NumberRun;
+    supply.marksSeen = marksSeen;
+    return supply.next++;
+}
+
+}  // namespace detail
 
 std::uint64_t Object::serialNumberMark() {
     // The boundary is read before the count changes. Every run is taken by a read-modify-write of
@@ -55,7 +39,7 @@ std::uint64_t Object::serialNumberMark() {
     // - An object made before the call came from a run taken before it: the read sees that run's
     //   change or a later one, so the mark lies above the object.
     // - An object made after the call comes from a run taken under the count its thread read just
-    //   before: this call's count or a later one. Every change of `marks` is a read-modify-write, so
+    //   before: this call's count or a later one. Every change of `serialNumberMarks` is a read-modify-write, so
     //   the acquire that reads any of them synchronises with this release: the run was taken after this
     //   read in `nextRun`'s order, and starts at or above the mark. That holds for a thread that read the
     //   new count while the call was returning as well. Counting first and reading after would let a
@@ -64,7 +48,7 @@ std::uint64_t Object::serialNumberMark() {
     // Each claim rests on the order of changes of one variable and on happening before, so no order
     // stronger than acquire and release is needed, and two marks taken at once each hold on their own.
     const std::uint64_t mark = nextRun.load(std::memory_order_relaxed);
-    marks.fetch_add(1, std::memory_order_release);
+    detail::serialNumberMarks.fetch_add(1, std::memory_order_release);
     return mark;
 }
 

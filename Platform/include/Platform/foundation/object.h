@@ -2,6 +2,7 @@
 // The root class of the platform's objects: shared ownership, a runtime class with its declared
 // properties, kind-of tests, equality and description. Application model classes derive from it.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,6 +15,35 @@ namespace plat {
 class ClassInfo;
 class DynamicObject;
 
+namespace detail {
+
+// The serial numbers a thread hands out, a run at a time (object.cpp says how marks end runs). Made
+// an object inline: an application makes millions, and a call into the library for each, with the
+// dynamic linker's look-up of the library's thread-local data, cost as much again as the object.
+struct SerialNumberSupply {
+    std::uint64_t next = 0, end = 0, marksSeen = 0;
+};
+// At a fixed offset from the thread pointer: the library is loaded with the program, or later into
+// the room the C library keeps for such data.
+PLAT_EXPORT extern constinit thread_local SerialNumberSupply serialNumberSupply [[gnu::tls_model("initial-exec")]];
+// How many marks were taken.
+PLAT_EXPORT extern std::atomic<std::uint64_t> serialNumberMarks;
+// The first number of a new run for `supply`, taken under `marksSeen`.
+PLAT_EXPORT std::uint64_t serialNumberFromNewRun(SerialNumberSupply& supply, std::uint64_t marksSeen);
+
+inline std::uint64_t takeSerialNumber() {
+    SerialNumberSupply& supply = serialNumberSupply;
+    // The count is read before a run is taken (see Object::serialNumberMark).
+    const std::uint64_t seen = serialNumberMarks.load(std::memory_order_acquire);
+    const std::uint64_t next = supply.next;
+    if (next == supply.end || supply.marksSeen != seen) [[unlikely]]
+        return serialNumberFromNewRun(supply, seen);
+    supply.next = next + 1;
+    return next;
+}
+
+}  // namespace detail
+
 // Declares a class to the runtime; put it in the public section of a class derived from Object and
 // define the table with PLAT_DEFINE_CLASS in the source file.
 #define PLAT_CLASS()                                   \
@@ -22,9 +52,9 @@ class DynamicObject;
 
 class PLAT_EXPORT Object : public std::enable_shared_from_this<Object> {
 public:
-    Object();
+    Object() : _serialNumber(detail::takeSerialNumber()) {}
     // A copy is another object, with a number of its own; an assignment keeps the object's number.
-    Object(const Object& other);
+    Object(const Object& other) : std::enable_shared_from_this<Object>(other), _serialNumber(detail::takeSerialNumber()) {}
     Object& operator=(const Object&) { return *this; }
     virtual ~Object();
 
