@@ -19,6 +19,8 @@
 // - Whole_FirstFrame/N, Floor_FirstFrame/N: the first frame after binding (5 processes each).
 // - Whole_FirstSetup/N: Whole_Setup's span in a fresh process, the items just built; "build_ms" is the
 //   building of the items (N model objects) before it.
+// - Records_FirstCopy/N: in the same fresh state, each item's object address copied into a new array of
+//   the kind the view keeps its records in: the least that keeping every row's record costs a set-up.
 // - Whole_FirstJumpFrame/N, Floor_FirstJumpFrame/N: 20 jumps, each to rows never drawn before.
 // - Whole_FirstPageDownFrame/N, Floor_FirstPageDownFrame/N: 20 page-downs through rows never drawn before,
 //   each scrolling by the height of the cells (740 points), so the top row is cut as the scrolling cuts it.
@@ -33,6 +35,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -503,17 +506,40 @@ const bool wholeFirstVisits =
         return figures;
     });
 
-// The items built, then the grid set up and drawn once: seconds of each.
-const bool wholeFirstSetup = first_visit::add("whole-setup", [](const std::vector<std::string>& a) {
+// A fresh process warmed up as every first visit is, with the items just built (`build`: seconds).
+struct FreshItems {
     const VirtualClock clock;
     FloorFrame warm;
-    warmUpProcess(warm.cr);
     plat::ImageContext image{Screen.size, 1, true};
-    const long n = argument(a);
-    const double build = timed([&] { items(n); });
+    const long n;
+    double build = 0;
+    explicit FreshItems(long count) : n(count) {
+        warmUpProcess(warm.cr);
+        build = timed([&] { items(n); });
+    }
+};
+
+// The items built, then the grid set up and drawn once: seconds of each.
+const bool wholeFirstSetup = first_visit::add("whole-setup", [](const std::vector<std::string>& a) {
+    FreshItems fresh(argument(a));
     std::unique_ptr<Job> job;
-    const double setup = timed([&] { job = std::make_unique<Job>(items(n), image); });
-    return std::vector<double>{setup, build};
+    const double setup = timed([&] { job = std::make_unique<Job>(items(fresh.n), fresh.image); });
+    return std::vector<double>{setup, fresh.build};
+});
+
+// The least a view that keeps every row's record pays for it on a first visit: each item's object
+// address copied, in the same fresh state of the process, into a new array of the kind the view keeps
+// its records in (a word a row, mapped apart in huge pages). Seconds of the copy and of the building.
+const bool recordsFloor = first_visit::add("records-floor", [](const std::vector<std::string>& a) {
+    FreshItems fresh(argument(a));
+    const plat::Array& rows = *items(fresh.n);
+    std::vector<std::uintptr_t, kivo::detail::HugePageAllocator<std::uintptr_t>> words;
+    const double copy = timed([&] {
+        words.reserve(rows.size());
+        for (const plat::Value& item : rows) words.push_back(reinterpret_cast<std::uintptr_t>(item.asObject().get()));
+    });
+    benchmark::DoNotOptimize(words.data());
+    return std::vector<double>{copy, fresh.build};
 });
 
 struct FloorVisit {
@@ -570,6 +596,7 @@ void Whole_FirstSetup(benchmark::State& state) {
     }
     state.counters["build_ms"] = build * 1e3 / static_cast<double>(state.iterations());
 }
+void Records_FirstCopy(benchmark::State& state) { firstFrame(state, "records-floor"); }
 void Floor_FirstFrame(benchmark::State& state) { firstFrame(state, "floor-first"); }
 void Whole_FirstJumpFrame(benchmark::State& state) { visits(state, "whole-jumps"); }
 void Floor_FirstJumpFrame(benchmark::State& state) { visits(state, "floor-jumps"); }
@@ -602,6 +629,7 @@ BENCHMARK(Floor_Setup)->Arg(1000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark:
         ->Unit(benchmark::kMillisecond)
 FIRST_VISIT(Whole_FirstFrame, 5);
 FIRST_VISIT(Whole_FirstSetup, 5);
+FIRST_VISIT(Records_FirstCopy, 5);
 FIRST_VISIT(Floor_FirstFrame, 5);
 FIRST_VISIT(Whole_FirstJumpFrame, Visits);
 FIRST_VISIT(Floor_FirstJumpFrame, Visits);
