@@ -1,5 +1,7 @@
 #include "reflect/PropertyStep.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -61,6 +63,42 @@ plat::Value missing(const std::string& key) {
     return {};
 }
 
+// Whether the class of `o` keeps the root's asDynamicObject(), which answers null for every object:
+// told by the entry of its virtual table, which is the class's and not the object's. Read by the
+// layout of the Itanium C++ ABI (GCC's and Clang's); without it, or with any doubt, every class is
+// taken to answer.
+bool keepsRootAsDynamicObject(const plat::Object& o) {
+#if defined(__GXX_ABI_VERSION)
+    // A pointer to a virtual member is the entry's offset in the table plus one, and an adjustment.
+    struct MemberPointer {
+        std::uintptr_t offsetPlusOne;
+        std::ptrdiff_t adjustment;
+    };
+    using AsDynamicObject = plat::DynamicObject* (plat::Object::*)();
+    static_assert(sizeof(AsDynamicObject) == sizeof(MemberPointer));
+    const auto entryOf = [](const plat::Object& object, std::size_t index) {
+        const void* const* table = nullptr;  // first in the object: the root has no base with a table
+        std::memcpy(&table, &object, sizeof table);
+        return table[index];
+    };
+    static const std::ptrdiff_t index = [] {
+        const AsDynamicObject method = &plat::Object::asDynamicObject;
+        MemberPointer m;
+        std::memcpy(&m, &method, sizeof m);
+        if (m.adjustment != 0 || (m.offsetPlusOne & 1) == 0 || (m.offsetPlusOne - 1) % sizeof(void*) != 0)
+            return std::ptrdiff_t{-1};
+        return static_cast<std::ptrdiff_t>((m.offsetPlusOne - 1) / sizeof(void*));
+    }();
+    if (index < 0) return false;
+    static const plat::Object root;
+    static const void* const rootEntry = entryOf(root, static_cast<std::size_t>(index));
+    return entryOf(o, static_cast<std::size_t>(index)) == rootEntry;
+#else
+    (void)o;
+    return false;
+#endif
+}
+
 }  // namespace
 
 const PropertyStep::Resolution& PropertyStep::resolveSlow(const plat::Object& o) const {
@@ -87,6 +125,7 @@ const PropertyStep::Resolution& PropertyStep::resolveSlow(const plat::Object& o)
             r.flags |= Double;
             r.offset = static_cast<std::int32_t>(offset);
         }
+        if (!keepsRootAsDynamicObject(o)) r.flags |= AskEach;
     }
     if (previous.type) {
         _others[_nextSlot] = previous;
@@ -110,9 +149,9 @@ std::size_t PropertyStep::readMemberNumbers(const plat::Value* items, std::size_
             r = resolve(o);
             type = &typeid(o);
         }
-        if ((r.flags & Member) != Member) break;
-        // Each object says for itself whether it answers the read: the objects of one class may differ.
-        if (o.asDynamicObject()) break;
+        // Each object of a class that may answer the read itself says whether it does: the objects of
+        // one class may differ.
+        if ((r.flags & (Member | AskEach)) != Member && ((r.flags & Member) != Member || o.asDynamicObject())) break;
         if (r.flags & Double)
             std::memcpy(&numbers[k], reinterpret_cast<const char*>(&o) + r.offset, sizeof(double));
         else

@@ -70,8 +70,9 @@ public:
     bool readQuietly(const plat::Value& item, plat::Value& value) const;
 
 private:
-    // Double: a double data member, read at `offset` from the object.
-    enum Flags : std::uint8_t { Number = 1, String = 2, DataMember = 4, Double = 8 };
+    // Double: a double data member, read at `offset` from the object. AskEach: the class may answer
+    // the dynamic-object methods, so each of its objects is asked whether it does.
+    enum Flags : std::uint8_t { Number = 1, String = 2, DataMember = 4, Double = 8, AskEach = 16 };
     struct Resolution {
         const plat::Property* property = nullptr;  // null: the class lacks the key
         std::uint8_t flags = 0;

@@ -54,6 +54,8 @@ std::uint64_t Object::serialNumberMark() {
 
 Object::~Object() = default;
 
+DynamicObject* Object::asDynamicObject() { return nullptr; }
+
 const ClassInfo& Object::staticClassInfo() {
     static const ClassInfo info("Object", nullptr, {});
     return info;

@@ -76,8 +76,11 @@ public:
     virtual bool isEqual(const Object& other) const { return this == &other; }
     virtual std::string description() const;
 
-    // Non-null when the object answers any of the dynamic-object methods.
-    virtual DynamicObject* asDynamicObject() { return nullptr; }
+    // Non-null when the object answers any of the dynamic-object methods. Out of line: every class
+    // that keeps this one then has the same entry for it in its virtual table, wherever the class is
+    // compiled, so a reader of many items can tell from the table that none of a class's objects
+    // answers.
+    virtual DynamicObject* asDynamicObject();
     const DynamicObject* asDynamicObject() const { return const_cast<Object*>(this)->asDynamicObject(); }
 
 protected:
