@@ -78,7 +78,7 @@ bool keepsRootAsDynamicObject(const plat::Object& o) {
     static_assert(sizeof(AsDynamicObject) == sizeof(MemberPointer));
     const auto entryOf = [](const plat::Object& object, std::size_t index) {
         const void* const* table = nullptr;  // first in the object: the root has no base with a table
-        std::memcpy(&table, &object, sizeof table);
+        std::memcpy(&table, static_cast<const void*>(&object), sizeof table);
         return table[index];
     };
     static const std::ptrdiff_t index = [] {
