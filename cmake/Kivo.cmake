@@ -150,6 +150,28 @@ function(kivo_add_export_probe)
                    "-DEXPECT=kivo_export_probe::probe(" -P ${PROJECT_SOURCE_DIR}/cmake/CheckExports.cmake)
 endfunction()
 
+# kivo_add_load_tests(): every library made by kivo_add_library, and a plugin that makes objects on
+# several threads (examples/object_plugin.cpp), loaded with dlopen by a program that links none of
+# them (examples/plugin_host.cpp), as a language binding or a plugin host loads them: a library whose
+# thread-local data cannot be placed after start-up fails here. One test per library; each loads in
+# fresh processes of its own. Called once, after every library is added.
+function(kivo_add_load_tests)
+  add_library(KivoObjectPlugin MODULE ${PROJECT_SOURCE_DIR}/examples/object_plugin.cpp)
+  target_link_libraries(KivoObjectPlugin PRIVATE KivoPlatform)
+  add_executable(kivo_plugin_host ${PROJECT_SOURCE_DIR}/examples/plugin_host.cpp)
+  find_package(Threads REQUIRED)
+  target_link_libraries(kivo_plugin_host PRIVATE ${CMAKE_DL_LIBS} Threads::Threads)
+  set(environment "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/scripts/lsan.supp:print_suppressions=0")
+  get_property(libraries GLOBAL PROPERTY KIVO_LIBRARIES)
+  foreach(library IN LISTS libraries)
+    add_test(NAME Loading.${library}LoadsOnDemand COMMAND kivo_plugin_host $<TARGET_FILE:${library}>)
+    set_tests_properties(Loading.${library}LoadsOnDemand PROPERTIES ENVIRONMENT "${environment}")
+  endforeach()
+  add_test(NAME Loading.APluginLoadedOnDemandNumbersItsObjectsAsPromised
+           COMMAND kivo_plugin_host --plugin=$<TARGET_FILE:KivoObjectPlugin>)
+  set_tests_properties(Loading.APluginLoadedOnDemandNumbersItsObjectsAsPromised PROPERTIES ENVIRONMENT "${environment}")
+endfunction()
+
 # The standard headers that a library source includes most (directly or through our headers).
 set(KIVO_PCH_STANDARD_HEADERS <algorithm> <cmath> <functional> <map> <memory> <mutex> <optional> <string> <vector>)
 

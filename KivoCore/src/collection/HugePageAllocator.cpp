@@ -1,15 +1,18 @@
 #include "collection/HugePageAllocator.h"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <utility>
 
-#include "Platform/runtime/dispatch.h"
-
+#include <sys/types.h>
 #if defined(__linux__)
 #include <sys/mman.h>
+#include <unistd.h>
 #endif
 
 namespace kivo::detail {
@@ -26,13 +29,22 @@ constexpr std::size_t LargestSpare = std::size_t{256} << 20;
 // makes one beside it) or for a moment after the last one went (a screen made again). Past that it
 // goes back to the system: it would otherwise stay resident, a quarter of a gigabyte at most, with no
 // view left to take it.
-constexpr double SpareLifetimeSeconds = 1;
+// The moment is real time, on a thread of the allocator's own: an array is let go on whatever thread,
+// scheduler session and clock its owner has, and the pool's delayed blocks follow plat::Clock (a
+// virtual clock may never move again) and drop what a closed session posts, either of which would
+// keep the spare for ever.
+constexpr std::chrono::seconds SpareLifetime{1};
 struct Spare {
     std::mutex lock;
     void* start = nullptr;
     std::size_t bytes = 0;
-    std::uint64_t generation = 0;               // changes whenever the spare is kept or taken
     std::map<std::size_t, std::size_t> arrays;  // the arrays in use, counted by size
+    // When the spare goes back if it is still unused, set whenever it becomes so.
+    std::chrono::steady_clock::time_point goesAt;
+    // Wakes the thread that gives the spare back, started by the process whose id this is (a child
+    // process made by fork() has none until it starts its own).
+    std::condition_variable idle;
+    pid_t giverOf = 0;
 };
 Spare& spare() {
     static Spare* s = new Spare;  // never destroyed: arrays may be let go while the process ends
@@ -53,19 +65,44 @@ void* mapFresh(std::size_t bytes) {
     return start + head;
 }
 
-// Unmaps the spare kept as `generation` when it is still that spare and no array of its size is in use.
-void giveBackIdleSpare(std::uint64_t generation) {
+bool unusedLocked(const Spare& s) { return s.start && !s.arrays.count(s.bytes); }
+
+// The thread that gives the spare back once it has been unused for its lifetime. It sleeps while there
+// is none, and is left sleeping when the process ends: it holds nothing that ends with it (the spare
+// is never destroyed).
+void giveBackIdleSpares() {
     Spare& s = spare();
-    void* p = nullptr;
-    std::size_t bytes = 0;
-    {
-        std::lock_guard<std::mutex> hold(s.lock);
-        if (!s.start || s.generation != generation || s.arrays.count(s.bytes)) return;
-        p = std::exchange(s.start, nullptr);
-        bytes = std::exchange(s.bytes, 0);
-        ++s.generation;
+    std::unique_lock<std::mutex> hold(s.lock);
+    for (;;) {
+        if (!unusedLocked(s)) {
+            s.idle.wait(hold);
+        } else if (std::chrono::steady_clock::now() < s.goesAt) {
+            s.idle.wait_until(hold, s.goesAt);
+        } else {
+            void* p = std::exchange(s.start, nullptr);
+            const std::size_t bytes = std::exchange(s.bytes, 0);
+            hold.unlock();
+            ::munmap(p, bytes);
+            hold.lock();
+        }
     }
-    ::munmap(p, bytes);
+}
+
+// Starts the giving back of a spare that has just become unused; false when no thread can be started
+// for it.
+bool giveBackLaterLocked(Spare& s) {
+    s.goesAt = std::chrono::steady_clock::now() + SpareLifetime;
+    const pid_t process = ::getpid();
+    if (s.giverOf != process) {
+        try {
+            std::thread(giveBackIdleSpares).detach();
+        } catch (...) {
+            return false;
+        }
+        s.giverOf = process;
+    }
+    s.idle.notify_one();
+    return true;
 }
 #endif
 
@@ -80,10 +117,7 @@ void* mapArray(std::size_t bytes) {
     {
         std::lock_guard<std::mutex> hold(s.lock);
         // A spare of another size waits for an array of its own size.
-        if (s.start && s.bytes == bytes) {
-            p = std::exchange(s.start, nullptr);
-            ++s.generation;
-        }
+        if (s.start && s.bytes == bytes) p = std::exchange(s.start, nullptr);
     }
     if (!p) p = mapFresh(bytes);
     try {
@@ -105,27 +139,23 @@ void unmapArray(void* p, std::size_t bytes) {
 #if defined(__linux__)
     inUse.fetch_sub(bytes, std::memory_order_relaxed);
     Spare& s = spare();
-    bool unused = false;
-    std::uint64_t generation = 0;
+    void* giveBackNow = nullptr;
+    std::size_t giveBackBytes = 0;
     {
         std::lock_guard<std::mutex> hold(s.lock);
         if (auto found = s.arrays.find(bytes); found != s.arrays.end() && --found->second == 0) s.arrays.erase(found);
         if (bytes <= LargestSpare) {
             std::swap(p, s.start);
             std::swap(bytes, s.bytes);
-            ++s.generation;
         }
-        unused = s.start && !s.arrays.count(s.bytes);
-        generation = s.generation;
+        if (unusedLocked(s) && !giveBackLaterLocked(s)) {
+            // Nothing to wait with: no spare rather than one kept for ever.
+            giveBackNow = std::exchange(s.start, nullptr);
+            giveBackBytes = std::exchange(s.bytes, 0);
+        }
     }
     if (p) ::munmap(p, bytes);
-    if (!unused) return;
-    try {
-        plat::dispatch::after(plat::dispatch::Queue::global(plat::dispatch::Priority::Background), SpareLifetimeSeconds,
-                              [generation] { giveBackIdleSpare(generation); });
-    } catch (...) {
-        giveBackIdleSpare(generation);  // nothing to wait with: no spare rather than one kept for ever
-    }
+    if (giveBackNow) ::munmap(giveBackNow, giveBackBytes);
 #else
     (void)p;
     (void)bytes;

@@ -15,7 +15,8 @@ std::size_t mappedArrayBytes();
 
 // `bytes` (a multiple of HugePageBytes) mapped apart from the heap, aligned to huge pages; the last
 // mapping let go is handed out again when it fits, its pages already in place. It is kept while an
-// array of its size is in use and for a second (on plat::Clock) after, then goes back to the system.
+// array of its size is in use and for a second of real time after (whatever clock, thread or
+// scheduler session let it go), then goes back to the system.
 // Throws std::bad_alloc when the system refuses.
 void* mapArray(std::size_t bytes);
 void unmapArray(void* p, std::size_t bytes);

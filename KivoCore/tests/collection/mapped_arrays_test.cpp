@@ -1,11 +1,13 @@
 // The view's arrays of a million rows are mapped apart from the heap: the last one let go is handed
 // out again to an array of its size, and only arrays in use count as mapped. It goes back to the
-// system once nothing is likely to take it: a second after the last array of its size went.
+// system once nothing is likely to take it: a second of real time after the last array of its size went,
+// whatever clock, thread or scheduler session let it go.
 
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "KivoCore/KivoCollectionView.h"
+#include "Platform/runtime/dispatch.h"
 #include "Platform/testing/virtual_clock.h"
 #include "collection/HugePageAllocator.h"
 
@@ -43,7 +46,7 @@ std::size_t processResidentBytes() {
     return read == 2 ? resident * PageBytes : 0;
 }
 
-// Whether `holds` comes true within a few seconds; the spare goes back on a worker thread of its own time.
+// Whether `holds` comes true within a few seconds; the spare goes back on a thread of its own, in real time.
 bool eventually(const std::function<bool()>& holds) {
     for (int i = 0; i < 500; ++i) {
         if (holds()) return true;
@@ -102,28 +105,82 @@ TEST(MappedArrays, AVectorOfAMillionRowsLivesInAMapping) {
 // made again takes it) and then goes back.
 TEST(MappedArrays, TheSpareGoesBackOnceNoArrayOfItsSizeIsLikelyToTakeIt) {
     if (!MapsArrays) GTEST_SKIP() << "arrays are not mapped apart on this system";
-    plat::testing::VirtualClock clock;
     const std::size_t bytes = 4 * HugePageBytes;
     void* held = mapArray(bytes);
     void* left = mapArray(bytes);
     std::memset(held, 1, bytes);
     std::memset(left, 2, bytes);
     unmapArray(left, bytes);
-    clock.advance(60);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
     EXPECT_TRUE(staysFor([&] { return residentBytes(left, bytes) == bytes; })) << "an array of its size is in use";
 
     unmapArray(held, bytes);  // the spare now; the one before goes at once
-    clock.advance(0.5);
     EXPECT_TRUE(staysFor([&] { return residentBytes(held, bytes) == bytes; })) << "within a moment of the last array";
     void* again = mapArray(bytes);
     EXPECT_EQ(again, held);
     EXPECT_EQ(static_cast<unsigned char*>(again)[bytes - 1], 1) << "its pages stay in place";
 
     unmapArray(again, bytes);
-    clock.advance(0.9);
     EXPECT_TRUE(staysFor([&] { return residentBytes(again, bytes) == bytes; })) << "the moment starts with the last array let go";
-    clock.advance(60);
     EXPECT_TRUE(eventually([&] { return residentBytes(again, bytes) < bytes / 8; })) << "nothing is likely to take it";
+}
+
+namespace {
+
+// The spare at `p`, let go last, is kept for a moment of real time and then goes back to the system.
+void expectGivenBackInRealTime(void* p, std::size_t bytes) {
+    EXPECT_TRUE(staysFor([&] { return residentBytes(p, bytes) == bytes; })) << "kept for a moment";
+    EXPECT_TRUE(eventually([&] { return residentBytes(p, bytes) < bytes / 8; })) << "kept for ever";
+}
+
+void* writtenArray(std::size_t bytes) {
+    void* p = mapArray(bytes);
+    std::memset(p, 3, bytes);
+    return p;
+}
+
+}  // namespace
+
+// The moment is real time whatever clock the program runs on: a test's clock may never move again.
+TEST(MappedArrays, TheSpareGoesBackInRealTimeUnderAVirtualClockStandingStill) {
+    if (!MapsArrays) GTEST_SKIP() << "arrays are not mapped apart on this system";
+    plat::testing::VirtualClock clock;
+    const std::size_t bytes = 3 * HugePageBytes;
+    void* p = writtenArray(bytes);
+    unmapArray(p, bytes);
+    expectGivenBackInRealTime(p, bytes);
+}
+
+// Going back to the system clock drops what the virtual clock's session left waiting.
+TEST(MappedArrays, TheSpareGoesBackWhenTheVirtualClockItWasLetGoUnderIsGone) {
+    if (!MapsArrays) GTEST_SKIP() << "arrays are not mapped apart on this system";
+    const std::size_t bytes = 3 * HugePageBytes;
+    void* p = writtenArray(bytes);
+    {
+        plat::testing::VirtualClock clock;
+        unmapArray(p, bytes);
+    }
+    expectGivenBackInRealTime(p, bytes);
+}
+
+// A background block of a closed session runs on, but the pool takes nothing more from it.
+TEST(MappedArrays, TheSpareGoesBackWhenLetGoOnAWorkerOfAClosedSession) {
+    if (!MapsArrays) GTEST_SKIP() << "arrays are not mapped apart on this system";
+    const std::size_t bytes = 3 * HugePageBytes;
+    void* p = writtenArray(bytes);
+    std::atomic<bool> started{false}, letGo{false};
+    {
+        plat::testing::VirtualClock clock;
+        plat::dispatch::async(plat::dispatch::Queue::global(), [&] {
+            started = true;
+            plat::dispatch::sleepFor(60);  // ends when the clock goes, and the block's session with it
+            unmapArray(p, bytes);
+            letGo = true;
+        });
+        ASSERT_TRUE(eventually([&] { return started.load(); }));
+    }
+    ASSERT_TRUE(eventually([&] { return letGo.load(); }));
+    expectGivenBackInRealTime(p, bytes);
 }
 
 // The issue as a user sees it: the memory of a large view's records goes back once the view is gone.

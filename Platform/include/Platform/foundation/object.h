@@ -17,15 +17,19 @@ class DynamicObject;
 
 namespace detail {
 
-// The serial numbers a thread hands out, a run at a time (object.cpp says how marks end runs). Made
-// an object inline: an application makes millions, and a call into the library for each, with the
-// dynamic linker's look-up of the library's thread-local data, cost as much again as the object.
+// The serial numbers a thread hands out, a run at a time (object.cpp says how marks end runs). Taken
+// inline when an object is made: an application makes millions, and a call into the library for each
+// would cost as much again as the object.
 struct SerialNumberSupply {
     std::uint64_t next = 0, end = 0, marksSeen = 0;
 };
-// At a fixed offset from the thread pointer: the library is loaded with the program, or later into
-// the room the C library keeps for such data.
-PLAT_EXPORT extern constinit thread_local SerialNumberSupply serialNumberSupply [[gnu::tls_model("initial-exec")]];
+// Of the default thread-local model on purpose: an application's own code reaches it at a fixed
+// offset from the thread pointer (the compiler takes that road for a program's code, whose libraries
+// load with it), and code built into a shared library or plugin through the dynamic linker's look-up,
+// which also works for a library loaded long after start-up. Forcing the fixed offset everywhere would
+// tie the platform library's whole thread-local block to the C library's small reserve for libraries
+// loaded later, which it does not fit: no program could then load it (or a plugin using it) on demand.
+PLAT_EXPORT extern constinit thread_local SerialNumberSupply serialNumberSupply;
 // How many marks were taken.
 PLAT_EXPORT extern std::atomic<std::uint64_t> serialNumberMarks;
 // The first number of a new run for `supply`, taken under `marksSeen`.
