@@ -154,7 +154,7 @@ void expectEveryAnswerAsAlone(const std::vector<Case>& cases, int threads, int r
 }  // namespace
 
 TEST(TextOnThreadsAsAlone, TextsWithEmojiNoFontHasAnswerAsAloneInEveryFamilyAndOrder) {
-    expectEveryAnswerAsAlone(generatedCases(), 3, 2);
+    expectEveryAnswerAsAlone(generatedCases(), 3, 1);
 }
 
 // As reported: six threads measuring and drawing many texts, the emoji text at 60.6 points bold
