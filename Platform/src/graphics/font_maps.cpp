@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "graphics/font_lock.h"
+#include "graphics/request_fontsets.h"
 
 namespace plat::detail {
 
@@ -96,7 +97,7 @@ PangoFontset* loadAndHoldFontset(PangoFontMap* map, PangoContext* context, const
     PangoFontset* fontset = pangoLoadFontset(map, context, desc, language);
     HeldMap* held = heldOf(map);
     if (fontset && held && held->fontsets.insert(fontset).second) g_object_ref(fontset);
-    return fontset;
+    return fontsetForRequest(fontset, desc);
 }
 
 void mapClassInit(gpointer klass, gpointer) {
