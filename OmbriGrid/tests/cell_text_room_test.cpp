@@ -8,7 +8,10 @@
 //   room's height hangs below it);
 // - the cell in the grid shows that same ink (nothing of it is cut by the cell's edge);
 // - a text the room can hold shows all of it: at least as much ink as the text drawn alone on a free
-//   line.
+//   line;
+// - the lines of a wrapped cell that show are placed by the column's rule for what shows (the widest
+//   of them against the room's left edge, its right edge or the cell's middle; Automatic is the left
+//   for text) and lie flush with one another on the side their paragraph starts from.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -122,6 +125,74 @@ double coverage(const plat::Image& picture, const plat::Rect& region) {
 
 std::shared_ptr<plat::Image> drawGrid(OmbriGrid& grid, double scale) { return grid_test::drawGridPicture(grid, scale); }
 
+InkBox joined(const InkBox& a, const InkBox& b) {
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+// The ink of each line of text in `region`: runs of pixel rows with ink, apart from one another by
+// rows with none (lines whose ink touches read as one). A run much lower than a line (the dots and
+// marks above or below a line's letters) goes with the nearer of its neighbours.
+std::vector<InkBox> inkLines(const plat::Image& picture, const plat::Rect& region, double lineHeight) {
+    const double pixel = 1 / picture.scale();
+    std::vector<InkBox> runs;
+    std::optional<double> top;
+    const auto close = [&](double bottom) {
+        if (top) runs.push_back(*inkExtents(picture, {{region.x(), *top}, plat::Size{region.width(), bottom - *top}}));
+        top.reset();
+    };
+    for (double y = std::floor(region.y() * picture.scale()) * pixel; y < region.maxY(); y += pixel) {
+        const bool inked = inkExtents(picture, {{region.x(), y}, plat::Size{region.width(), pixel}}).has_value();
+        if (inked && !top) top = y;
+        if (!inked) close(y);
+    }
+    close(region.maxY());
+    for (std::size_t i = 0; runs.size() > 1 && i < runs.size();) {
+        if (runs[i].bottom - runs[i].top >= lineHeight / 3) {
+            ++i;
+            continue;
+        }
+        const bool up = i > 0 && (i + 1 == runs.size() || runs[i].top - runs[i - 1].bottom <= runs[i + 1].top - runs[i].bottom);
+        const std::size_t into = up ? i - 1 : i + 1;
+        runs[into] = joined(runs[into], runs[i]);
+        runs.erase(runs.begin() + static_cast<std::ptrdiff_t>(i));
+        i = 0;
+    }
+    return runs;
+}
+
+// Where the column's rule puts a wrapped block, and where its paragraph's direction puts its lines in
+// it: the widest line shown against the room's left edge, its right edge or in the cell's middle, and
+// every line flush with it on the side the paragraph starts from.
+::testing::AssertionResult linesPlacedByRuleAndDirection(const std::vector<InkBox>& lines, const plat::Rect& cell,
+                                                         GridHorizontalAlignment alignment, plat::WritingDirection direction,
+                                                         double slack) {
+    if (lines.empty()) return ::testing::AssertionFailure() << "no line shows";
+    const InkBox widest = *std::max_element(lines.begin(), lines.end(), [](const InkBox& a, const InkBox& b) { return a.width() < b.width(); });
+    const plat::Rect room = cell.insetBy(Inset, 0);
+    double off = 0;
+    const char* rule = "left";
+    if (alignment == GridHorizontalAlignmentRight) {
+        off = widest.right - room.maxX();
+        rule = "right";
+    } else if (alignment == GridHorizontalAlignmentCenter) {
+        off = widest.centerX() - cell.midX();
+        rule = "middle";
+    } else {
+        off = widest.left - room.minX();
+    }
+    if (std::fabs(off) > slack)
+        return ::testing::AssertionFailure() << "the widest line " << widest << " is " << off << " from the room's " << rule
+                                             << " [" << room.minX() << ", " << room.maxX() << "]";
+    const bool rightToLeft = direction == plat::WritingDirection::RightToLeft;
+    for (const InkBox& line : lines) {
+        const double apart = rightToLeft ? line.right - widest.right : line.left - widest.left;
+        if (std::fabs(apart) > slack)
+            return ::testing::AssertionFailure() << "the line " << line << " is not flush " << (rightToLeft ? "right" : "left")
+                                                 << " with the widest " << widest;
+    }
+    return ::testing::AssertionSuccess();
+}
+
 // A picture of `region` at `scale` with only `draw` in it, on white.
 template <typename Draw>
 plat::Image alone(const plat::Rect& region, double scale, Draw draw) {
@@ -138,9 +209,11 @@ InkBox moved(InkBox box, const plat::Point& by) { return {box.left + by.x, box.t
 
 // Every text the grid's cells and headers draw, held to its room (see the top of the file).
 // `mustHold`: the rows were auto-sized, so every cell's room holds its whole text. `wrapped`: the
-// cells wrap (they do when their rows were auto-sized).
+// cells wrap (they do when their rows were auto-sized). `alignments`: the columns' own, in order, when
+// the lines of wrapped cells are to be held to where their alignment and direction put them.
 void expectTextsInTheirRooms(OmbriGrid& grid, double scale, bool mustHold, const std::string& what,
-                             plat::testing::TableFailures& failures, bool wrapped = false) {
+                             plat::testing::TableFailures& failures, bool wrapped = false,
+                             const std::vector<GridHorizontalAlignment>& alignments = {}) {
     // The texts the cells draw, as they draw them: recorded with the cells drawn straight into the
     // recording, each clipped to its cell.
     const auto panels = {grid.cells(), grid.columnHeaders()};
@@ -187,6 +260,12 @@ void expectTextsInTheirRooms(OmbriGrid& grid, double scale, bool mustHold, const
         const bool header = op->textOptions.lineBreak == plat::LineBreakMode::TruncateMiddle;
         const bool wraps = (mustHold || wrapped) && !header;
         const plat::Size whole = wraps ? plat::measureText(op->text, room.width()) : plat::measureText(op->text);
+        if (wraps && !alignments.empty() && whole.width <= room.width()) {
+            const auto column = static_cast<std::size_t>(grid.columns()->getIndexAt(static_cast<std::int32_t>(cell.midX())));
+            failures.check(linesPlacedByRuleAndDirection(inkLines(*picture, cell, plat::fontMetrics(op->text.attributes.font).lineHeight), cell, alignments.at(column),
+                                                         plat::writingDirection(op->text.text), plat::testing::SideBearing + pixel),
+                           where.str());
+        }
         const bool holds = whole.width <= room.width() && whole.height <= room.height();
         if (mustHold && wraps && !holds)
             failures.check(::testing::AssertionFailure() << "an auto-sized row's room " << room.width() << "x" << room.height()
@@ -266,7 +345,7 @@ TEST(CellTextRoom, WrappedTextInRowsTooLowForItShowsTheLinesThatFitInItsRoom) {
                 auto grid = makeGrid(all, width, true, {"Name"}, rowHeight, false, EveryAlignment);
                 std::ostringstream what;
                 what << "wrapped, columns " << width << " wide, rows " << rowHeight << " high, " << locale;
-                expectTextsInTheirRooms(*grid, scale, false, what.str(), failures, true);
+                expectTextsInTheirRooms(*grid, scale, false, what.str(), failures, true, EveryAlignment);
             }
 }
 
@@ -282,11 +361,11 @@ TEST(CellTextRoom, WrappedTextInALowRowStaysInItsRoom) {
                                             "مرحبا بكم في المدينة القديمة", "ירושלים Lyon and more words"};
     for (const double width : {70.0, 80.0})
         for (const double scale : {1.0, 1.75}) {
-            auto grid = makeGrid(texts, width, true, {"Name"}, OneLineRow, false,
-                                 {GridHorizontalAlignmentRight, GridHorizontalAlignmentCenter});
+            const std::vector<GridHorizontalAlignment> alignments = {GridHorizontalAlignmentRight, GridHorizontalAlignmentCenter};
+            auto grid = makeGrid(texts, width, true, {"Name"}, OneLineRow, false, alignments);
             std::ostringstream what;
             what << "28-point rows of " << width << "-point columns";
-            expectTextsInTheirRooms(*grid, scale, false, what.str(), failures, true);
+            expectTextsInTheirRooms(*grid, scale, false, what.str(), failures, true, alignments);
         }
 }
 
@@ -316,6 +395,27 @@ TEST(CellTextRoom, ACellThatDoesNotWrapShowsNoSlicedLine) {
     plat::testing::TableFailures failures;
     auto grid = makeGrid({"Hello wide world again", "שלום רחב עולם שוב"}, 70, false, {"Name"});
     expectTextsInTheirRooms(*grid, 1, false, "a 70-point column of 28-point rows", failures);
+}
+
+// The reported cases, 95-point columns of 28-point rows, wrapping on: "Hello wide …", its kept line
+// shortened, was placed as if it filled the room (ink 205-281 of a Right room 204-291, its middle 148
+// of a Center cell's 152.5); the Hebrew text's two lines of a taller row were flush left in a Right
+// column (217.5-272 and 217.5-290.5). At every scale, in either locale.
+TEST(CellTextRoom, WrappedLinesArePlacedByWhatShowsAndFlushWithTheirParagraphsStart) {
+    plat::testing::VirtualClock clock;
+    plat::testing::TableFailures failures;
+    const std::vector<GridHorizontalAlignment> alignments = {GridHorizontalAlignmentLeft, GridHorizontalAlignmentCenter,
+                                                             GridHorizontalAlignmentRight};
+    for (const char* locale : {"en_US", "he_IL"})
+        for (const double rowHeight : {OneLineRow, 45.0})
+            for (const double scale : {1.0, 1.5, 2.0, 3.0}) {
+                const plat::testing::PinnedLocale pin(locale);
+                auto grid = makeGrid({"Hello wide world again", "שלום עולם ירושלים הבירה", "مرحبا بكم في المدينة القديمة"}, 95,
+                                     true, {"Name"}, rowHeight, false, alignments);
+                std::ostringstream what;
+                what << "95-point columns of " << rowHeight << "-point rows, " << locale;
+                expectTextsInTheirRooms(*grid, scale, false, what.str(), failures, true, alignments);
+            }
 }
 
 }  // namespace cell_text_room_test

@@ -364,7 +364,7 @@ void GridPanel::drawContent(const GridRow& rowItem, const GridColumn& column, st
     const plat::Size size = wraps ? plat::measureText(attributed, room, options) : plat::measureText(attributed);
 
     const auto placed = kivo::detail::placeCellText(
-        rect, size, header ? column.headerHorizontalAlignment() : column.horizontalAlignment(), attributed.text);
+        rect, size, header ? column.headerHorizontalAlignment() : column.horizontalAlignment(), attributed.text, wraps);
     plat::Rect textRect = placed.rect;
     options.alignment = placed.alignment;
     const bool checkBox = _cellType == GridCellTypeCell && column.dataType() == KivoDataTypeBoolean;

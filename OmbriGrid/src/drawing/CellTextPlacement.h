@@ -23,8 +23,10 @@ struct PlacedCellText {
 // names (or in the middle), at the rectangle's left; one that does not starts at the inset its
 // writing direction starts from, the rectangle on the room, and is shortened at its logical end, on
 // the right for a left-to-right text and on the left for a right-to-left one. Vertically it lies in
-// the middle, at least an inset from the top.
+// the middle, at least an inset from the top. The lines of a wrapped block (`wrapped`) that fits are
+// flush with one another on the side its paragraph starts from: a right-to-left block's rectangle is
+// as wide as the block, its lines against its right edge.
 PlacedCellText placeCellText(const plat::Rect& cell, const plat::Size& size, GridHorizontalAlignment alignment,
-                             std::string_view text);
+                             std::string_view text, bool wrapped = false);
 
 }  // namespace kivo::detail

@@ -290,6 +290,25 @@ double clippedLineOffset(const AttributedString& text, double width, const TextO
     }
 }
 
+namespace {
+
+// Pango widens the last glyph of a shortened line's ellipsis until the line fills the layout's width,
+// whatever is left of the text: the width a line's ink takes is less by that much.
+int ellipsisPadding(const PangoLayoutLine* line) {
+    int padding = 0;
+    for (GSList* r = line->runs; r; r = r->next) {
+        const auto* run = static_cast<const PangoGlyphItem*>(r->data);
+        if (!(run->item->analysis.flags & PANGO_ANALYSIS_FLAG_IS_ELLIPSIS) || run->glyphs->num_glyphs == 0) continue;
+        const PangoGlyphInfo& last = run->glyphs->glyphs[run->glyphs->num_glyphs - 1];
+        PangoRectangle own;
+        pango_font_get_glyph_extents(run->item->analysis.font, last.glyph, nullptr, &own);
+        padding += std::max(0, last.geometry.width - own.width);
+    }
+    return padding;
+}
+
+}  // namespace
+
 Size layoutSize(PangoLayout* layout) {
     FontLock lock;
     PangoRectangle logical;
@@ -306,11 +325,14 @@ Size layoutSize(PangoLayout* layout) {
             const PangoGlyphString* glyphs = static_cast<PangoGlyphItem*>(r->data)->glyphs;
             for (int i = 0; i < glyphs->num_glyphs; ++i) width += glyphs->glyphs[i].geometry.width;
         }
+        width -= ellipsisPadding(line);
         int lineHeight = 0;
         pango_layout_line_get_height(line, &lineHeight);
         widest = std::max(widest, width);
         height += lineHeight;
     }
+    // A shortened line is as wide as what it shows.
+    if (pango_layout_is_ellipsized(layout)) logical.width = static_cast<int>(std::min<std::int64_t>(logical.width, widest));
     if (widest < SafeUnits && height < SafeUnits)
         return {static_cast<double>(logical.width) / PANGO_SCALE, static_cast<double>(logical.height) / PANGO_SCALE};
     return {static_cast<double>(widest) / PANGO_SCALE, static_cast<double>(height) / PANGO_SCALE};
