@@ -12,6 +12,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "foundation/per_thread.h"
 #include "graphics/font_lock.h"
 
 namespace plat::detail {
@@ -205,10 +206,7 @@ constinit thread_local ThreadFontMaps* live = nullptr;
 
 class ThreadFontMaps {
 public:
-    static ThreadFontMaps& forThread() {
-        thread_local ThreadFontMaps maps;
-        return maps;
-    }
+    static ThreadFontMaps& forThread() { return PerThread<ThreadFontMaps>::get(); }
 
     ThreadFontMaps() { live = this; }
 
