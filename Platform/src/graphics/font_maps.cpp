@@ -1,6 +1,7 @@
 #include "graphics/font_maps.h"
 
 #include <fontconfig/fontconfig.h>
+#include <malloc.h>
 #include <pango/pangofc-fontmap.h>
 
 #include <algorithm>
@@ -221,6 +222,12 @@ public:
         }
         waitForRetired(0);
         live = nullptr;
+#ifdef __GLIBC__
+        // The thread's layouts and fonts were spread through the allocator's arena for this thread,
+        // and freed they would stay resident, in pieces too small to give back one by one, until
+        // another thread takes that arena up.
+        malloc_trim(0);
+#endif
     }
 
     ThreadFontMaps(const ThreadFontMaps&) = delete;

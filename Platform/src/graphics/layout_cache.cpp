@@ -109,6 +109,8 @@ void writeFontKeys(std::vector<std::string>& into, PangoContext* pctx, const Att
 
 }  // namespace
 
+static_assert(LayoutCache::FontMapsAtOnce == MaxRetiredFontMaps + 1);
+
 LayoutCache::~LayoutCache() {
     FontLock lock;
     clear();

@@ -22,7 +22,7 @@
 #include "Platform/graphics/image_context.h"
 #include "Platform/graphics/text.h"
 
-namespace plat {
+namespace plat::text_at_thread_end {
 namespace {
 
 struct Sample {
@@ -185,4 +185,4 @@ TEST_F(TextAtThreadEnd, AStaticOnTheMainThreadMeasuresAndDrawsAtExit) {
 }
 
 }  // namespace
-}  // namespace plat
+}  // namespace plat::text_at_thread_end
