@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "Platform/graphics/image.h"
+#include "foundation/per_thread.h"
 #include "graphics/pixel_boxes.h"
 #include "graphics/stroke_snap.h"
 
@@ -349,18 +350,23 @@ void Context::drawText(const AttributedString& text, const Rect& rect, const Tex
 // ---- current context stack ----
 
 namespace {
-thread_local std::vector<Context*> currentStack;
+struct CurrentStack : std::vector<Context*> {};
 }
 
-Context* currentContext() { return currentStack.empty() ? nullptr : currentStack.back(); }
-void pushContext(Context& context) { currentStack.push_back(&context); }
+Context* currentContext() {
+    const CurrentStack* stack = detail::PerThread<CurrentStack>::ifMade();
+    return stack && !stack->empty() ? stack->back() : nullptr;
+}
+void pushContext(Context& context) { detail::PerThread<CurrentStack>::get().push_back(&context); }
 void popContext() {
-    if (!currentStack.empty()) currentStack.pop_back();
+    if (CurrentStack* stack = detail::PerThread<CurrentStack>::ifMade(); stack && !stack->empty()) stack->pop_back();
 }
 void removeContext(Context& context) {
-    for (auto it = currentStack.rbegin(); it != currentStack.rend(); ++it) {
+    CurrentStack* currentStack = detail::PerThread<CurrentStack>::ifMade();
+    if (!currentStack) return;
+    for (auto it = currentStack->rbegin(); it != currentStack->rend(); ++it) {
         if (*it == &context) {
-            currentStack.erase(std::next(it).base());
+            currentStack->erase(std::next(it).base());
             return;
         }
     }

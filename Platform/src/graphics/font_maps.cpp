@@ -1,6 +1,7 @@
 #include "graphics/font_maps.h"
 
 #include <fontconfig/fontconfig.h>
+#include <malloc.h>
 #include <pango/pangofc-fontmap.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "foundation/per_thread.h"
 #include "graphics/font_lock.h"
 #include "graphics/request_fontsets.h"
 
@@ -206,10 +208,7 @@ constinit thread_local ThreadFontMaps* live = nullptr;
 
 class ThreadFontMaps {
 public:
-    static ThreadFontMaps& forThread() {
-        thread_local ThreadFontMaps maps;
-        return maps;
-    }
+    static ThreadFontMaps& forThread() { return PerThread<ThreadFontMaps>::get(); }
 
     ThreadFontMaps() { live = this; }
 
@@ -224,6 +223,12 @@ public:
         }
         waitForRetired(0);
         live = nullptr;
+#ifdef __GLIBC__
+        // The thread's layouts and fonts were spread through the allocator's arena for this thread,
+        // and freed they would stay resident, in pieces too small to give back one by one, until
+        // another thread takes that arena up.
+        malloc_trim(0);
+#endif
     }
 
     ThreadFontMaps(const ThreadFontMaps&) = delete;

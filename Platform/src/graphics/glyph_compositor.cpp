@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cmath>
 
+#include "foundation/per_thread.h"
 #include "graphics/font_lock.h"
 #include "graphics/glyph_runs.h"
 #include "graphics/proven_versions.h"
@@ -56,10 +57,13 @@ struct Placed {
     std::array<std::uint16_t, 4> colour;
     std::size_t first, count;
 };
-thread_local std::vector<Placed> placedRuns;
-thread_local std::vector<pixman_glyph_t> placed;
-thread_local Box placedBox;
-thread_local bool placedAny;
+struct PlacedGlyphs {
+    std::vector<Placed> runs;
+    std::vector<pixman_glyph_t> glyphs;
+    Box box{};
+    bool any = false;
+};
+PlacedGlyphs& placedGlyphs() { return PerThread<PlacedGlyphs>::get(); }
 
 }  // namespace
 
@@ -74,10 +78,7 @@ GlyphCompositor::~GlyphCompositor() {
     if (_source) pixman_image_unref(_source);
 }
 
-GlyphCompositor& GlyphCompositor::forThread() {
-    thread_local GlyphCompositor store;
-    return store;
-}
+GlyphCompositor& GlyphCompositor::forThread() { return PerThread<GlyphCompositor>::get(); }
 
 void GlyphCompositor::clear() {
     _generation = newGeneration();
@@ -261,6 +262,7 @@ bool GlyphCompositor::draw(const GlyphRuns& runs, double x, double y, const Affi
     runs._compositedIn = _generation;
     drawn = {0, 0, 0, 0};
     ++_textsDrawn;
+    auto& [placedRuns, placed, placedBox, placedAny] = placedGlyphs();
     if (!placedAny) return true;
     pixman_image_t* dest = destination(target);
     for (const Placed& run : placedRuns) {
@@ -279,7 +281,9 @@ GlyphCompositor::Placement GlyphCompositor::place(const GlyphRuns& runs, double 
     cairo_matrix_init(&device, ctm.a, ctm.b, ctm.c, ctm.d, ctm.tx, ctm.ty);
     const bool translation = ctm.a == 1 && ctm.d == 1;
 
-    thread_local std::vector<std::pair<Box, const Glyph*>> boxes;
+    struct Boxes : std::vector<std::pair<Box, const Glyph*>> {};
+    auto& boxes = PerThread<Boxes>::get();
+    auto& [placedRuns, placed, placedBox, placedAny] = placedGlyphs();
     placedRuns.clear();
     placed.clear();
     Box& all = placedBox;

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "foundation/per_thread.h"
 #include "graphics/font_lock.h"
 #include "graphics/proven_versions.h"
 
@@ -149,7 +150,8 @@ GlyphRuns::~GlyphRuns() { releaseFonts(); }
 std::size_t GlyphRuns::fontsHeld() { return heldFonts; }
 
 void GlyphRuns::draw(cairo_t* cr, double x, double y) const {
-    thread_local std::vector<cairo_glyph_t> placed;
+    struct Placed : std::vector<cairo_glyph_t> {};
+    auto& placed = PerThread<Placed>::get();
     FontLock lock;
     for (const Run& run : _runs) {
         const double baseX = x + run.x, baseY = y + run.y;

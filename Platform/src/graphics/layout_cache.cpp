@@ -10,6 +10,7 @@
 #include <limits>
 #include <type_traits>
 
+#include "foundation/per_thread.h"
 #include "graphics/font_lock.h"
 #include "graphics/font_maps.h"
 #include "graphics/glyph_runs.h"
@@ -108,6 +109,8 @@ void writeFontKeys(std::vector<std::string>& into, PangoContext* pctx, const Att
 
 }  // namespace
 
+static_assert(LayoutCache::FontMapsAtOnce == MaxRetiredFontMaps + 1);
+
 LayoutCache::~LayoutCache() {
     FontLock lock;
     clear();
@@ -121,18 +124,18 @@ bool untransformed(const cairo_matrix_t& m) { return m.xx == 1 && m.yx == 0 && m
 constexpr std::size_t LongestAlikeText = 256;
 }  // namespace
 
-LayoutCache& LayoutCache::forThread() {
-    // Made after the thread's font maps, so that it lets go of its layouts and contexts before they go.
-    struct AfterFontMaps {
-        AfterFontMaps() { threadFontMap(); }
-    };
-    struct Made {
-        AfterFontMaps first;
-        LayoutCache cache;
-    };
-    thread_local Made made;
-    return made.cache;
-}
+namespace {
+// Made after the thread's font maps, so that it lets go of its layouts and contexts before they go.
+struct AfterFontMaps {
+    AfterFontMaps() { threadFontMap(); }
+};
+struct ThreadLayoutCache {
+    AfterFontMaps first;
+    LayoutCache cache;
+};
+}  // namespace
+
+LayoutCache& LayoutCache::forThread() { return PerThread<ThreadLayoutCache>::get().cache; }
 
 PangoContext* LayoutCache::drawingContext(cairo_t* cr) {
     cairo_matrix_t m;

@@ -55,18 +55,31 @@ public:
     // these takes the place of the least recently used, whose entries go with it (a zoom that
     // changes every frame then costs only its own entries).
     static constexpr std::size_t MaxDrawingContexts = 8;
-    // What a font costs while an entry holds it (its Pango font, the Cairo font and HarfBuzz font
-    // behind it, and what Pango's font map keeps to find it again): about 14 KB measured, more with
-    // its fontset. Counted once for every entry that holds it.
-    static constexpr std::size_t HeldFontBytes = 16u << 10;
+    // What a font costs while an entry holds it: its fontset with every face it falls back to for the
+    // text's other scripts (a serif or italic face lacks Hebrew, Arabic or Georgian), each a Pango
+    // font with the Cairo and HarfBuzz fonts behind it, and what Pango's font map keeps to find them
+    // again. The allocator counts 34 KB for a Latin text's font and 48 to 58 KB for one of a text in
+    // eight scripts, in bold and italic faces. Counted once for every entry that holds it.
+    static constexpr std::size_t HeldFontBytes = 64u << 10;
     // Fonts that no entry holds any longer which the thread's font map may keep before it retires for
-    // a new one (font_maps.h): it keeps every font size it has been asked for (about 26 KB each with
-    // its fontset and patterns), so a size that animates through continuous values would otherwise
-    // grow the process without end. 64 of them are under 2 MB; the few sizes an interface uses never
-    // reach it.
+    // a new one (font_maps.h): it keeps every font size it has been asked for, so a size that
+    // animates through continuous values would otherwise grow the process without end. 64 of them
+    // are under 4 MB; the few sizes an interface uses never reach it.
     static constexpr std::size_t MaxUnheldFonts = 64;
+    // What one thread's text may hold with the cache bounded to `maxBytes`, measuring under any mix of
+    // fonts, sizes and scripts: the cache's layouts and the fonts they hold, the fonts that none holds
+    // in its current font map and in the retired ones still waiting for Pango's helpers (font_maps.h),
+    // and the thread's own tables (44.5 MB with the default bound). Drawing adds the glyph store's own
+    // bound (glyph_compositor.h); the glyph images Cairo keeps for every font are the process's,
+    // bounded by Cairo.
+    static constexpr std::size_t FontMapsAtOnce = 3;  // MaxRetiredFontMaps and the current one
+    static constexpr std::size_t threadBudget(std::size_t maxBytes = DefaultMaxBytes) {
+        return maxBytes + FontMapsAtOnce * MaxUnheldFonts * HeldFontBytes + ThreadTableBytes;
+    }
     // Keys seen once, by hash, one to a slot: a text whose slot another took since is seen anew.
     static constexpr std::size_t SightingSlots = 1u << 14;
+    // The sightings, the index and the contexts' own memory, whatever the entries.
+    static constexpr std::size_t ThreadTableBytes = 512u << 10;
 
     LayoutCache() = default;
     ~LayoutCache();

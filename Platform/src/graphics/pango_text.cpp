@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Platform/foundation/locale/locale.h"
+#include "foundation/per_thread.h"
 #include "graphics/font_lock.h"
 #include "graphics/font_maps.h"
 #include "graphics/layout_cache.h"
@@ -67,10 +68,7 @@ MeasureContext::MeasureContext() : context(newPangoContext()) {
     cairo_font_options_destroy(merged);
 }
 
-PangoContext* threadMeasureContext() {
-    thread_local MeasureContext measure;
-    return measure.context;
-}
+PangoContext* threadMeasureContext() { return PerThread<MeasureContext>::get().context; }
 
 PangoFontDescription* newFontDescription(const Font& font) {
     // Face names such as "HelveticaNeue-Bold" carry weight and style in the family.
@@ -361,7 +359,8 @@ FontMetrics fontMetrics(const Font& font) {
     // Asked for every cell and label a control draws, while Pango shapes a sample text each time it
     // is asked: the few fonts in use are remembered (a new one past the bound starts the list again).
     constexpr std::size_t RememberedFonts = 64;
-    thread_local std::vector<std::pair<Font, FontMetrics>> remembered;
+    struct Remembered : std::vector<std::pair<Font, FontMetrics>> {};
+    auto& remembered = detail::PerThread<Remembered>::get();
     for (const auto& [known, metrics] : remembered)
         if (known == font) return metrics;
     if (remembered.size() >= RememberedFonts) remembered.clear();

@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "Platform/graphics/image.h"
+#include "foundation/per_thread.h"
 
 namespace plat::detail {
 
@@ -102,10 +103,7 @@ bool deviceGeometry(const Path& path, const AffineTransform& ctm, DeviceGeometry
     return std::isfinite(out.minX) && std::isfinite(out.maxX) && std::isfinite(out.minY) && std::isfinite(out.maxY);
 }
 
-PathMemo& PathMemo::forThread() {
-    thread_local PathMemo memo;
-    return memo;
-}
+PathMemo& PathMemo::forThread() { return PerThread<PathMemo>::get(); }
 
 bool PathMemo::prepare(const MemoStyle& style, const std::array<int, 4>& area, const ClipEntry* clip, bool underRects) {
     const DeviceGeometry& g = _geometry;

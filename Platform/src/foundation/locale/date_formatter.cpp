@@ -15,6 +15,7 @@
 
 #include "Platform/foundation/utf16.h"
 #include "foundation/locale/icu_bridge.h"
+#include "foundation/per_thread.h"
 #include "foundation/locale/loose_date_pattern.h"
 #include "foundation/locale/reading_access.h"
 #include "foundation/locale/text_memo.h"
@@ -141,7 +142,7 @@ struct DateFormatCache {
 
 Entry& entryFor(DateFormatter::Style ds, DateFormatter::Style ts, const std::string& pattern, const Locale& locale,
                 const TimeZone& zone) {
-    thread_local DateFormatCache cache;
+    DateFormatCache& cache = detail::PerThread<DateFormatCache>::get();
     const KeyView view(ds, ts, pattern, &locale.impl(), &zone.impl());
     if (auto it = cache.map.find(view); it != cache.map.end()) {
         it->second.lastUse = ++cache.asks;

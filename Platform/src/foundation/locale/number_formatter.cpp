@@ -18,6 +18,7 @@
 #include "Platform/foundation/white_space.h"
 #include "Platform/internal/numbers.h"
 #include "foundation/locale/icu_bridge.h"
+#include "foundation/per_thread.h"
 #include "foundation/locale/reading_access.h"
 #include "foundation/locale/text_memo.h"
 
@@ -454,7 +455,8 @@ std::optional<double> finiteValue(const std::optional<icu::Formattable>& result)
 bool decimalWithExponent(const NumberFormatter::Compiled& c, const ExponentText& e, std::string& out) {
     out.clear();
     const NumberFormatter::Compiled::Reader& reader = readerOf(c);
-    thread_local std::string ungrouped;
+    struct Ungrouped : std::string {};
+    std::string& ungrouped = detail::PerThread<Ungrouped>::get();
     if (reader.asciiPointIsDecimal && isPlainDecimal(e.mantissa, false, ungrouped)) {
         out.append(e.mantissa);
         out += 'e';
@@ -478,7 +480,8 @@ std::optional<double> readNumber(const NumberFormatter::Compiled& c, std::string
     text = trimWhiteSpace(text);
     if (c.settings.style == NumberFormatter::Style::Decimal) {
         const NumberFormatter::Compiled::Reader& reader = readerOf(c);
-        thread_local std::string ungrouped;
+        struct Ungrouped : std::string {};
+        std::string& ungrouped = detail::PerThread<Ungrouped>::get();
         if (reader.asciiPointIsDecimal && isPlainDecimal(text, reader.asciiCommaGroupsThrees, ungrouped)) {
             const std::string_view plain = ungrouped.empty() ? text : std::string_view(ungrouped);
             double value = 0;
@@ -489,7 +492,8 @@ std::optional<double> readNumber(const NumberFormatter::Compiled& c, std::string
         // Programs write numbers with an exponent ("1.5e3", "1E-05"), which reads as strtod reads the
         // same digits: below the range as zero, beyond it as no number.
         if (const auto e = writtenExponent(text)) {
-            thread_local std::string decimal;
+            struct Decimal : std::string {};
+            std::string& decimal = detail::PerThread<Decimal>::get();
             if (!decimalWithExponent(c, *e, decimal)) return std::nullopt;
             const auto value = parseDouble(decimal);
             if (!value || !std::isfinite(*value)) return std::nullopt;

@@ -1,0 +1,72 @@
+// What a thread's text holds, as the allocator counts it (not as the stores estimate it): whatever
+// fonts, sizes and scripts a thread measures, the bytes its text adds stay within the budget the layout
+// cache states for a thread, and the thread gives them back when it ends.
+
+#include <gtest/gtest.h>
+#include <malloc.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <iterator>
+#include <thread>
+
+#include "Platform/graphics/text.h"
+#include "graphics/layout_cache.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KIVO_TEXT_MEMORY_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KIVO_TEXT_MEMORY_ASAN 1
+#endif
+#endif
+#ifdef KIVO_TEXT_MEMORY_ASAN
+// The sanitizer's count of the bytes its allocator has handed out and not had back.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+namespace plat::text_memory {
+namespace {
+
+// The allocator's bytes in use: the sanitizer's allocator replaces malloc's (whose own figure is then
+// empty) and counts what is asked of it.
+std::size_t inUse() {
+#ifdef KIVO_TEXT_MEMORY_ASAN
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
+}
+
+// A text of eight scripts, as an interface in several languages shows, in the fonts of the reported
+// stress: eight families, bold and italic, sizes from 4 to 64 points.
+AttributedString manyScripts(int i) {
+    static const char* families[] = {"Helvetica", "Times", "Courier", "Georgia", "serif", "monospace", "Menlo", "Verdana"};
+    const Font font(families[i % std::size(families)], 4 + (i * 37 % 601) / 10.0, (i / 8) % 2 ? FontWeight::Bold : FontWeight::Regular,
+                    (i / 16) % 2 ? FontTraitItalic : FontTraitNone);
+    return AttributedString("Quick fox Съешь Ξεσκεπάζω שלום مرحبا ქართული 😀🎉👍🏽", font, Color::black());
+}
+
+// The reproduction in small: a thread whose cache keeps texts in ever new fonts. Each is measured
+// twice, so that it is kept.
+TEST(TextMemory, AThreadMeasuringManyFontsHoldsNoMoreThanItsBudget) {
+    constexpr std::size_t CacheBytes = 2u << 20;
+    const std::size_t budget = detail::LayoutCache::threadBudget(CacheBytes);
+    std::size_t most = 0;
+    std::thread([&] {
+        detail::LayoutCache::forThread().setLimits(detail::LayoutCache::DefaultMaxEntries, CacheBytes);
+        (void)measureText("warm", Font("Helvetica", 12));
+        const std::size_t start = inUse();
+        for (int i = 0; i < 110; ++i) {
+            const AttributedString text = manyScripts(i);
+            (void)measureText(text);
+            (void)measureText(text);
+            if (i % 4 == 3) most = std::max(most, inUse() - std::min(inUse(), start));
+        }
+    }).join();
+    EXPECT_LE(most, budget) << "the thread's text held " << most / 1024 << " KB against a budget of " << budget / 1024 << " KB";
+    EXPECT_GT(most, CacheBytes / 4);  // the fonts were kept
+}
+
+}  // namespace
+}  // namespace plat::text_memory
