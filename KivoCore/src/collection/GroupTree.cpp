@@ -112,6 +112,8 @@ struct GroupTree::Node final : GroupMembers {
     // Each row hands out what it showed, as the view's other reads do.
     bool fill(plat::Array& out) const override {
         out.reserve(out.size() + members.size());
+        // The members whose records are out are looked for together (one pass over the source).
+        const VisibleList::SharedLook look(tree->_visible);
         bool found = true;
         for (size_t i = 0; i < members.size(); ++i) {
             const Position k = members.at(i);
@@ -127,6 +129,10 @@ struct GroupTree::Node final : GroupMembers {
         return tree->_visible.foundAgain(rows);
     }
     void retire(plat::ArrayPtr list) const override { tree->_shelf->retire(std::move(list)); }
+    void readTogether(const std::function<void()>& read) const override {
+        const VisibleList::SharedLook look(tree->_visible);
+        read();
+    }
 };
 
 namespace {

@@ -1,6 +1,7 @@
 #include "collection/VisibleList.h"
 
 #include <algorithm>
+#include <atomic>
 #include <numeric>
 
 #include "Platform/runtime/dispatch.h"
@@ -108,18 +109,27 @@ void VisibleList::reconcile() const {
     std::vector<Position> rows;
     for (size_t k = 0, n = size(); k < n; ++k)
         if (!holds(k)) rows.push_back(static_cast<Position>(k));
-    relocate(rows, true);
+    relocate(rows);
+    _looked = true;
+    _lookedAt = ListStamp::of(*_base);
 }
 
+// A row whose record was found nowhere is looked for with every other row that does not hold: the pass
+// over the base costs the same for all of them as for one, and a read of the next such row then finds
+// the look standing where reads share it.
 void VisibleList::lookFor(size_t k) const {
     if (_owned || k >= size() || holds(k)) return;
-    if (gone(k))
-        relocate({static_cast<Position>(k)}, false);
-    else
-        reconcile();
+    if (gone(k) && lookStands()) return;
+    reconcile();
 }
 
-void VisibleList::relocate(const std::vector<Position>& rows, bool othersHold) const {
+namespace {
+std::atomic<std::uint64_t> basePasses{0};
+}  // namespace
+
+std::uint64_t VisibleList::passesOverBase() { return basePasses.load(std::memory_order_relaxed); }
+
+void VisibleList::relocate(const std::vector<Position>& rows) const {
     if (_owned || rows.empty()) return;
     // Rows move to where their records stand now, and their records go with them.
     recordsByRow();
@@ -143,6 +153,7 @@ void VisibleList::relocate(const std::vector<Position>& rows, bool othersHold) c
     const SoughtKeys keys(sought);
     std::vector<std::pair<Word, Position>> entries;
     std::vector<bool> candidate(sought.empty() ? 0 : m);
+    if (!sought.empty()) basePasses.fetch_add(1, std::memory_order_relaxed);
     for (size_t p = 0; p < m && !sought.empty(); ++p) {
         const plat::Value& entry = base[p];
         const auto p32 = static_cast<Position>(p);
@@ -154,7 +165,7 @@ void VisibleList::relocate(const std::vector<Position>& rows, bool othersHold) c
     // The entries that rows holding their records show are theirs first.
     std::vector<bool> taken(candidate.size());
     for (size_t j = 0, n = size(); j < n && !entries.empty(); ++j)
-        if (const size_t p = _positions[j]; p < candidate.size() && candidate[p] && (othersHold || holds(j))) taken[p] = true;
+        if (const size_t p = _positions[j]; p < candidate.size() && candidate[p]) taken[p] = true;
     // Each key's rows, in row order, take its entries in position order: one no row holds while there
     // is one, else one that a row holds (rows that showed one record all read it). Equal keys are one
     // object, an array or dictionary at one address, or equal values: the row's own comparison settles it.
@@ -195,14 +206,18 @@ plat::Value VisibleList::shownItem(size_t k) const {
 
 bool VisibleList::foundAgain(const std::vector<Position>& rows) const {
     std::vector<Position> unheld;
+    bool allGone = true;
     for (Position k : rows) {
         if (k >= size()) continue;
-        if (!holds(k))
+        if (!holds(k)) {
             unheld.push_back(k);
-        else if (!at(k).isNil())  // found by a read since (a row that showed nil itself reads nil)
+            allGone = allGone && gone(k);
+        } else if (!at(k).isNil()) {  // found by a read since (a row that showed nil itself reads nil)
             return true;
+        }
     }
-    relocate(unheld, false);
+    if (unheld.empty() || (allGone && lookStands())) return false;
+    reconcile();
     return std::any_of(unheld.begin(), unheld.end(), [&](Position k) { return holds(k) && !at(k).isNil(); });
 }
 
@@ -229,6 +244,7 @@ size_t VisibleList::rowShowing(size_t position) const {
 }
 
 void VisibleList::repoint(size_t k, size_t position) {
+    _looked = false;
     if (_owned || k >= size() || position >= MaxPositions) return;
     if (positionAt(k) != position) {
         recordsByRow();
@@ -243,6 +259,7 @@ void VisibleList::repoint(size_t k, size_t position) {
 // ---- whole lists ----
 
 void VisibleList::setIdentity(size_t count) {
+    _looked = false;
     _identity = true;
     _count = count;
     PositionVector().swap(_positions);
@@ -253,6 +270,7 @@ void VisibleList::setIdentity(size_t count) {
 }
 
 void VisibleList::setPositions(PositionVector positions) {
+    _looked = false;
     _identity = false;
     _count = 0;
     _positions = std::move(positions);

@@ -75,9 +75,41 @@ public:
     // holds, and share one after that: a row reads nil only while its record is out of the base.
     // Moving the positions to where the records stand changes nothing the rows show, so it is a read.
     void reconcile() const;
-    // Looks for row k's record where the row does not hold: every row's when some row's position names
-    // another entry now (one pass for all), else row k's alone, found nowhere before and maybe back.
+    // Looks for row k's record where the row does not hold (every row's at once, see reconcile), unless
+    // the row's record was found nowhere by a look that still stands (see SharedLook).
     void lookFor(size_t k) const;
+
+    // One read of many rows: while one lives, a look (reconcile) stands for the rows it found nowhere
+    // until the base changes length or storage, a row met no longer holds its record, or the rows are
+    // edited; a read of such a row then costs no pass over the base. The application's changes in place
+    // meanwhile, unannounced and met by no row read, show at the next read outside. Nested reads share
+    // the outermost one's look.
+    class SharedLook {
+    public:
+        explicit SharedLook(const VisibleList& rows) : _rows(rows) { _rows.beginSharedLook(); }
+        ~SharedLook() { _rows.endSharedLook(); }
+        SharedLook(const SharedLook&) = delete;
+        SharedLook& operator=(const SharedLook&) = delete;
+
+    private:
+        const VisibleList& _rows;
+    };
+    void beginSharedLook() const {
+        if (_sharing++ == 0) _looked = false;
+    }
+    void endSharedLook() const {
+        if (_sharing > 0 && --_sharing == 0) _looked = false;
+    }
+    // The view is about to edit the base: a record it puts in may be one a look found nowhere.
+    void forgetLook() const { _looked = false; }
+    // A list that replaces another in the middle of shared reads (a refresh) joins them.
+    void joinSharedLooks(std::uint32_t depth) const {
+        _sharing = depth;
+        _looked = false;
+    }
+    // The passes over a base that looks for records have made, in every list of the process: a read of
+    // many rows makes one per change of the base, never one per row.
+    static std::uint64_t passesOverBase();
     // The record row k showed: the entry there while the row holds, after a look (lookFor) when it does
     // not; nil while the record is out of the base.
     plat::Value shownItem(size_t k) const;
@@ -160,10 +192,9 @@ private:
     size_t slotOf(size_t k) const { return _byPosition ? positionAt(k) : k; }
     // Keeps the records by row from now on.
     void recordsByRow() const;
-    // Points each of `rows` (rows that do not hold) at an entry holding its record, or marks it gone (see
-    // reconcile). `othersHold`: every other row holds, so no row needs a look to tell which entries
-    // rows hold.
-    void relocate(const std::vector<Position>& rows, bool othersHold) const;
+    // Points each of `rows` (every row that does not hold) at an entry holding its record, or marks it
+    // gone (see reconcile).
+    void relocate(const std::vector<Position>& rows) const;
     // The rows' records in `slots` slots, moved from `previous`'s (a list of the same base) where they
     // show the same records.
     void adoptFrom(VisibleList& previous, size_t slots);
@@ -189,6 +220,11 @@ private:
     mutable bool _byPosition = true;
     // Whether the records describe the rows (set by a capture), so that a refresh may take them over.
     bool _captured = true;
+    // Shared reads open (see SharedLook), and whether a look among them stands: the base as it found it.
+    mutable std::uint32_t _sharing = 0;
+    mutable bool _looked = false;
+    mutable ListStamp _lookedAt;
+    bool lookStands() const { return _looked && _sharing > 0 && _lookedAt.matches(*_base); }
 };
 
 // Lists the view handed out and no longer describes. A list that someone still holds goes with its
