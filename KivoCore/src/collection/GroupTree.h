@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -109,9 +108,6 @@ public:
     virtual bool recordsBack(const plat::Array& made) const = 0;
     // Keeps a list that went out of date for whoever still walks it.
     virtual void retire(plat::ArrayPtr list) const = 0;
-    // Runs `read` (recordsBack, then fill) as one read of the rows: records out of the source are looked
-    // for once for both.
-    virtual void readTogether(const std::function<void()>& read) const = 0;
 
 protected:
     ~GroupMembers() = default;

@@ -116,7 +116,7 @@ void KivoCollectionView::makeItems() const {
     // Refreshes are held back: the rows hand out the records they showed, nil for those out of the source.
     bool missing = false;
     if (!list) {
-        _visible->reconcile();
+        _visible->lookForAll();
         list = _visible->materialize(false, &missing);
     }
     _items = std::move(list);

@@ -4,20 +4,13 @@
 #include "collection/GroupTree.h"
 
 const plat::ArrayPtr& KivoCollectionViewGroup::items() const {
-    if (_items && !_itemsMissRecords) return _items;
-    auto make = [this] {
-        // A list that read nil for records then out of the source is made again once one of them is back.
-        if (_items && _itemsMissRecords && _members && _members->recordsBack(*_items)) _members->retire(std::move(_items));
-        if (!_items) {
-            auto list = std::make_shared<plat::Array>();
-            _itemsMissRecords = _members && !_members->fill(*list);
-            _items = std::move(list);
-        }
-    };
-    if (_members)
-        _members->readTogether(make);
-    else
-        make();
+    // A list that read nil for records then out of the source is made again once one of them is back.
+    if (_items && _itemsMissRecords && _members && _members->recordsBack(*_items)) _members->retire(std::move(_items));
+    if (!_items) {
+        auto list = std::make_shared<plat::Array>();
+        _itemsMissRecords = _members && !_members->fill(*list);
+        _items = std::move(list);
+    }
     return _items;
 }
 

@@ -109,17 +109,35 @@ void VisibleList::reconcile() const {
     std::vector<Position> rows;
     for (size_t k = 0, n = size(); k < n; ++k)
         if (!holds(k)) rows.push_back(static_cast<Position>(k));
-    relocate(rows);
+    relocate(rows, true);
     _looked = true;
     _lookedAt = ListStamp::of(*_base);
 }
 
-// A row whose record was found nowhere is looked for with every other row that does not hold: the pass
-// over the base costs the same for all of them as for one, and a read of the next such row then finds
-// the look standing where reads share it.
 void VisibleList::lookFor(size_t k) const {
     if (_owned || k >= size() || holds(k)) return;
-    if (gone(k) && lookStands()) return;
+    if (!gone(k)) {
+        reconcile();  // some row's position names another entry now: every row is pointed at its record
+        return;
+    }
+    lookForRows({static_cast<Position>(k)});
+}
+
+// Inside shared reads every row that does not hold is looked for at once, so that the next read of such
+// a row finds the look standing; a read on its own looks for its own rows' records alone, which makes
+// the pass over the base cheaper (fewer records sought).
+void VisibleList::lookForRows(const std::vector<Position>& rows) const {
+    if (_owned || rows.empty()) return;
+    const bool allGone = std::all_of(rows.begin(), rows.end(), [&](Position k) { return gone(k); });
+    if (allGone && lookStands()) return;
+    if (_sharing > 0)
+        reconcile();
+    else
+        relocate(rows, false);
+}
+
+void VisibleList::lookForAll() const {
+    if (_owned || (lookStands() && firstStale(0, size()) == plat::NotFound)) return;
     reconcile();
 }
 
@@ -129,7 +147,7 @@ std::atomic<std::uint64_t> basePasses{0};
 
 std::uint64_t VisibleList::passesOverBase() { return basePasses.load(std::memory_order_relaxed); }
 
-void VisibleList::relocate(const std::vector<Position>& rows) const {
+void VisibleList::relocate(const std::vector<Position>& rows, bool othersHold) const {
     if (_owned || rows.empty()) return;
     // Rows move to where their records stand now, and their records go with them.
     recordsByRow();
@@ -165,7 +183,7 @@ void VisibleList::relocate(const std::vector<Position>& rows) const {
     // The entries that rows holding their records show are theirs first.
     std::vector<bool> taken(candidate.size());
     for (size_t j = 0, n = size(); j < n && !entries.empty(); ++j)
-        if (const size_t p = _positions[j]; p < candidate.size() && candidate[p]) taken[p] = true;
+        if (const size_t p = _positions[j]; p < candidate.size() && candidate[p] && (othersHold || holds(j))) taken[p] = true;
     // Each key's rows, in row order, take its entries in position order: one no row holds while there
     // is one, else one that a row holds (rows that showed one record all read it). Equal keys are one
     // object, an array or dictionary at one address, or equal values: the row's own comparison settles it.
@@ -206,18 +224,15 @@ plat::Value VisibleList::shownItem(size_t k) const {
 
 bool VisibleList::foundAgain(const std::vector<Position>& rows) const {
     std::vector<Position> unheld;
-    bool allGone = true;
     for (Position k : rows) {
         if (k >= size()) continue;
         if (!holds(k)) {
             unheld.push_back(k);
-            allGone = allGone && gone(k);
         } else if (!at(k).isNil()) {  // found by a read since (a row that showed nil itself reads nil)
             return true;
         }
     }
-    if (unheld.empty() || (allGone && lookStands())) return false;
-    reconcile();
+    lookForRows(unheld);
     return std::any_of(unheld.begin(), unheld.end(), [&](Position k) { return holds(k) && !at(k).isNil(); });
 }
 

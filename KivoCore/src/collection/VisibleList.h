@@ -75,25 +75,20 @@ public:
     // holds, and share one after that: a row reads nil only while its record is out of the base.
     // Moving the positions to where the records stand changes nothing the rows show, so it is a read.
     void reconcile() const;
-    // Looks for row k's record where the row does not hold (every row's at once, see reconcile), unless
-    // the row's record was found nowhere by a look that still stands (see SharedLook).
+    // Looks for row k's record where the row does not hold: every row's when some row's position names
+    // another entry now (one pass for all), else as lookForRows.
     void lookFor(size_t k) const;
+    // Looks for the records of `rows`, rows that do not hold: nothing while a look stands for them (see
+    // beginSharedLook), every row's at once inside shared reads, else theirs alone (one pass).
+    void lookForRows(const std::vector<Position>& rows) const;
+    // Every row's record, unless a look stands and every row holds or is known gone.
+    void lookForAll() const;
 
-    // One read of many rows: while one lives, a look (reconcile) stands for the rows it found nowhere
+    // One read of many rows (begun and ended by the view): while one is open, a look (reconcile) stands for the rows it found nowhere
     // until the base changes length or storage, a row met no longer holds its record, or the rows are
     // edited; a read of such a row then costs no pass over the base. The application's changes in place
     // meanwhile, unannounced and met by no row read, show at the next read outside. Nested reads share
     // the outermost one's look.
-    class SharedLook {
-    public:
-        explicit SharedLook(const VisibleList& rows) : _rows(rows) { _rows.beginSharedLook(); }
-        ~SharedLook() { _rows.endSharedLook(); }
-        SharedLook(const SharedLook&) = delete;
-        SharedLook& operator=(const SharedLook&) = delete;
-
-    private:
-        const VisibleList& _rows;
-    };
     void beginSharedLook() const {
         if (_sharing++ == 0) _looked = false;
     }
@@ -192,9 +187,10 @@ private:
     size_t slotOf(size_t k) const { return _byPosition ? positionAt(k) : k; }
     // Keeps the records by row from now on.
     void recordsByRow() const;
-    // Points each of `rows` (every row that does not hold) at an entry holding its record, or marks it
-    // gone (see reconcile).
-    void relocate(const std::vector<Position>& rows) const;
+    // Points each of `rows` (rows that do not hold) at an entry holding its record, or marks it gone (see
+    // reconcile). `othersHold`: every other row holds, so no row needs a look to tell which entries
+    // rows hold.
+    void relocate(const std::vector<Position>& rows, bool othersHold) const;
     // The rows' records in `slots` slots, moved from `previous`'s (a list of the same base) where they
     // show the same records.
     void adoptFrom(VisibleList& previous, size_t slots);
@@ -220,7 +216,7 @@ private:
     mutable bool _byPosition = true;
     // Whether the records describe the rows (set by a capture), so that a refresh may take them over.
     bool _captured = true;
-    // Shared reads open (see SharedLook), and whether a look among them stands: the base as it found it.
+    // Shared reads open (see beginSharedLook), and whether a look among them stands: the base as it found it.
     mutable std::uint32_t _sharing = 0;
     mutable bool _looked = false;
     mutable ListStamp _lookedAt;
