@@ -816,9 +816,12 @@ bool GridRowCollection::keepItemsBefore(const KivoNotifyCollectionChangedEventAr
     auto visible = [&](std::size_t i) { return list ? (*list)[i] : view->itemAt(static_cast<std::int32_t>(i)); };
     auto before = std::make_shared<plat::Array>();
     before->reserve(n);
-    for (std::size_t i = 0; i < at; ++i) before->push_back(visible(i));
-    if (removed > 0) before->insert(before->end(), edit.oldItems()->begin(), edit.oldItems()->end());
-    for (std::size_t i = at + added; i < now; ++i) before->push_back(visible(i));
+    // One read of the rows: records out of the source are looked for once, not once a row.
+    view->readRows([&] {
+        for (std::size_t i = 0; i < at; ++i) before->push_back(visible(i));
+        if (removed > 0) before->insert(before->end(), edit.oldItems()->begin(), edit.oldItems()->end());
+        for (std::size_t i = at + added; i < now; ++i) before->push_back(visible(i));
+    });
     _placeholderItems = std::move(before);
     _readsView.reset();
     _readsReorder = false;

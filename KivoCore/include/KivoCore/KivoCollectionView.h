@@ -80,7 +80,10 @@ public:
     // source then reads nil while the record is out of it, and reads and acts on it again once the
     // application puts it back, wherever (a list made while it was out is made again then). One
     // object is one record however the shared pointer naming it was made. A source list that got
-    // shorter is refreshed at the next read, as its end may have gone.
+    // shorter is refreshed at the next read, as its end may have gone. Looking for the records of rows
+    // that no longer name them is one pass over the source for all such rows: one for a list made here
+    // or for a group, one for a forEachItem, and one for each read of such a row by itemAt outside
+    // readRows, as the application may have put its record back anywhere since.
     const plat::ArrayPtr& items() const override;
     // Built by the last refresh and kept in step with each edit of the visible list since. A group's
     // list hands out what its rows showed (see items()) and never refreshes the view.
@@ -101,7 +104,18 @@ public:
     // itemAt(index) gives it at its turn, without making the items list or taking a count of each item:
     // a pass over a million rows, in whatever order they show the source. The item lives at least
     // until `visit` returns, unless `visit` lets go of it.
+    //
+    // While refreshes are held back and records are out of the source, forEachItem reads as readRows
+    // does.
     void forEachItem(const std::function<void(std::int32_t index, const plat::Value& item)>& visit) const;
+    // Runs `block` as one read of many rows. While refreshes are held back, a read of a row whose record
+    // is out of the source looks for it again in the whole source (see items()); inside the block, the
+    // rows are looked for once for all of them, and again only when the view sees the source change:
+    // its length or storage, a row whose entry no longer holds its record, or an edit through the view.
+    // Reading every row, a group's items among them, then costs one pass over the source, not one per
+    // row. A record the application puts back in place of another entry meanwhile, without telling the
+    // view, shows from the next read after the block. Blocks may nest; `block` may let go of the view.
+    void readRows(const std::function<void()>& block) const;
     const Filter& filter() const override { return _filter; }
     // Refreshes unless both the old and the new filter are empty. The filter, the sort converter and
     // the group descriptions run inside refreshes, on items taken by reference from the source list:
@@ -227,6 +241,8 @@ private:
     KIVO_CORE_NO_EXPORT plat::Value rowItem(size_t k) const;
     // The record row k showed, handed out, without refreshing; nil when it left the source.
     KIVO_CORE_NO_EXPORT plat::Value shownItem(size_t k) const;
+    // items(), past a list made since the last change that misses no record.
+    KIVO_CORE_NO_EXPORT void makeItems() const;
     // Whether a list made while refreshes were held back read nil for a record that is back in the
     // source now.
     KIVO_CORE_NO_EXPORT bool recordsBack(const plat::Array& made) const;
@@ -253,6 +269,9 @@ private:
     // stays within the list.
     KIVO_CORE_NO_EXPORT void visibleChanged();
     KIVO_CORE_NO_EXPORT size_t visibleCount() const;
+    // The reads of readRows and forEachItem: opened and closed on whichever visible list is current.
+    KIVO_CORE_NO_EXPORT void beginSharedLook() const;
+    KIVO_CORE_NO_EXPORT void endSharedLook() const;
 
     // Destroyed in reverse: the groups before the visible list they read, both before the shelf.
     std::shared_ptr<kivo::detail::ListShelf> _shelf;
@@ -269,6 +288,7 @@ private:
     std::unique_ptr<kivo::detail::GroupTree> _groupTree;  // the groups, built by the last refresh
     bool _busy = false;                                   // while application code runs in a rebuild
     bool _refreshPending = false;                         // a refresh held back by a pending new item
+    mutable std::uint32_t _sharedLooks = 0;               // readRows and forEachItem calls under way
     ItemCreator _newItemCreator;
     SortConverter _sortConverter;
     plat::Value _currentAddItem;

@@ -112,11 +112,17 @@ struct GroupTree::Node final : GroupMembers {
     // Each row hands out what it showed, as the view's other reads do.
     bool fill(plat::Array& out) const override {
         out.reserve(out.size() + members.size());
+        // The members whose records are out are looked for together (one pass over the source).
+        const VisibleList& rows = tree->_visible;
+        std::vector<Position> unheld;
+        for (size_t i = 0; i < members.size(); ++i)
+            if (!rows.holds(members.at(i))) unheld.push_back(members.at(i));
+        rows.lookForRows(unheld);
         bool found = true;
         for (size_t i = 0; i < members.size(); ++i) {
             const Position k = members.at(i);
-            out.push_back(tree->_visible.shownItem(k));
-            found = found && !(out.back().isNil() && tree->_visible.gone(k));
+            out.push_back(rows.holds(k) ? rows.at(k) : plat::Value{});
+            found = found && !(out.back().isNil() && rows.gone(k));
         }
         return found;
     }

@@ -97,24 +97,30 @@ bool KivoCollectionView::showsSourceEntries() const {
 
 const plat::ArrayPtr& KivoCollectionView::items() const {
     catchUpBeforeRead();
+    if (_items && !_itemsMissRecords) return _items;
+    // Whether a record is back, and the list made again: one read of the rows.
+    readRows([this] { makeItems(); });
+    return _items;
+}
+
+void KivoCollectionView::makeItems() const {
     // Made since the last change: what the caller saw, unless it read nil for records then out of the
     // source and one of them is back.
-    if (_items && !(_itemsMissRecords && recordsBack(*_items))) return _items;
+    if (_items && !(_itemsMissRecords && recordsBack(*_items))) return;
     _shelf->retire(std::move(_items));
     plat::ArrayPtr list = _visible->materialize(true);
     if (!list && refreshBehindSource()) {
-        if (_items) return _items;  // a handler of the refresh's reset asked first
+        if (_items) return;  // a handler of the refresh's reset asked first
         list = _visible->materialize(true);
     }
     // Refreshes are held back: the rows hand out the records they showed, nil for those out of the source.
     bool missing = false;
     if (!list) {
-        _visible->reconcile();
+        _visible->lookForAll();
         list = _visible->materialize(false, &missing);
     }
     _items = std::move(list);
     _itemsMissRecords = missing;
-    return _items;
 }
 
 bool KivoCollectionView::recordsBack(const plat::Array& made) const {
@@ -301,6 +307,7 @@ void KivoCollectionView::refresh(bool announce) {
     // the old rows where they show the same.
     _groupTree = std::move(tree);
     visible->captureRecords(_visible.get());
+    visible->joinSharedLooks(_sharedLooks);
     _visible = std::move(visible);
     _refreshPending = false;
     _shelf->retire(std::move(_items));
@@ -367,21 +374,46 @@ plat::Value KivoCollectionView::itemAt(std::int32_t index) const {
     return index < 0 ? plat::Value{} : rowItem(static_cast<size_t>(index));
 }
 
+void KivoCollectionView::beginSharedLook() const {
+    ++_sharedLooks;
+    _visible->beginSharedLook();
+}
+
+void KivoCollectionView::endSharedLook() const {
+    if (_sharedLooks > 0) --_sharedLooks;
+    _visible->endSharedLook();
+}
+
+void KivoCollectionView::readRows(const std::function<void()>& block) const {
+    const auto alive = keepAlive();  // `block` may let go of the view
+    struct Shared {
+        const KivoCollectionView& view;
+        explicit Shared(const KivoCollectionView& v) : view(v) { view.beginSharedLook(); }
+        ~Shared() { view.endSharedLook(); }
+    } shared(*this);
+    if (block) block();
+}
+
 void KivoCollectionView::forEachItem(const std::function<void(std::int32_t, const plat::Value&)>& visit) const {
     // The rows of a sorted view lie all over the source, and their objects elsewhere again: both are
     // fetched ahead. Rows that hold their records are handed out by reference.
-    const auto alive = keepAlive();  // `visit` may let go of the view
-    for (size_t k = 0;; ++k) {
-        catchUpBeforeRead();
-        if (k >= std::min<size_t>(visibleCount(), INT32_MAX)) return;
-        const kivo::detail::VisibleList& rows = *_visible;
-        rows.fetchAhead(k);
-        const auto index = static_cast<std::int32_t>(k);
-        if (rows.holds(k))
-            visit(index, rows.at(k));
-        else
-            visit(index, rowItem(k));
-    }
+    readRows([&] {
+        for (size_t k = 0;; ++k) {
+            catchUpBeforeRead();
+            if (k >= std::min<size_t>(visibleCount(), INT32_MAX)) return;
+            const kivo::detail::VisibleList& rows = *_visible;
+            rows.fetchAhead(k);
+            const auto index = static_cast<std::int32_t>(k);
+            if (rows.holds(k)) {
+                visit(index, rows.at(k));
+                continue;
+            }
+            // The read may refresh first (a reset), and the list it leaves may end before this row.
+            const plat::Value item = rowItem(k);
+            if (k >= std::min<size_t>(visibleCount(), INT32_MAX)) return;
+            visit(index, item);
+        }
+    });
 }
 
 plat::Value KivoCollectionView::currentItem() const {

@@ -53,6 +53,7 @@ plat::Array& KivoCollectionView::mutableSource() {
 
 void KivoCollectionView::prepareBase() {
     mutableSource();
+    _visible->forgetLook();
     if (_visible->base() == _sourceCollection) return;
     // The visible list shows another list's items (the source was replaced while refreshes were held
     // back): it keeps them in a copy of its own, unless there are none to keep.

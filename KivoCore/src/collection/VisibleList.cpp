@@ -1,6 +1,7 @@
 #include "collection/VisibleList.h"
 
 #include <algorithm>
+#include <atomic>
 #include <numeric>
 
 #include "Platform/runtime/dispatch.h"
@@ -109,15 +110,42 @@ void VisibleList::reconcile() const {
     for (size_t k = 0, n = size(); k < n; ++k)
         if (!holds(k)) rows.push_back(static_cast<Position>(k));
     relocate(rows, true);
+    _looked = true;
+    _lookedAt = ListStamp::of(*_base);
 }
 
 void VisibleList::lookFor(size_t k) const {
     if (_owned || k >= size() || holds(k)) return;
-    if (gone(k))
-        relocate({static_cast<Position>(k)}, false);
-    else
-        reconcile();
+    if (!gone(k)) {
+        reconcile();  // some row's position names another entry now: every row is pointed at its record
+        return;
+    }
+    lookForRows({static_cast<Position>(k)});
 }
+
+// Inside shared reads every row that does not hold is looked for at once, so that the next read of such
+// a row finds the look standing; a read on its own looks for its own rows' records alone, which makes
+// the pass over the base cheaper (fewer records sought).
+void VisibleList::lookForRows(const std::vector<Position>& rows) const {
+    if (_owned || rows.empty()) return;
+    const bool allGone = std::all_of(rows.begin(), rows.end(), [&](Position k) { return gone(k); });
+    if (allGone && lookStands()) return;
+    if (_sharing > 0)
+        reconcile();
+    else
+        relocate(rows, false);
+}
+
+void VisibleList::lookForAll() const {
+    if (_owned || (lookStands() && firstStale(0, size()) == plat::NotFound)) return;
+    reconcile();
+}
+
+namespace {
+std::atomic<std::uint64_t> basePasses{0};
+}  // namespace
+
+std::uint64_t VisibleList::passesOverBase() { return basePasses.load(std::memory_order_relaxed); }
 
 void VisibleList::relocate(const std::vector<Position>& rows, bool othersHold) const {
     if (_owned || rows.empty()) return;
@@ -143,6 +171,7 @@ void VisibleList::relocate(const std::vector<Position>& rows, bool othersHold) c
     const SoughtKeys keys(sought);
     std::vector<std::pair<Word, Position>> entries;
     std::vector<bool> candidate(sought.empty() ? 0 : m);
+    if (!sought.empty()) basePasses.fetch_add(1, std::memory_order_relaxed);
     for (size_t p = 0; p < m && !sought.empty(); ++p) {
         const plat::Value& entry = base[p];
         const auto p32 = static_cast<Position>(p);
@@ -197,12 +226,13 @@ bool VisibleList::foundAgain(const std::vector<Position>& rows) const {
     std::vector<Position> unheld;
     for (Position k : rows) {
         if (k >= size()) continue;
-        if (!holds(k))
+        if (!holds(k)) {
             unheld.push_back(k);
-        else if (!at(k).isNil())  // found by a read since (a row that showed nil itself reads nil)
+        } else if (!at(k).isNil()) {  // found by a read since (a row that showed nil itself reads nil)
             return true;
+        }
     }
-    relocate(unheld, false);
+    lookForRows(unheld);
     return std::any_of(unheld.begin(), unheld.end(), [&](Position k) { return holds(k) && !at(k).isNil(); });
 }
 
@@ -229,6 +259,7 @@ size_t VisibleList::rowShowing(size_t position) const {
 }
 
 void VisibleList::repoint(size_t k, size_t position) {
+    _looked = false;
     if (_owned || k >= size() || position >= MaxPositions) return;
     if (positionAt(k) != position) {
         recordsByRow();
@@ -243,6 +274,7 @@ void VisibleList::repoint(size_t k, size_t position) {
 // ---- whole lists ----
 
 void VisibleList::setIdentity(size_t count) {
+    _looked = false;
     _identity = true;
     _count = count;
     PositionVector().swap(_positions);
@@ -253,6 +285,7 @@ void VisibleList::setIdentity(size_t count) {
 }
 
 void VisibleList::setPositions(PositionVector positions) {
+    _looked = false;
     _identity = false;
     _count = 0;
     _positions = std::move(positions);

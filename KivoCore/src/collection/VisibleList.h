@@ -76,8 +76,35 @@ public:
     // Moving the positions to where the records stand changes nothing the rows show, so it is a read.
     void reconcile() const;
     // Looks for row k's record where the row does not hold: every row's when some row's position names
-    // another entry now (one pass for all), else row k's alone, found nowhere before and maybe back.
+    // another entry now (one pass for all), else as lookForRows.
     void lookFor(size_t k) const;
+    // Looks for the records of `rows`, rows that do not hold: nothing while a look stands for them (see
+    // beginSharedLook), every row's at once inside shared reads, else theirs alone (one pass).
+    void lookForRows(const std::vector<Position>& rows) const;
+    // Every row's record, unless a look stands and every row holds or is known gone.
+    void lookForAll() const;
+
+    // One read of many rows (begun and ended by the view): while one is open, a look (reconcile) stands for the rows it found nowhere
+    // until the base changes length or storage, a row met no longer holds its record, or the rows are
+    // edited; a read of such a row then costs no pass over the base. The application's changes in place
+    // meanwhile, unannounced and met by no row read, show at the next read outside. Nested reads share
+    // the outermost one's look.
+    void beginSharedLook() const {
+        if (_sharing++ == 0) _looked = false;
+    }
+    void endSharedLook() const {
+        if (_sharing > 0 && --_sharing == 0) _looked = false;
+    }
+    // The view is about to edit the base: a record it puts in may be one a look found nowhere.
+    void forgetLook() const { _looked = false; }
+    // A list that replaces another in the middle of shared reads (a refresh) joins them.
+    void joinSharedLooks(std::uint32_t depth) const {
+        _sharing = depth;
+        _looked = false;
+    }
+    // The passes over a base that looks for records have made, in every list of the process: a read of
+    // many rows makes one per change of the base, never one per row.
+    static std::uint64_t passesOverBase();
     // The record row k showed: the entry there while the row holds, after a look (lookFor) when it does
     // not; nil while the record is out of the base.
     plat::Value shownItem(size_t k) const;
@@ -189,6 +216,11 @@ private:
     mutable bool _byPosition = true;
     // Whether the records describe the rows (set by a capture), so that a refresh may take them over.
     bool _captured = true;
+    // Shared reads open (see beginSharedLook), and whether a look among them stands: the base as it found it.
+    mutable std::uint32_t _sharing = 0;
+    mutable bool _looked = false;
+    mutable ListStamp _lookedAt;
+    bool lookStands() const { return _looked && _sharing > 0 && _lookedAt.matches(*_base); }
 };
 
 // Lists the view handed out and no longer describes. A list that someone still holds goes with its

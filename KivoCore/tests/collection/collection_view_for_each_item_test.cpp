@@ -95,3 +95,68 @@ TEST(KivoCollectionViewForEachItem, ShowsSourceEntriesOnlyWhileItMayRefresh) {
     view->cancelNew();
     EXPECT_TRUE(view->showsSourceEntries());
 }
+
+// ---- a refresh partway through ----
+// forEachItem refreshes when it meets a row whose position names another record now and the view may
+// refresh; the refresh may leave fewer rows than the index it reached. Every index it hands out is below
+// itemCount() at that moment, with the item itemAt gives there.
+
+namespace {
+
+// Visits every row, checking each visit against itemCount() and itemAt() at its turn; answers the faults.
+std::vector<std::string> visitsOutsideTheRows(const KivoCollectionView& view) {
+    std::vector<std::string> faults;
+    view.forEachItem([&](std::int32_t i, const plat::Value& item) {
+        const std::int32_t count = view.itemCount();
+        if (i >= count)
+            faults.push_back("visited " + std::to_string(i) + " (" + nameOf(item) + ") while the count is " + std::to_string(count));
+        else if (!view.itemAt(i).isIdentical(item))
+            faults.push_back("visited " + std::to_string(i) + " with " + nameOf(item) + ", where itemAt gives " + nameOf(view.itemAt(i)));
+    });
+    return faults;
+}
+
+}  // namespace
+
+// Items the filter rejects were added through the view, so they show until the next refresh; then row 3
+// is replaced behind the view's back. The refresh forEachItem runs at row 3 leaves two rows.
+TEST(KivoCollectionViewForEachItem, ARefreshThatLeavesFewerRowsEndsThePass) {
+    auto source = listOf({plat::Value(made("a", "m", 1)), plat::Value(made("b", "m", 2))});
+    auto view = KivoCollectionView::create(source);
+    view->setFilter([](const plat::Value& item) { return item.as<Product>()->price < 3; });
+    view->addObject(made("x", "m", 3));
+    view->addObject(made("y", "m", 4));
+    ASSERT_EQ(view->itemCount(), 4);
+    (*source)[3] = made("z", "m", 5);
+    EXPECT_EQ(visitsOutsideTheRows(*view), std::vector<std::string>{});
+    EXPECT_EQ(view->itemCount(), 2);
+}
+
+// Generated: views filtered, sorted and grouped in every combination; items added through the view
+// (some the filter rejects, which show until a refresh) and changes behind the view's back, then a pass.
+TEST(KivoCollectionViewForEachItem, VisitsOnlyRowsBelowTheCountAtTheirTurn) {
+    PinnedLocale pinned;
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+        std::mt19937 rng(seed);
+        int made = 0;
+        auto make = [&] { return plat::Value(std::make_shared<Product>("p" + std::to_string(made++), double(rng() % 7))); };
+        auto source = std::make_shared<plat::Array>();
+        for (int i = 0, n = static_cast<int>(rng() % 12); i < n; ++i) source->push_back(make());
+        auto view = KivoCollectionView::create(source);
+        const unsigned shape = seed % 8;
+        if (shape & 1) view->setFilter([](const plat::Value& item) { return static_cast<int>(item.as<Product>()->price) % 3 != 0; });
+        if (shape & 2) view->sortDescriptions()->addObject(std::make_shared<KivoSortDescription>("price", seed % 3 == 0));
+        if (shape & 4) view->groupDescriptions()->addObject(std::make_shared<KivoPropertyGroupDescription>("price"));
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", shape " + std::to_string(shape));
+        for (int round = 0; round < 3; ++round) {
+            for (int a = 0, n = static_cast<int>(rng() % 4); a < n; ++a) {
+                if (rng() % 2)
+                    view->addObject(make());
+                else
+                    view->insertObject(make(), rng() % (source->size() + 1));
+            }
+            for (int c = 0, n = static_cast<int>(rng() % 3); c < n; ++c) changeBehindTheView(*source, rng, make);
+            EXPECT_EQ(visitsOutsideTheRows(*view), std::vector<std::string>{});
+        }
+    }
+}

@@ -125,7 +125,10 @@ public:
     template <class Take, class Read>
     void forEach(Take take, Read read) const {
         if (!_source) {
-            for (std::size_t k = 0; k < _count; ++k) read(k, itemAt(k));
+            // One read of the rows: records out of the source are looked for once, not once a row.
+            readRows([&] {
+                for (std::size_t k = 0; k < _count; ++k) read(k, itemAt(k));
+            });
             return;
         }
         for (std::size_t k = 0; k < _count;) {
@@ -140,6 +143,8 @@ public:
 
 private:
     plat::Value itemAt(std::size_t k) const;
+    // Runs `block` as one read of the view's rows (KivoCollectionView::readRows).
+    void readRows(const std::function<void()>& block) const;
 
     inline static const plat::Value Nil{};
     std::shared_ptr<KivoCollectionView> _view;
