@@ -117,7 +117,12 @@ ViewItems::ViewItems(const std::shared_ptr<KivoCollectionView>& view) {
 
 plat::Value ViewItems::itemAt(std::size_t k) const { return _view->itemAt(static_cast<std::int32_t>(k)); }
 
-void ViewItems::readRows(const std::function<void()>& block) const { _view->readRows(block); }
+void ViewItems::readRows(const std::function<void()>& block) const {
+    if (_view)
+        _view->readRows(block);
+    else
+        block();
+}
 
 plat::Value ViewItems::last() const {
     if (_count == 0) return {};
