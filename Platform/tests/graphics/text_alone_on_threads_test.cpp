@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "Platform/graphics/image.h"
-#include "Platform/graphics/image_context.h"
 #include "Platform/graphics/text.h"
+#include "graphics/text_draws.h"
 
 namespace plat {
 namespace {
@@ -44,15 +44,7 @@ struct Answer {
 // The text drawn at the case's scale on a canvas that holds it, from its measured size.
 std::vector<std::uint32_t> drawn(const Case& c, Size measured) {
     const Size canvas{std::ceil(measured.width) + 4, std::ceil(measured.height) + 4};
-    ImageContext image(canvas, c.scale, true);
-    Context& context = image.context();
-    context.setFillColor(Color::white(1));
-    context.fillRect({{0, 0}, canvas});
-    context.drawText(c.text, Rect(2, 2, measured.width, measured.height), c.options);
-    const auto picture = image.finish();
-    if (!picture) return {};
-    const std::uint32_t* p = picture->data();
-    return {p, p + static_cast<std::size_t>(picture->pixelWidth()) * static_cast<std::size_t>(picture->pixelHeight())};
+    return plat::testing::textPixels({"", c.text, Rect(2, 2, measured.width, measured.height), c.options, c.scale}, canvas);
 }
 
 Answer answer(const Case& c, bool draws) {

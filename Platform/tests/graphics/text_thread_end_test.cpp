@@ -19,8 +19,8 @@
 #include "Platform/foundation/locale/date_formatter.h"
 #include "Platform/foundation/locale/number_formatter.h"
 #include "Platform/graphics/image.h"
-#include "Platform/graphics/image_context.h"
 #include "Platform/graphics/text.h"
+#include "graphics/text_draws.h"
 
 namespace plat::text_at_thread_end {
 namespace {
@@ -56,15 +56,7 @@ std::vector<Sample> samples() {
 constexpr Size Canvas{160, 48};
 
 std::vector<std::uint32_t> drawn(const Sample& s) {
-    ImageContext image(Canvas, 1, true);
-    Context& c = image.context();
-    c.setFillColor(Color::white(1));
-    c.fillRect({{0, 0}, Canvas});
-    c.drawText(s.text, Rect(2, 2, Canvas.width - 4, Canvas.height - 4), s.options);
-    const auto picture = image.finish();
-    if (!picture) return {};
-    const std::uint32_t* p = picture->data();
-    return {p, p + static_cast<std::size_t>(picture->pixelWidth()) * static_cast<std::size_t>(picture->pixelHeight())};
+    return plat::testing::textPixels({"", s.text, Rect(2, 2, Canvas.width - 4, Canvas.height - 4), s.options}, Canvas);
 }
 
 struct Answer {
