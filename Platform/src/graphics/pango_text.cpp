@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "Platform/foundation/locale/locale.h"
 #include "foundation/per_thread.h"
@@ -13,6 +14,7 @@
 #include "graphics/font_maps.h"
 #include "graphics/layout_cache.h"
 #include "graphics/line_fit.h"
+#include "graphics/request_fontsets.h"
 
 namespace plat::detail {
 
@@ -157,6 +159,11 @@ void cutLongWord(PangoAttrList* list, const char* text, std::size_t start, std::
     }
 }
 
+std::string familyOf(const PangoFontDescription* desc) {
+    const char* family = pango_font_description_get_family(desc);
+    return family ? family : "";
+}
+
 void cutLongWords(PangoAttrList* list, const char* text, std::size_t length) {
     std::size_t start = 0;
     for (std::size_t i = 0; i <= length; ++i) {
@@ -181,6 +188,9 @@ PangoLayout* newLayout(PangoContext* pctx, const AttributedString& text, double 
 
     PangoFontDescription* base = newFontDescription(text.attributes.font);
     pango_layout_set_font_description(layout, base);
+    // The one family the text is in, if it is in one: Pango's notes on the fontsets it shares between
+    // families are then kept for that family's later texts (see request_fontsets.h).
+    std::string family = familyOf(base);
     pango_font_description_free(base);
 
     PangoAttrList* attrs = pango_attr_list_new();
@@ -193,6 +203,7 @@ PangoLayout* newLayout(PangoContext* pctx, const AttributedString& text, double 
         auto end = static_cast<guint>(std::min(length, run.start + run.length));
         if (run.font) {
             PangoFontDescription* d = newFontDescription(*run.font);
+            if (family != familyOf(d)) family.clear();
             PangoAttribute* a = pango_attr_font_desc_new(d);
             pango_font_description_free(d);
             a->start_index = start;
@@ -206,6 +217,9 @@ PangoLayout* newLayout(PangoContext* pctx, const AttributedString& text, double 
     g_free(valid);
     pango_layout_set_attributes(layout, attrs);
     pango_attr_list_unref(attrs);
+    // Laid out here, within the family's name (a later lay-out, after the context changed, asks as
+    // text of no one family).
+    const RequestingFamily asking(std::move(family));
 
     switch (resolvedTextAlignment(options.alignment)) {
         case TextAlignment::Natural:  // resolved above
@@ -266,6 +280,7 @@ PangoLayout* newLayout(PangoContext* pctx, const AttributedString& text, double 
         // Alignment needs a width to align within; without one every line starts at the left.
         pango_layout_set_alignment(layout, PANGO_ALIGN_LEFT);
     }
+    pango_layout_get_line_count(layout);
     return layout;
 }
 

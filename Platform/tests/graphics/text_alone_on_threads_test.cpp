@@ -62,9 +62,12 @@ std::vector<Answer> alone(const std::vector<Case>& cases) {
 
 std::string described(const Case& c) {
     const Font& f = c.text.attributes.font;
+    std::string runs;
+    for (const auto& run : c.text.runs)
+        if (run.font) runs += ", bytes " + std::to_string(run.start) + "+" + std::to_string(run.length) + " in " + run.font->family + " " + std::to_string(run.font->size);
     return c.what + ": \"" + c.text.text + "\" in " + f.family + " " + std::to_string(f.size) +
-           (f.weight == FontWeight::Bold ? " bold" : "") + ((f.traits & FontTraitItalic) ? " italic" : "") + ", width " +
-           std::to_string(c.width) + ", drawn at " + std::to_string(c.scale);
+           (f.weight == FontWeight::Bold ? " bold" : "") + ((f.traits & FontTraitItalic) ? " italic" : "") + runs + ", width " +
+           std::to_string(c.width) + ", height " + std::to_string(c.options.maxHeight) + ", drawn at " + std::to_string(c.scale);
 }
 
 Case made(std::string text, const Font& font, double width, LineBreakMode mode, double scale, std::string what) {
@@ -97,6 +100,50 @@ std::vector<Case> generatedCases() {
                                  wraps ? size * 6 : std::numeric_limits<double>::infinity(),
                                  wraps ? LineBreakMode::WordWrap : LineBreakMode::Clip, scales[pick(std::size(scales))],
                                  "generated"));
+    }
+    return cases;
+}
+
+// Texts with emoji and without, in families several of which resolve to one installed face (more of
+// them than share a size and style elsewhere), so that what one family's emoji leave on the fonts of
+// a size and style meets every other family's text; a few texts with a run in another family or at
+// another size, some wrapped, cut short or kept to a height; and sizes of their own among them, so
+// that a thread's fonts are renewed while it runs and its kept layouts are laid out again.
+std::vector<Case> generatedMixes() {
+    static const char* texts[] = {
+        "Emoji \xF0\x9F\x98\x80\xF0\x9F\x8E\x89\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD ok",  // 😀🎉👍🏽
+        "\xF0\x9F\x9A\x80 launch \xF0\x9F\x8C\x8D and more words to wrap",                    // 🚀 🌍
+        "Total \xE2\x9C\x85 done \xF0\x9F\x91\x8B",                                             // ✅ 👋
+        "Plain words and no emoji at all",
+        "Total 1,234.50",
+    };
+    static const char* families[] = {"Times", "serif",   "Georgia",         "Palatino",  "Baskerville",
+                                     "Didot", "Cochin",  "Times New Roman", "Charter",   "New York",
+                                     "Courier", "Menlo", "Helvetica",       "Verdana",   "monospace"};
+    static const double sharedSizes[] = {9, 17.5};
+    static const LineBreakMode modes[] = {LineBreakMode::WordWrap, LineBreakMode::Clip, LineBreakMode::TruncateTail};
+    static const double scales[] = {1, 1.5, 2};
+    std::mt19937 rng(9091);
+    const auto pick = [&](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
+    std::vector<Case> cases;
+    for (int i = 0; i < 48; ++i) {
+        const double size = pick(4) ? sharedSizes[pick(std::size(sharedSizes))] : 6 + static_cast<double>(pick(400)) / 10;
+        const Font font(families[pick(std::size(families))], size, pick(2) ? FontWeight::Bold : FontWeight::Regular);
+        const std::string text = texts[pick(std::size(texts))];
+        const LineBreakMode mode = modes[pick(std::size(modes))];
+        Case c = made(text, font, mode == LineBreakMode::Clip ? std::numeric_limits<double>::infinity() : size * 7, mode,
+                      scales[pick(std::size(scales))], "mixed");
+        if (mode == LineBreakMode::WordWrap && pick(2)) c.options.maxHeight = size * 1.3;
+        if (pick(4) == 0) {
+            // The text's first word, or all after it, in another family or at another size.
+            const std::size_t space = text.find(' ');
+            AttributedString::Run run;
+            run.start = pick(2) ? 0 : space;
+            run.length = run.start == 0 ? space : text.size() - space;
+            run.font = pick(2) ? Font(families[pick(std::size(families))], size, font.weight) : Font(font.family, size * 1.5, font.weight);
+            c.text.runs.push_back(run);
+        }
+        cases.push_back(std::move(c));
     }
     return cases;
 }
@@ -147,6 +194,13 @@ void expectEveryAnswerAsAlone(const std::vector<Case>& cases, int threads, int r
 
 TEST(TextOnThreadsAsAlone, TextsWithEmojiNoFontHasAnswerAsAloneInEveryFamilyAndOrder) {
     expectEveryAnswerAsAlone(generatedCases(), 3, 1);
+}
+
+// A family's text laid out first on a thread, or after any other family's, at a size and style that
+// others share: each answers as alone, as do texts of several families and those a thread lays out
+// again once its fonts were renewed.
+TEST(TextOnThreadsAsAlone, MixedFamiliesSizesAndTextsAnswerAsAloneInEveryOrder) {
+    expectEveryAnswerAsAlone(generatedMixes(), 4, 2);
 }
 
 // As reported: six threads measuring and drawing many texts, the emoji text at 60.6 points bold
