@@ -112,15 +112,15 @@ std::vector<Case> generatedCases() {
 std::vector<Case> generatedMixes() {
     static const char* texts[] = {
         "Emoji \xF0\x9F\x98\x80\xF0\x9F\x8E\x89\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD ok",  // 😀🎉👍🏽
-        "\xF0\x9F\x9A\x80 launch \xF0\x9F\x8C\x8D and more words to wrap",                    // 🚀 🌍
-        "Total \xE2\x9C\x85 done \xF0\x9F\x91\x8B",                                             // ✅ 👋
+        "\xF0\x9F\x9A\x80 launch \xF0\x9F\x98\x80 and more words to wrap",                    // 🚀 😀
+        "Total \xE2\x9C\x85 done \xF0\x9F\x98\x80",                                             // ✅ 😀
         "Plain words and no emoji at all",
         "Total 1,234.50",
     };
-    static const char* families[] = {"Times", "serif",   "Georgia",         "Palatino",  "Baskerville",
-                                     "Didot", "Cochin",  "Times New Roman", "Charter",   "New York",
-                                     "Courier", "Menlo", "Helvetica",       "Verdana",   "monospace"};
-    static const double sharedSizes[] = {9, 17.5};
+    static const char* families[] = {"Times",    "Courier", "Helvetica", "serif",  "Menlo",
+                                     "Verdana",  "Georgia", "monospace", "Didot",  "SF Mono",
+                                     "Palatino", "Monaco",  "Cochin",    "Charter", "Consolas"};
+    static const double sharedSizes[] = {17.5, 33};
     static const LineBreakMode modes[] = {LineBreakMode::WordWrap, LineBreakMode::Clip, LineBreakMode::TruncateTail};
     static const double scales[] = {1, 1.5, 2};
     std::mt19937 rng(9091);
@@ -128,7 +128,8 @@ std::vector<Case> generatedMixes() {
     std::vector<Case> cases;
     for (int i = 0; i < 48; ++i) {
         const double size = pick(4) ? sharedSizes[pick(std::size(sharedSizes))] : 6 + static_cast<double>(pick(400)) / 10;
-        const Font font(families[pick(std::size(families))], size, pick(2) ? FontWeight::Bold : FontWeight::Regular);
+        const Font font(families[pick(std::size(families))], size, pick(2) ? FontWeight::Bold : FontWeight::Regular,
+                        pick(2) ? FontTraitItalic : FontTraitNone);
         const std::string text = texts[pick(std::size(texts))];
         const LineBreakMode mode = modes[pick(std::size(modes))];
         Case c = made(text, font, mode == LineBreakMode::Clip ? std::numeric_limits<double>::infinity() : size * 7, mode,
