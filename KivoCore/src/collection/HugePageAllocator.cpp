@@ -39,8 +39,9 @@ struct Spare {
     void* start = nullptr;
     std::size_t bytes = 0;
     std::map<std::size_t, std::size_t> arrays;  // the arrays in use, counted by size
-    // When the spare goes back if it is still unused, set whenever it becomes so.
-    std::chrono::steady_clock::time_point goesAt;
+    // How long an unused spare is kept, and since when the spare is unused.
+    std::chrono::steady_clock::duration lifetime = SpareLifetime;
+    std::chrono::steady_clock::time_point unusedSince;
     // Wakes the thread that gives the spare back, started by the process whose id this is (a child
     // process made by fork() has none until it starts its own).
     std::condition_variable idle;
@@ -76,8 +77,8 @@ void giveBackIdleSpares() {
     for (;;) {
         if (!unusedLocked(s)) {
             s.idle.wait(hold);
-        } else if (std::chrono::steady_clock::now() < s.goesAt) {
-            s.idle.wait_until(hold, s.goesAt);
+        } else if (const auto goesAt = s.unusedSince + s.lifetime; std::chrono::steady_clock::now() < goesAt) {
+            s.idle.wait_until(hold, goesAt);
         } else {
             void* p = std::exchange(s.start, nullptr);
             const std::size_t bytes = std::exchange(s.bytes, 0);
@@ -91,7 +92,7 @@ void giveBackIdleSpares() {
 // Starts the giving back of a spare that has just become unused; false when no thread can be started
 // for it.
 bool giveBackLaterLocked(Spare& s) {
-    s.goesAt = std::chrono::steady_clock::now() + SpareLifetime;
+    s.unusedSince = std::chrono::steady_clock::now();
     const pid_t process = ::getpid();
     if (s.giverOf != process) {
         try {
@@ -159,6 +160,31 @@ void unmapArray(void* p, std::size_t bytes) {
 #else
     (void)p;
     (void)bytes;
+#endif
+}
+
+void setSpareLifetime(plat::Passkey<kivo::testing::SpareAccess>, std::chrono::steady_clock::duration lifetime) {
+    Spare& s = spare();
+    std::lock_guard<std::mutex> hold(s.lock);
+    s.lifetime = lifetime;
+    s.idle.notify_one();
+}
+
+bool giveBackSpareNow(plat::Passkey<kivo::testing::SpareAccess>) {
+#if defined(__linux__)
+    Spare& s = spare();
+    void* p = nullptr;
+    std::size_t bytes = 0;
+    {
+        std::lock_guard<std::mutex> hold(s.lock);
+        if (!unusedLocked(s)) return false;
+        p = std::exchange(s.start, nullptr);
+        bytes = std::exchange(s.bytes, 0);
+    }
+    ::munmap(p, bytes);
+    return true;
+#else
+    return false;
 #endif
 }
 
