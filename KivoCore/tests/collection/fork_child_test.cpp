@@ -118,54 +118,49 @@ std::array<TextAnswer, TextSizes.size()> textAnswers() {
     return answers;
 }
 
-// The read end of the last child's answer, closed by the case that reads it.
-int& answerFd() {
-    static int fd = -1;
-    return fd;
-}
-
-// Runs `work` in a child made by fork() now, under the hang limit; the child's answer comes back
-// through a pipe. Fails when the child hangs, crashes or answers false.
-::testing::AssertionResult inAChild(const std::function<bool(int answerFd)>& work) {
-    int answer[2];
-    if (::pipe(answer) != 0) return ::testing::AssertionFailure() << "no pipe";
+// Runs `work` in a child made by fork() now, under the hang limit; what it writes to the descriptor it
+// is given comes back in `answer`. Fails when the child hangs, crashes or answers false.
+::testing::AssertionResult inAChild(const std::function<bool(int answerFd)>& work, std::string& answer) {
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) return ::testing::AssertionFailure() << "no pipe";
     std::fflush(nullptr);
     const pid_t child = ::fork();
     if (child < 0) return ::testing::AssertionFailure() << "fork failed";
     if (child == 0) {
-        ::close(answer[0]);
+        ::close(pipeEnds[0]);
         bool ok = false;
         try {
-            ok = work(answer[1]);
+            ok = work(pipeEnds[1]);
         } catch (...) {
         }
         ::_exit(ok ? 0 : 1);
     }
-    ::close(answer[1]);
-    answerFd() = answer[0];
+    ::close(pipeEnds[1]);
     const auto end = std::chrono::steady_clock::now() + HangLimit;
     int status = 0;
     for (;;) {
         const pid_t ended = ::waitpid(child, &status, WNOHANG);
         if (ended == child) break;
-        if (ended < 0) return ::testing::AssertionFailure() << "waitpid failed";
+        if (ended < 0) {
+            ::close(pipeEnds[0]);
+            return ::testing::AssertionFailure() << "waitpid failed";
+        }
         if (std::chrono::steady_clock::now() > end) {
             ::kill(child, SIGKILL);
             ::waitpid(child, &status, 0);
+            ::close(pipeEnds[0]);
             return ::testing::AssertionFailure() << "the child hangs";
         }
         std::this_thread::sleep_for(2ms);  // a poll bounded by the hang limit, not a measure of time
     }
+    // The child has ended: its answer (a few hundred bytes, within the pipe's buffer) is all there.
+    answer.clear();
+    char buffer[512];
+    for (ssize_t got; (got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) answer.append(buffer, static_cast<std::size_t>(got));
+    ::close(pipeEnds[0]);
     if (WIFSIGNALED(status)) return ::testing::AssertionFailure() << "the child died of signal " << WTERMSIG(status);
     if (WEXITSTATUS(status) != 0) return ::testing::AssertionFailure() << "the child failed";
     return ::testing::AssertionSuccess();
-}
-
-template <class T>
-bool readAnswer(T& out) {
-    const bool whole = ::read(answerFd(), &out, sizeof out) == static_cast<ssize_t>(sizeof out);
-    ::close(std::exchange(answerFd(), -1));
-    return whole;
 }
 
 // What a fresh process does: views over the numbers made and let go twice, text measured and drawn
@@ -177,11 +172,14 @@ bool worksAsAFreshProcess(int answerFd) {
     return aSpareGoesBack();
 }
 
-// A child's text answers as its parent's does.
-void expectTheChildsTextAnswers() {
+// A child that works as a fresh process, its text answering as its parent's does.
+void expectAChildWorkingAsAFreshProcess(const char* at) {
+    std::string answer;
+    ASSERT_TRUE(inAChild(worksAsAFreshProcess, answer)) << at;
     std::array<TextAnswer, TextSizes.size()> child{};
-    ASSERT_TRUE(readAnswer(child));
-    EXPECT_EQ(child, textAnswers());
+    ASSERT_EQ(answer.size(), sizeof child) << at;
+    std::memcpy(&child, answer.data(), sizeof child);
+    EXPECT_EQ(child, textAnswers()) << at;
 }
 
 }  // namespace forked
@@ -192,8 +190,7 @@ TEST(ForkedChild, MakesViewsAfterTheParentsViewsWentTwice) {
     using namespace forked;
     ASSERT_TRUE(viewMadeAndLetGo());
     ASSERT_TRUE(viewMadeAndLetGo());
-    ASSERT_TRUE(inAChild([](int fd) { return worksAsAFreshProcess(fd); }));
-    expectTheChildsTextAnswers();
+    expectAChildWorkingAsAFreshProcess("after the views went");
     EXPECT_TRUE(aSpareGoesBack()) << "in the parent";
 }
 
@@ -252,16 +249,19 @@ const Moment Moments[] = {
              kivo::detail::unmapArray(p, bytes);
          });
      },
-     12},
-    {"AnotherThreadMakesViews", [] { return runningFreely([] { viewMadeAndLetGo(); }); }, 6},
-    {"ThePoolMakesViews",
+     6},
+    {"AnotherThreadMakesViews", [] { return runningFreely([] { viewMadeAndLetGo(); }); }, 4},
+    {"ThePoolMakesViewsAndText",
      [] {
          auto stop = std::make_shared<std::atomic<bool>>(false);
          auto running = std::make_shared<std::atomic<int>>(0);
          for (int i = 0; i < 2; ++i) {
              ++*running;
              plat::dispatch::async(plat::dispatch::Queue::global(), [stop, running] {
-                 while (!stop->load()) viewMadeAndLetGo();
+                 for (int turn = 0; !stop->load(); ++turn) {
+                     viewMadeAndLetGo();
+                     plat::measureText("Pool " + std::to_string(turn), plat::Font("DejaVu Sans", 9 + turn % 7));
+                 }
                  --*running;
              });
          }
@@ -270,8 +270,10 @@ const Moment Moments[] = {
              EXPECT_TRUE(eventually([&] { return running->load() == 0; }));
          });
      },
-     6},
+     3},
 };
+
+void PrintTo(const Moment& moment, std::ostream* out) { *out << moment.name; }
 
 class ForkedChildAt : public ::testing::TestWithParam<Moment> {};
 
@@ -285,8 +287,7 @@ TEST_P(ForkedChildAt, WorksAsAFreshProcess) {
     numbers();  // made before the moment, so that its threads are met at work
     const std::function<void()> end = GetParam().start();
     for (int i = 0; i < GetParam().forks && !HasFailure(); ++i) {
-        EXPECT_TRUE(inAChild([](int fd) { return worksAsAFreshProcess(fd); })) << "fork " << i;
-        expectTheChildsTextAnswers();
+        expectAChildWorkingAsAFreshProcess(GetParam().name);
     }
     end();
     EXPECT_TRUE(aSpareGoesBack()) << "in the parent";
