@@ -81,10 +81,37 @@ plat::ArrayPtr numbers() {
     return made;
 }
 
+// This toolchain's AddressSanitizer keeps its allocator's locks across a fork as its threads left them:
+// a thread allocating freely at the fork can hang the child inside the sanitizer, whatever the code
+// under test does. There the threads that run freely beside a fork make and let go of a view's arrays
+// alone (few allocations, the same locks of the libraries' own); elsewhere, whole views and text.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool AllocatorKeepsLocksAcrossFork = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool AllocatorKeepsLocksAcrossFork = true;
+#else
+constexpr bool AllocatorKeepsLocksAcrossFork = false;
+#endif
+#else
+constexpr bool AllocatorKeepsLocksAcrossFork = false;
+#endif
+
 // A view over the numbers made and let go; whether it saw them all.
 bool viewMadeAndLetGo() {
     auto view = KivoCollectionView::create(numbers());
     return view->itemCount() == static_cast<std::int32_t>(Rows);
+}
+
+// What a view over the numbers maps and lets go of, or, under a sanitizer that keeps its locks across
+// a fork, that alone; while other threads fork.
+void viewOrItsArraysBesideAFork() {
+    if (!AllocatorKeepsLocksAcrossFork) {
+        viewMadeAndLetGo();
+        return;
+    }
+    std::vector<std::uint64_t, kivo::detail::HugePageAllocator<std::uint64_t>> words(Rows, 1);
+    std::vector<std::uint64_t, kivo::detail::HugePageAllocator<std::uint64_t>> owners(Rows, 2);
 }
 
 // What a text measures and draws to, so that a child's answer can be set beside its parent's.
@@ -163,10 +190,18 @@ std::array<TextAnswer, TextSizes.size()> textAnswers() {
     return ::testing::AssertionSuccess();
 }
 
-// What a fresh process does: views over the numbers made and let go twice, text measured and drawn
-// (its answers sent to the parent), and a spare of its own given back.
+// Whether blocks handed to the pool, at once and after a delay, run.
+bool thePoolRunsBlocks() {
+    auto ran = std::make_shared<std::atomic<int>>(0);
+    plat::dispatch::async(plat::dispatch::Queue::global(), [ran] { ran->fetch_add(viewMadeAndLetGo() ? 1 : 0); });
+    plat::dispatch::after(plat::dispatch::Queue::global(), 0.001, [ran] { ran->fetch_add(1); });
+    return eventually([&] { return ran->load() == 2; });
+}
+
+// What a fresh process does: views over the numbers made and let go twice, on its own thread and on
+// the pool, text measured and drawn (its answers sent to the parent), and a spare of its own given back.
 bool worksAsAFreshProcess(int answerFd) {
-    if (!viewMadeAndLetGo() || !viewMadeAndLetGo()) return false;
+    if (!viewMadeAndLetGo() || !viewMadeAndLetGo() || !thePoolRunsBlocks()) return false;
     const auto answers = textAnswers();
     if (::write(answerFd, &answers, sizeof answers) != static_cast<ssize_t>(sizeof answers)) return false;
     return aSpareGoesBack();
@@ -250,7 +285,7 @@ const Moment Moments[] = {
          });
      },
      6},
-    {"AnotherThreadMakesViews", [] { return runningFreely([] { viewMadeAndLetGo(); }); }, 4},
+    {"AnotherThreadMakesViews", [] { return runningFreely(viewOrItsArraysBesideAFork); }, 4},
     {"ThePoolMakesViewsAndText",
      [] {
          auto stop = std::make_shared<std::atomic<bool>>(false);
@@ -259,8 +294,9 @@ const Moment Moments[] = {
              ++*running;
              plat::dispatch::async(plat::dispatch::Queue::global(), [stop, running] {
                  for (int turn = 0; !stop->load(); ++turn) {
-                     viewMadeAndLetGo();
-                     plat::measureText("Pool " + std::to_string(turn), plat::Font("DejaVu Sans", 9 + turn % 7));
+                     viewOrItsArraysBesideAFork();
+                     if (!AllocatorKeepsLocksAcrossFork)
+                         plat::measureText("Pool " + std::to_string(turn), plat::Font("DejaVu Sans", 9 + turn % 7));
                  }
                  --*running;
              });
