@@ -9,7 +9,8 @@
 #include <thread>
 #include <utility>
 
-#include <sys/types.h>
+#include <pthread.h>
+
 #if defined(__linux__)
 #include <sys/mman.h>
 #include <unistd.h>
@@ -39,15 +40,61 @@ struct Spare {
     void* start = nullptr;
     std::size_t bytes = 0;
     std::map<std::size_t, std::size_t> arrays;  // the arrays in use, counted by size
-    // When the spare goes back if it is still unused, set whenever it becomes so.
-    std::chrono::steady_clock::time_point goesAt;
-    // Wakes the thread that gives the spare back, started by the process whose id this is (a child
-    // process made by fork() has none until it starts its own).
+    // How long an unused spare is kept, and since when the spare is unused.
+    std::chrono::steady_clock::duration lifetime = SpareLifetime;
+    std::chrono::steady_clock::time_point unusedSince;
+    // Wakes the thread that gives the spare back, once one is started in this process.
     std::condition_variable idle;
-    pid_t giverOf = 0;
+    bool giving = false;
+    // Held by that thread while it unmaps a spare it took, taken after `lock`: a fork waits for the
+    // unmapping to end rather than copy a spare into the child that no one there knows of.
+    std::mutex unmapping;
 };
+
+Spare& spare();
+
+#if defined(__linux__)
+// A child made by fork() has only the forking thread, and would keep the locks and the condition as
+// the parent's threads left them: the give-back thread waits on `idle` at almost any moment, and a
+// child's notify of a condition that counts a waiter who is not there blocks for ever. So the fork
+// takes both locks, and the child gets them free, a condition that no one waits on, and no give-back
+// thread until it lets go of a spare of its own.
+void beforeFork() {
+    Spare& s = spare();
+    s.lock.lock();
+    s.unmapping.lock();
+}
+
+void afterForkInParent() {
+    Spare& s = spare();
+    s.unmapping.unlock();
+    s.lock.unlock();
+}
+
+void afterForkInChild() {
+    Spare& s = spare();
+    new (&s.idle) std::condition_variable;  // the parent's never ends: it may count the parent's waiter
+    s.giving = false;
+    // The child starts with no spare, as a fresh process does. Its copy would only hold pages that
+    // the parent shares until either writes them, and nothing in the child would give it back.
+    if (s.start) ::munmap(std::exchange(s.start, nullptr), std::exchange(s.bytes, 0));
+    // Nor does it count the arrays it was handed: those of the parent's other threads have no owner
+    // left to let them go, and a spare of their size would wait for them for ever. Those of the
+    // forking thread are still let go; a spare then merely misses the wait they would have given it.
+    s.arrays.clear();
+    s.unmapping.unlock();
+    s.lock.unlock();
+}
+#endif
+
 Spare& spare() {
-    static Spare* s = new Spare;  // never destroyed: arrays may be let go while the process ends
+    static Spare* s = [] {
+        auto* made = new Spare;  // never destroyed: arrays may be let go while the process ends
+#if defined(__linux__)
+        ::pthread_atfork(beforeFork, afterForkInParent, afterForkInChild);
+#endif
+        return made;
+    }();
     return *s;
 }
 
@@ -76,13 +123,16 @@ void giveBackIdleSpares() {
     for (;;) {
         if (!unusedLocked(s)) {
             s.idle.wait(hold);
-        } else if (std::chrono::steady_clock::now() < s.goesAt) {
-            s.idle.wait_until(hold, s.goesAt);
+        } else if (const auto goesAt = s.unusedSince + s.lifetime; std::chrono::steady_clock::now() < goesAt) {
+            s.idle.wait_until(hold, goesAt);
         } else {
             void* p = std::exchange(s.start, nullptr);
             const std::size_t bytes = std::exchange(s.bytes, 0);
-            hold.unlock();
-            ::munmap(p, bytes);
+            {
+                std::lock_guard<std::mutex> unmapping(s.unmapping);
+                hold.unlock();
+                ::munmap(p, bytes);
+            }
             hold.lock();
         }
     }
@@ -91,15 +141,14 @@ void giveBackIdleSpares() {
 // Starts the giving back of a spare that has just become unused; false when no thread can be started
 // for it.
 bool giveBackLaterLocked(Spare& s) {
-    s.goesAt = std::chrono::steady_clock::now() + SpareLifetime;
-    const pid_t process = ::getpid();
-    if (s.giverOf != process) {
+    s.unusedSince = std::chrono::steady_clock::now();
+    if (!s.giving) {
         try {
             std::thread(giveBackIdleSpares).detach();
         } catch (...) {
             return false;
         }
-        s.giverOf = process;
+        s.giving = true;
     }
     s.idle.notify_one();
     return true;
@@ -159,6 +208,31 @@ void unmapArray(void* p, std::size_t bytes) {
 #else
     (void)p;
     (void)bytes;
+#endif
+}
+
+void setSpareLifetime(plat::Passkey<kivo::testing::SpareAccess>, std::chrono::steady_clock::duration lifetime) {
+    Spare& s = spare();
+    std::lock_guard<std::mutex> hold(s.lock);
+    s.lifetime = lifetime;
+    s.idle.notify_one();
+}
+
+bool giveBackSpareNow(plat::Passkey<kivo::testing::SpareAccess>) {
+#if defined(__linux__)
+    Spare& s = spare();
+    void* p = nullptr;
+    std::size_t bytes = 0;
+    {
+        std::lock_guard<std::mutex> hold(s.lock);
+        if (!unusedLocked(s)) return false;
+        p = std::exchange(s.start, nullptr);
+        bytes = std::exchange(s.bytes, 0);
+    }
+    ::munmap(p, bytes);
+    return true;
+#else
+    return false;
 #endif
 }
 

@@ -5,8 +5,15 @@
 // inside a virtual machine); mapped apart, their coming and going moves no other block of the heap
 // to fresh pages.
 
+#include <chrono>
 #include <cstddef>
 #include <new>
+
+#include "Platform/foundation/passkey.h"
+
+namespace kivo::testing {
+struct SpareAccess;
+}
 
 namespace kivo::detail {
 
@@ -17,9 +24,16 @@ std::size_t mappedArrayBytes();
 // mapping let go is handed out again when it fits, its pages already in place. It is kept while an
 // array of its size is in use and for a second of real time after (whatever clock, thread or
 // scheduler session let it go), then goes back to the system.
+// A child made by fork() starts with no spare (the parent keeps its own) and works as a fresh process,
+// whatever the thread that gives spares back was doing at the fork.
 // Throws std::bad_alloc when the system refuses.
 void* mapArray(std::size_t bytes);
 void unmapArray(void* p, std::size_t bytes);
+
+// For tests: how long an unused spare is kept (a second unless set), and a give-back now of an unused
+// spare on the calling thread, as if its time had come; whether there was one to give back.
+void setSpareLifetime(plat::Passkey<kivo::testing::SpareAccess>, std::chrono::steady_clock::duration lifetime);
+bool giveBackSpareNow(plat::Passkey<kivo::testing::SpareAccess>);
 
 inline constexpr std::size_t HugePageBytes = std::size_t{2} << 20;
 #if defined(__linux__)

@@ -1,7 +1,8 @@
 // The view's arrays of a million rows are mapped apart from the heap: the last one let go is handed
 // out again to an array of its size, and only arrays in use count as mapped. It goes back to the
-// system once nothing is likely to take it: a second of real time after the last array of its size went,
-// whatever clock, thread or scheduler session let it go.
+// system once nothing is likely to take it: a while of real time after the last array of its size
+// went, whatever clock, thread or scheduler session let it go. The tests set that while, or give the
+// spare back now as if it had passed.
 
 #include <gtest/gtest.h>
 #include <sys/mman.h>
@@ -20,8 +21,11 @@
 #include "Platform/runtime/dispatch.h"
 #include "Platform/testing/virtual_clock.h"
 #include "collection/HugePageAllocator.h"
+#include "spare_access.h"
 
 using namespace kivo::detail;
+using kivo::testing::SpareAccess;
+using kivo::testing::SpareLifetimeFor;
 
 namespace {
 
@@ -46,22 +50,15 @@ std::size_t processResidentBytes() {
     return read == 2 ? resident * PageBytes : 0;
 }
 
-// Whether `holds` comes true within a few seconds; the spare goes back on a thread of its own, in real time.
+// Whether `holds` comes true before a limit on a hang; the spare goes back on a thread of its own, and
+// no test measures how soon.
 bool eventually(const std::function<bool()>& holds) {
-    for (int i = 0; i < 500; ++i) {
-        if (holds()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!holds()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::yield();
     }
-    return holds();
-}
-
-// Whether `holds` stays true for a moment: long enough for a give-back handed to a worker to run.
-bool staysFor(const std::function<bool()>& holds) {
-    for (int i = 0; i < 20; ++i) {
-        if (!holds()) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return holds();
+    return true;
 }
 
 }  // namespace
@@ -101,35 +98,39 @@ TEST(MappedArrays, AVectorOfAMillionRowsLivesInAMapping) {
 }
 
 // A view refreshed into a new list holds its old array until the new one is made: the spare of that
-// size waits for the next refresh. Once no array of its size is in use it waits a moment (a screen
+// size waits for the next refresh. Once no array of its size is in use it waits a while (a screen
 // made again takes it) and then goes back.
 TEST(MappedArrays, TheSpareGoesBackOnceNoArrayOfItsSizeIsLikelyToTakeIt) {
     if (!MapsArrays) GTEST_SKIP() << "arrays are not mapped apart on this system";
+    SpareLifetimeFor aLongWhile(std::chrono::hours(1));
     const std::size_t bytes = 4 * HugePageBytes;
     void* held = mapArray(bytes);
     void* left = mapArray(bytes);
     std::memset(held, 1, bytes);
     std::memset(left, 2, bytes);
     unmapArray(left, bytes);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
-    EXPECT_TRUE(staysFor([&] { return residentBytes(left, bytes) == bytes; })) << "an array of its size is in use";
+    EXPECT_FALSE(SpareAccess::giveBackNow()) << "an array of its size is in use";
+    EXPECT_EQ(residentBytes(left, bytes), bytes);
 
     unmapArray(held, bytes);  // the spare now; the one before goes at once
-    EXPECT_TRUE(staysFor([&] { return residentBytes(held, bytes) == bytes; })) << "within a moment of the last array";
+    EXPECT_EQ(residentBytes(left, bytes), 0u);
+    EXPECT_EQ(residentBytes(held, bytes), bytes) << "kept for a while after the last array";
     void* again = mapArray(bytes);
     EXPECT_EQ(again, held);
     EXPECT_EQ(static_cast<unsigned char*>(again)[bytes - 1], 1) << "its pages stay in place";
 
     unmapArray(again, bytes);
-    EXPECT_TRUE(staysFor([&] { return residentBytes(again, bytes) == bytes; })) << "the moment starts with the last array let go";
-    EXPECT_TRUE(eventually([&] { return residentBytes(again, bytes) < bytes / 8; })) << "nothing is likely to take it";
+    EXPECT_EQ(residentBytes(again, bytes), bytes);
+    EXPECT_TRUE(SpareAccess::giveBackNow()) << "nothing is likely to take it";
+    EXPECT_EQ(residentBytes(again, bytes), 0u);
+    EXPECT_FALSE(SpareAccess::giveBackNow()) << "given back once";
 }
 
 namespace {
 
-// The spare at `p`, let go last, is kept for a moment of real time and then goes back to the system.
+// The spare at `p`, let go last, goes back to the system once its while has passed, on the allocator's
+// own thread.
 void expectGivenBackInRealTime(void* p, std::size_t bytes) {
-    EXPECT_TRUE(staysFor([&] { return residentBytes(p, bytes) == bytes; })) << "kept for a moment";
     EXPECT_TRUE(eventually([&] { return residentBytes(p, bytes) < bytes / 8; })) << "kept for ever";
 }
 
@@ -141,9 +142,10 @@ void* writtenArray(std::size_t bytes) {
 
 }  // namespace
 
-// The moment is real time whatever clock the program runs on: a test's clock may never move again.
+// The while is real time whatever clock the program runs on: a test's clock may never move again.
 TEST(MappedArrays, TheSpareGoesBackInRealTimeUnderAVirtualClockStandingStill) {
     if (!MapsArrays) GTEST_SKIP() << "arrays are not mapped apart on this system";
+    SpareLifetimeFor aMoment(std::chrono::milliseconds(1));
     plat::testing::VirtualClock clock;
     const std::size_t bytes = 3 * HugePageBytes;
     void* p = writtenArray(bytes);
@@ -154,6 +156,7 @@ TEST(MappedArrays, TheSpareGoesBackInRealTimeUnderAVirtualClockStandingStill) {
 // Going back to the system clock drops what the virtual clock's session left waiting.
 TEST(MappedArrays, TheSpareGoesBackWhenTheVirtualClockItWasLetGoUnderIsGone) {
     if (!MapsArrays) GTEST_SKIP() << "arrays are not mapped apart on this system";
+    SpareLifetimeFor aMoment(std::chrono::milliseconds(1));
     const std::size_t bytes = 3 * HugePageBytes;
     void* p = writtenArray(bytes);
     {
@@ -166,6 +169,7 @@ TEST(MappedArrays, TheSpareGoesBackWhenTheVirtualClockItWasLetGoUnderIsGone) {
 // A background block of a closed session runs on, but the pool takes nothing more from it.
 TEST(MappedArrays, TheSpareGoesBackWhenLetGoOnAWorkerOfAClosedSession) {
     if (!MapsArrays) GTEST_SKIP() << "arrays are not mapped apart on this system";
+    SpareLifetimeFor aMoment(std::chrono::milliseconds(1));
     const std::size_t bytes = 3 * HugePageBytes;
     void* p = writtenArray(bytes);
     std::atomic<bool> started{false}, letGo{false};
@@ -186,6 +190,7 @@ TEST(MappedArrays, TheSpareGoesBackWhenLetGoOnAWorkerOfAClosedSession) {
 // The issue as a user sees it: the memory of a large view's records goes back once the view is gone.
 TEST(MappedArrays, AViewsRecordsGoBackToTheSystemOnceNoViewIsLeft) {
     if (!MapsArrays) GTEST_SKIP() << "arrays are not mapped apart on this system";
+    SpareLifetimeFor aMoment(std::chrono::milliseconds(1));
     plat::testing::VirtualClock clock;
     constexpr std::size_t Rows = 1'500'000;
     auto source = std::make_shared<plat::Array>();

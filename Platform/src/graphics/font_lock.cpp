@@ -1,6 +1,9 @@
 #include "graphics/font_lock.h"
 
 #include <mutex>
+#include <utility>
+
+#include <pthread.h>
 
 #include "graphics/font_maps.h"
 
@@ -8,12 +11,35 @@ namespace plat::detail {
 
 namespace {
 
+constinit thread_local std::size_t depth = 0;
+
+// Whether the forking thread took the lock for a fork (it may hold it already, inside font work).
+bool takenForFork = false;
+
+void lockForFork();
+void unlockAfterFork();
+
+// A child made by fork() has only the forking thread: were another (a pool worker laying text out)
+// holding the lock at the fork, the child's first text would wait for ever. The fork takes it, and
+// both processes let go of it after.
+struct FontMutex {
+    std::mutex mutex;
+    FontMutex() { ::pthread_atfork(lockForFork, unlockAfterFork, unlockAfterFork); }
+};
+
 std::mutex& fontMutex() {
-    static std::mutex mutex;
-    return mutex;
+    static FontMutex made;
+    return made.mutex;
 }
 
-constinit thread_local std::size_t depth = 0;
+void lockForFork() {
+    takenForFork = depth == 0;
+    if (takenForFork) fontMutex().lock();
+}
+
+void unlockAfterFork() {
+    if (std::exchange(takenForFork, false)) fontMutex().unlock();
+}
 
 }  // namespace
 

@@ -8,6 +8,8 @@
 #include <thread>
 #include <utility>
 
+#include <pthread.h>
+
 #include "Platform/foundation/log.h"
 #include "Platform/foundation/text_excerpt.h"
 #include "Platform/runtime/clock.h"
@@ -30,9 +32,31 @@ Ticks realWaitFor(Ticks remaining) { return std::clamp(remaining, Ticks(0), MaxR
 }  // namespace
 
 Scheduler& Scheduler::instance() {
-    // Never destroyed: detached workers may still hold the lock while the process exits.
-    static Scheduler* scheduler = new Scheduler();
+    static Scheduler* scheduler = [] {
+        auto* made = new Scheduler();  // never destroyed: detached workers may still hold the lock at exit
+        ::pthread_atfork([] { instance().mutex.lock(); }, [] { instance().mutex.unlock(); },
+                         [] { instance().forkedChildLocked(); });
+        return made;
+    }();
     return *scheduler;
+}
+
+// A child made by fork() has only the forking thread, but the pool's counts and conditions as the
+// parent's workers, timekeeper and waiters left them: a notify of a condition that counts a waiter who
+// is not there blocks for ever, and workers counted idle would never take a task. The fork holds the
+// lock, so the bookkeeping is whole; the child counts only its own thread and starts workers afresh.
+void Scheduler::forkedChildLocked() {
+    new (&_work) std::condition_variable;  // the parent's are never ended: they may count its waiters
+    new (&_timekeeperWake) std::condition_variable;
+    new (&mainWake) std::condition_variable;
+    _waiters.clear();  // each was on a thread the child does not have
+    _workers = _running = t_isWorker ? 1 : 0;  // a block that forked goes on in the child
+    _idle = 0;
+    _timekeeper = false;
+    // Blocks that were queued, or delayed, in the parent are the child's too, as its memory is.
+    spawnWorkersLocked();
+    if (!_delayed.empty() && !Clock::isVirtual()) startTimekeeperLocked();
+    mutex.unlock();
 }
 
 void Scheduler::logUnlocked(std::unique_lock<std::mutex>& lock, const char* message) {

@@ -92,6 +92,8 @@ private:
     };
 
     Scheduler() = default;
+    // Called in a child made by fork(), holding the lock the fork took; lets go of it.
+    void forkedChildLocked();
     std::uint64_t callerSessionLocked() const;
     void pushLocked(int bucket, Task task);
     void spawnWorkersLocked();
