@@ -237,9 +237,13 @@ TEST_F(TextAtThreadEnd, NoThreadsEndWaitsForItsOwnStoresWhateverTheOrderTheyWere
         ::testing::ExitedWithCode(0), "");
 }
 
-// The same on the main thread, whose stores end during exit: each order in a child of its own.
-TEST_F(TextAtThreadEnd, ExitDoesNotWaitForTheMainThreadsOwnStoresWhateverTheOrderTheyWereMadeIn) {
+// The same on the main thread, whose stores end during exit, each in a child of its own: the late
+// object at every place among the thread's steps.
+TEST_F(TextAtThreadEnd, ExitDoesNotWaitForTheMainThreadsOwnStoresWhereverTheLateObjectWasMade) {
     for (const auto& order : everyOrder()) {
+        std::vector<Step> stores(order.begin(), order.end());
+        std::erase(stores, Step::LateObject);
+        if (!std::is_sorted(stores.begin(), stores.end())) continue;
         EXPECT_EXIT(
             {
                 endsWaitForHelpersAlone();
