@@ -1,14 +1,16 @@
 // What a thread that used text costs at its end, with a small heap and with a few hundred megabytes
 // of fragmented memory held elsewhere in the process (small blocks, every other one freed: what a
 // long-running server's heap looks like):
-// - Text_ThreadEnd: a thread measures one word and ends. The time is from the end of its work to the
-//   moment the thread has ended (its stores gone, what it held given back). Counter: the worst
-//   stall of the main thread's small allocations, made all the while the thread ends.
+// - Text_ThreadEnd: a thread measures one word and ends, 400 times in a row, so that the run takes in
+//   any give-back that the ends of many such threads share. The time (the mean) is from the end of a
+//   thread's work to the moment it has ended (its stores gone, what it held given back). Counters:
+//   the median and the worst single end, and the main thread's small allocations, made all the while
+//   the threads end: their worst stall of a thread's end, median over the ends and worst of all.
 #include <benchmark/benchmark.h>
 #include <pthread.h>
 
+#include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <vector>
@@ -57,6 +59,7 @@ void Text_ThreadEnd(benchmark::State& state) {
     FragmentedHeap heap(megabytes);
     (void)plat::measureText("warm", plat::Font("Helvetica", 13));  // the process's own text set up once
     double worstStall = 0;
+    std::vector<double> ends, stalls;
     for (auto _ : state) {
         Ending ending;
         pthread_t thread;
@@ -80,11 +83,19 @@ void Text_ThreadEnd(benchmark::State& state) {
             }
         }
         const Clock::time_point done{Clock::duration{ending.workDone.load()}};
-        state.SetIterationTime(std::chrono::duration<double>(ended - done).count());
+        const double end = std::chrono::duration<double>(ended - done).count();
+        state.SetIterationTime(end);
+        ends.push_back(end * 1e3);
+        stalls.push_back(stall);
         worstStall = std::max(worstStall, stall);
     }
+    std::sort(ends.begin(), ends.end());
+    state.counters["end_median_ms"] = ends[ends.size() / 2];
+    state.counters["end_worst_ms"] = ends.back();
+    std::sort(stalls.begin(), stalls.end());
+    state.counters["alloc_stall_median_ms"] = stalls[stalls.size() / 2];
     state.counters["worst_alloc_stall_ms"] = worstStall;
 }
-BENCHMARK(Text_ThreadEnd)->Arg(0)->Arg(300)->ArgName("fragmented_MB")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(Text_ThreadEnd)->Arg(0)->Arg(300)->ArgName("fragmented_MB")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(400);
 
 }  // namespace

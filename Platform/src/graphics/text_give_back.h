@@ -6,11 +6,18 @@
 // thread takes that arena up. glibc gives such pieces back only for the whole process at once
 // (malloc_trim), walking every arena under its lock: its cost, and the stall of every other thread's
 // allocations meanwhile, grows with the process's whole fragmented heap, not with what the ending
-// thread held. So a thread's end does not give back by itself; the text stores note what they held as
-// they go, and a thread's end gives back for the whole process only once ended threads' stores have
-// let go of GiveBackEvery bytes since the last give-back. Its cost is then bounded against the text
-// memory it gives back: a thread that measured a word ends at its own cost, a few hundred such ends
-// share one give-back, and threads that held a cache's worth each give theirs back as they end.
+// thread held (tens of milliseconds with a few hundred megabytes of it).
+//
+// So a thread's end does not give back by itself. The text stores note what they held as they go
+// (their own count: layouts, kept glyphs, and the fonts made) and the end of a thread gives back for
+// the whole process only once ended threads' stores have let go of GiveBackEvery bytes since the last
+// give-back. How the cost is bounded: at most one whole-process give-back for every GiveBackEvery bytes
+// of text that ended threads held. A thread that held less ends at its own cost, and most such ends
+// give nothing back (one that measured a word counts one font, 64 KB: about 128 such ends share one
+// give-back); a thread that held more pays one give-back at its end, whose cost grows with the
+// process's heap as above but comes no more often than that. What this leaves resident is at most
+// GiveBackEvery of ended threads' text (and the pieces around it), until the next give-back or until a
+// new thread takes up the arena it was in.
 // Exit gives nothing back (the process's memory goes with it).
 
 #include <cstddef>
