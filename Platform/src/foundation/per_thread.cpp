@@ -24,12 +24,17 @@ void runReleases(Releases& releases) {
     }
 }
 
+pthread_key_t releaseKey();
+
 // A thread's releases hang on a key of the thread library, whose destructors run after the thread's
-// `thread_local` destructors. A release that makes a store again sets the key anew, and the thread
-// library then runs its destructors again.
+// `thread_local` destructors. The list stays on the key while it runs, so that a release that makes a
+// store again adds it to the list being run (released next, as its nesting asks) rather than to a
+// list of its own that would come after the releases registered to come last.
 void releaseAtKey(void* releases) {
     auto* list = static_cast<Releases*>(releases);
+    pthread_setspecific(releaseKey(), list);
     runReleases(*list);
+    pthread_setspecific(releaseKey(), nullptr);
     delete list;
 }
 
@@ -49,22 +54,23 @@ Releases* mainReleases = nullptr;
 
 void releaseMain() {
     Releases* list = mainReleases;
-    mainReleases = nullptr;
     if (!list) return;
-    runReleases(*list);
+    runReleases(*list);  // a release registered meanwhile joins the list being run
+    mainReleases = nullptr;
     delete list;
 }
 
 }  // namespace
 
-void releaseAtThreadEnd(void (*release)(void*), void* object) {
+namespace {
+
+Releases& threadReleases() {
     if (gettid() == getpid()) {
         if (!mainReleases) {
             mainReleases = new Releases;
             std::atexit(releaseMain);
         }
-        mainReleases->push_back({release, object});
-        return;
+        return *mainReleases;
     }
     const pthread_key_t key = releaseKey();
     auto* list = static_cast<Releases*>(pthread_getspecific(key));
@@ -72,7 +78,17 @@ void releaseAtThreadEnd(void (*release)(void*), void* object) {
         list = new Releases;
         pthread_setspecific(key, list);
     }
-    list->push_back({release, object});
+    return *list;
+}
+
+}  // namespace
+
+void releaseAtThreadEnd(void (*release)(void*), void* object) { threadReleases().push_back({release, object}); }
+
+// Releases run from the back: the front runs last.
+void releaseAfterThreadEnd(void (*release)(void*), void* object) {
+    Releases& list = threadReleases();
+    list.insert(list.begin(), {release, object});
 }
 
 }  // namespace plat::detail

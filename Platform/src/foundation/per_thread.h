@@ -20,6 +20,10 @@ namespace plat::detail {
 // main thread during exit, after the exit handler or `thread_local` destructor now running. Calls
 // registered later run first.
 void releaseAtThreadEnd(void (*release)(void*), void* object);
+// The same, after every release the thread has now registered and those they register in turn: for
+// a store whose end must not come before that of the stores made again over it, which may still hold
+// what it owns.
+void releaseAfterThreadEnd(void (*release)(void*), void* object);
 
 template <typename T, typename Tag = T>
 class PerThread {

@@ -1,7 +1,6 @@
 #include "graphics/font_maps.h"
 
 #include <fontconfig/fontconfig.h>
-#include <malloc.h>
 #include <pango/pangofc-fontmap.h>
 
 #include <algorithm>
@@ -16,6 +15,7 @@
 #include "foundation/per_thread.h"
 #include "graphics/font_lock.h"
 #include "graphics/request_fontsets.h"
+#include "graphics/text_give_back.h"
 
 namespace plat::detail {
 
@@ -203,6 +203,40 @@ bool waitFor(Done done, std::chrono::milliseconds limit) {
     return true;
 }
 
+// Waits (without the font lock) until helpers hold no more than `keep` of `maps`, at most as long as
+// a thread's end waits; those still held then beyond `keep` are left to other threads. Holding the
+// font lock or not, as the caller is.
+void waitForHelpers(std::vector<std::unique_ptr<HeldMap>>& maps, std::size_t keep) {
+    const auto stillHeld = [&] {
+        return static_cast<std::size_t>(
+            std::count_if(maps.begin(), maps.end(), [](const auto& held) { return held->heldByOthers(); }));
+    };
+    {
+        FontLock::Released released;
+        waitFor([&] { return stillHeld() <= keep; }, std::chrono::milliseconds(endWaitMilliseconds.load()));
+    }
+    FontLock lock;
+    releaseFree(maps);
+    while (maps.size() > keep) {
+        leave(std::move(maps.front()));
+        maps.erase(maps.begin());
+    }
+}
+
+// A thread's maps at its end. Its end comes after every store of the thread that was made again over
+// them (a layout cache made again for a `thread_local` that drew text in its destructor): those hold
+// the maps through their contexts until they go, and waiting for them here would be waiting for
+// ourselves. What still holds a map then is another thread (a helper of Pango's).
+struct EndingMaps {
+    std::vector<std::unique_ptr<HeldMap>> maps;
+};
+
+void endMaps(void* ending) {
+    const std::unique_ptr<EndingMaps> end(static_cast<EndingMaps*>(ending));
+    waitForHelpers(end->maps, 0);
+    giveBackAfterThreadText();
+}
+
 class ThreadFontMaps;
 constinit thread_local ThreadFontMaps* live = nullptr;
 
@@ -214,21 +248,17 @@ public:
 
     ~ThreadFontMaps() {
         _ending = true;
+        auto ending = std::make_unique<EndingMaps>();
         {
             FontLock lock;
             for (PangoContext* context : _contexts) g_object_weak_unref(G_OBJECT(context), forgetContext, this);
             _contexts.clear();
             if (_current) _retired.push_back(std::move(_current));
             releaseFree(_retired);
+            ending->maps = std::move(_retired);
         }
-        waitForRetired(0);
         live = nullptr;
-#ifdef __GLIBC__
-        // The thread's layouts and fonts were spread through the allocator's arena for this thread,
-        // and freed they would stay resident, in pieces too small to give back one by one, until
-        // another thread takes that arena up.
-        malloc_trim(0);
-#endif
+        releaseAfterThreadEnd(&endMaps, ending.release());
     }
 
     ThreadFontMaps(const ThreadFontMaps&) = delete;
@@ -260,7 +290,7 @@ public:
         _settling = true;
         if (_current && _current->fontsets.size() >= MaxHeldFontsets) retire();
         releaseFree(_retired);
-        if (_retired.size() > MaxRetiredFontMaps) waitForRetired(MaxRetiredFontMaps);
+        if (_retired.size() > MaxRetiredFontMaps) waitForHelpers(_retired, MaxRetiredFontMaps);
         _settling = false;
     }
 
@@ -274,25 +304,6 @@ public:
 private:
     static void forgetContext(gpointer self, GObject* context) {
         std::erase(static_cast<ThreadFontMaps*>(self)->_contexts, reinterpret_cast<PangoContext*>(context));
-    }
-
-    // Waits (without the font lock) until helpers hold no more than `keep` retired maps, at most as
-    // long as a thread's end waits; those still held then are left to other threads.
-    void waitForRetired(std::size_t keep) {
-        const auto stillHeld = [&] {
-            return static_cast<std::size_t>(std::count_if(_retired.begin(), _retired.end(),
-                                                          [](const auto& held) { return held->heldByOthers(); }));
-        };
-        {
-            FontLock::Released released;
-            waitFor([&] { return stillHeld() <= keep; }, std::chrono::milliseconds(endWaitMilliseconds.load()));
-        }
-        FontLock lock;
-        releaseFree(_retired);
-        while (_retired.size() > keep) {
-            leave(std::move(_retired.front()));
-            _retired.erase(_retired.begin());
-        }
     }
 
     std::unique_ptr<HeldMap> _current;

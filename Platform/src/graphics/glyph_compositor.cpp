@@ -11,6 +11,8 @@
 #include "graphics/font_lock.h"
 #include "graphics/glyph_runs.h"
 #include "graphics/proven_versions.h"
+#include "graphics/text_give_back.h"
+#include "graphics/thread_scratch.h"
 
 namespace plat::detail {
 
@@ -65,6 +67,18 @@ struct PlacedGlyphs {
 };
 PlacedGlyphs& placedGlyphs() { return PerThread<PlacedGlyphs>::get(); }
 
+// The glyphs a draw placed, bounded once it is done.
+struct BoundedAfterDraw {
+    BoundedAfterDraw() = default;
+    BoundedAfterDraw(const BoundedAfterDraw&) = delete;
+    BoundedAfterDraw& operator=(const BoundedAfterDraw&) = delete;
+    ~BoundedAfterDraw() {
+        PlacedGlyphs& placed = placedGlyphs();
+        boundScratch(placed.runs);
+        boundScratch(placed.glyphs);
+    }
+};
+
 }  // namespace
 
 bool glyphCompositingEnabled() { return compositingEnabled && shortcutsProven(); }
@@ -73,6 +87,7 @@ void setGlyphCompositingEnabled(bool enabled) { compositingEnabled = enabled; }
 GlyphCompositor::GlyphCompositor() : _generation(newGeneration()) {}
 
 GlyphCompositor::~GlyphCompositor() {
+    noteThreadTextReleased(_bytes);
     clear();
     if (_dest) pixman_image_unref(_dest);
     if (_source) pixman_image_unref(_source);
@@ -244,6 +259,7 @@ bool GlyphCompositor::draw(const GlyphRuns& runs, double x, double y, const Affi
                            std::array<int, 4>& drawn) {
     if (!glyphCompositingEnabled() || ctm.b != 0 || ctm.c != 0 || !(ctm.a > 0) || !(ctm.d > 0) || !target.data) return false;
     if (runs._pastCompositorBound) return false;
+    const BoundedAfterDraw bounded;
     // Nothing kept may go while the runs are being placed.
     if (_glyphs.size() + runs._glyphs.size() > _maxGlyphs) clear();
     const bool fromEmpty = _glyphs.empty();
@@ -282,7 +298,12 @@ GlyphCompositor::Placement GlyphCompositor::place(const GlyphRuns& runs, double 
     const bool translation = ctm.a == 1 && ctm.d == 1;
 
     struct Boxes : std::vector<std::pair<Box, const Glyph*>> {};
+    struct BoundedAfterPlacing {
+        Boxes& boxes;
+        ~BoundedAfterPlacing() { boundScratch(boxes); }
+    };
     auto& boxes = PerThread<Boxes>::get();
+    const BoundedAfterPlacing bounded{boxes};
     auto& [placedRuns, placed, placedBox, placedAny] = placedGlyphs();
     placedRuns.clear();
     placed.clear();

@@ -9,6 +9,7 @@
 #include "foundation/per_thread.h"
 #include "graphics/font_lock.h"
 #include "graphics/proven_versions.h"
+#include "graphics/thread_scratch.h"
 
 namespace plat::detail {
 
@@ -132,6 +133,10 @@ bool GlyphRuns::captureInto(std::unique_ptr<GlyphRuns>& into, PangoLayout* layou
     if (!into) into.reset(new GlyphRuns);
     GlyphRuns& runs = *into;
     runs.releaseFonts();
+    // Storage kept from the text drawn once before: no more than the bound, whatever its length.
+    boundScratch(runs._runs);
+    boundScratch(runs._glyphs);
+    boundScratch(runs._composited);
     runs._glyphs.clear();
     runs._compositedIn = 0;
     runs._pastCompositorBound = false;
@@ -151,7 +156,12 @@ std::size_t GlyphRuns::fontsHeld() { return heldFonts; }
 
 void GlyphRuns::draw(cairo_t* cr, double x, double y) const {
     struct Placed : std::vector<cairo_glyph_t> {};
+    struct BoundedAfterDrawing {
+        Placed& placed;
+        ~BoundedAfterDrawing() { boundScratch(placed); }
+    };
     auto& placed = PerThread<Placed>::get();
+    const BoundedAfterDrawing bounded{placed};
     FontLock lock;
     for (const Run& run : _runs) {
         const double baseX = x + run.x, baseY = y + run.y;

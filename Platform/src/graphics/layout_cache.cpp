@@ -16,6 +16,8 @@
 #include "graphics/glyph_runs.h"
 #include "graphics/pango_text.h"
 #include "graphics/proven_versions.h"
+#include "graphics/text_give_back.h"
+#include "graphics/thread_scratch.h"
 
 namespace plat::detail {
 
@@ -63,6 +65,7 @@ void writeKey(std::string& into, PangoContext* pctx, const AttributedString& tex
               double alphaScale) {
     KeyWriter w;
     w.key.swap(into);
+    boundScratch(w.key);  // the key of a long text before: no more than the bound is kept
     w.key.clear();
     w.key.reserve(64 + text.text.size() + text.attributes.font.family.size());
     w.raw(static_cast<const void*>(pctx));
@@ -112,6 +115,7 @@ void writeFontKeys(std::vector<std::string>& into, PangoContext* pctx, const Att
 static_assert(LayoutCache::FontMapsAtOnce == MaxRetiredFontMaps + 1);
 
 LayoutCache::~LayoutCache() {
+    noteThreadTextReleased(_bytes + _unheldFontsMade * HeldFontBytes);
     FontLock lock;
     clear();
     dropContexts();
@@ -396,7 +400,9 @@ Size LayoutCache::size(PangoContext* pctx, const AttributedString& text, double 
     if (!kept) {
         const Size measured = layoutSize(uncached);
         // A text measured is most often drawn next: seen once, its layout waits for that draw.
-        if (_firstSights != firstSights && pctx == threadMeasureContext())
+        // Only a text a draw may take the measured layout of (measuredAlike): a longer one would be
+        // held for nothing.
+        if (_firstSights != firstSights && pctx == threadMeasureContext() && text.text.size() <= LongestAlikeText)
             keepLastMeasured(_keyHash, uncached);
         else
             g_object_unref(uncached);

@@ -36,6 +36,7 @@
 
 #include "Platform/graphics/text.h"
 #include "graphics/hash_index.h"
+#include "graphics/thread_scratch.h"
 
 // Pango's and Cairo's types, declared as they do, so that tests reach the cache without their headers.
 typedef struct _PangoContext PangoContext;
@@ -66,20 +67,27 @@ public:
     // animates through continuous values would otherwise grow the process without end. 64 of them
     // are under 4 MB; the few sizes an interface uses never reach it.
     static constexpr std::size_t MaxUnheldFonts = 64;
-    // What one thread's text may hold with the cache bounded to `maxBytes`, measuring under any mix of
-    // fonts, sizes and scripts: the cache's layouts and the fonts they hold, the fonts that none holds
-    // in its current font map and in the retired ones still waiting for Pango's helpers (font_maps.h),
-    // and the thread's own tables (44.5 MB with the default bound). Drawing adds the glyph store's own
-    // bound (glyph_compositor.h); the glyph images Cairo keeps for every font are the process's,
-    // bounded by Cairo.
+    // What one thread's text may hold with the cache bounded to `maxBytes`, measuring and drawing under
+    // any mix of fonts, sizes and scripts: the cache's layouts and the fonts they hold, the fonts that
+    // none holds in its current font map and in the retired ones still waiting for Pango's helpers
+    // (font_maps.h), the thread's own tables, and its scratch between texts (45 MB with the default
+    // bound). Drawing adds the glyph store's own bound (glyph_compositor.h); the glyph images Cairo
+    // keeps for every font are the process's, bounded by Cairo. Beyond it for a moment: the text being
+    // laid out, and the runs of the latest text drawn once (in proportion to that text).
     static constexpr std::size_t FontMapsAtOnce = 3;  // MaxRetiredFontMaps and the current one
     static constexpr std::size_t threadBudget(std::size_t maxBytes = DefaultMaxBytes) {
-        return maxBytes + FontMapsAtOnce * MaxUnheldFonts * HeldFontBytes + ThreadTableBytes;
+        return maxBytes + FontMapsAtOnce * MaxUnheldFonts * HeldFontBytes + ThreadTableBytes + ThreadScratchBytes;
     }
     // Keys seen once, by hash, one to a slot: a text whose slot another took since is seen anew.
     static constexpr std::size_t SightingSlots = 1u << 14;
     // The sightings, the index and the contexts' own memory, whatever the entries.
     static constexpr std::size_t ThreadTableBytes = 512u << 10;
+    // Storage a thread keeps from one text to the next, each store bounded (thread_scratch.h): the
+    // glyphs the glyph store placed, their boxes, the glyphs drawn through Cairo, the runs of a text
+    // drawn once (runs, glyphs and their memo), and the three keys (a request's, a draw's measuring
+    // key, the latest text measured for a draw).
+    static constexpr std::size_t ScratchStores = 10;
+    static constexpr std::size_t ThreadScratchBytes = ScratchStores * MaxKeptScratchBytes;
 
     LayoutCache() = default;
     ~LayoutCache();

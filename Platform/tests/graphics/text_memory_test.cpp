@@ -8,9 +8,12 @@
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
+#include <string>
 #include <thread>
 
+#include "Platform/graphics/image_context.h"
 #include "Platform/graphics/text.h"
+#include "graphics/glyph_compositor.h"
 #include "graphics/layout_cache.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -29,12 +32,14 @@ namespace plat::text_memory {
 namespace {
 
 // The allocator's bytes in use: the sanitizer's allocator replaces malloc's (whose own figure is then
-// empty) and counts what is asked of it.
+// empty) and counts what is asked of it. malloc's own counts the blocks in its arenas and, apart, those
+// large enough to be mapped on their own.
 std::size_t inUse() {
 #ifdef KIVO_TEXT_MEMORY_ASAN
     return __sanitizer_get_current_allocated_bytes();
 #else
-    return mallinfo2().uordblks;
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
 #endif
 }
 
@@ -47,21 +52,43 @@ AttributedString manyScripts(int i) {
     return AttributedString("Quick fox Съешь Ξεσκεπάζω שלום مرحبا ქართული 😀🎉👍🏽", font, Color::black());
 }
 
+// A long text drawn once: its glyphs pass through every store of scratch a draw has.
+AttributedString longText(int i) {
+    std::string words;
+    while (words.size() < 24000) words += "Quick brown fox, Съешь ещё ";
+    return AttributedString(std::move(words), Font("Helvetica", 9 + i % 3), Color::black());
+}
+
+void draw(const AttributedString& text) {
+    ImageContext image(Size{200, 60}, 1, true);
+    image.context().drawText(text, Rect(2, 2, 196, 56), TextOptions{});
+}
+
 // The reproduction in small: a thread whose cache keeps texts in ever new fonts. Each is measured
-// twice, so that it is kept.
-TEST(TextMemory, AThreadMeasuringManyFontsHoldsNoMoreThanItsBudget) {
+// twice, so that it is kept, and drawn; now and then a long text is drawn once. What the thread holds
+// is taken after every text.
+TEST(TextMemory, AThreadMeasuringAndDrawingManyFontsHoldsNoMoreThanItsBudget) {
     constexpr std::size_t CacheBytes = 2u << 20;
-    const std::size_t budget = detail::LayoutCache::threadBudget(CacheBytes);
+    const std::size_t budget = detail::LayoutCache::threadBudget(CacheBytes) + detail::GlyphCompositor::MaxBytes;
     std::size_t most = 0;
     std::thread([&] {
         detail::LayoutCache::forThread().setLimits(detail::LayoutCache::DefaultMaxEntries, CacheBytes);
         (void)measureText("warm", Font("Helvetica", 12));
+        draw(AttributedString("warm", Font("Helvetica", 12), Color::black()));
         const std::size_t start = inUse();
+        const auto sample = [&] { most = std::max(most, inUse() - std::min(inUse(), start)); };
         for (int i = 0; i < 110; ++i) {
             const AttributedString text = manyScripts(i);
             (void)measureText(text);
+            sample();
             (void)measureText(text);
-            if (i % 4 == 3) most = std::max(most, inUse() - std::min(inUse(), start));
+            sample();
+            draw(text);
+            sample();
+            if (i % 10 == 5) {
+                draw(longText(i));
+                sample();
+            }
         }
     }).join();
     EXPECT_LE(most, budget) << "the thread's text held " << most / 1024 << " KB against a budget of " << budget / 1024 << " KB";

@@ -5,7 +5,11 @@
 // exits). Each case runs in a child process, so that a crash fails the case and not the run.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +24,7 @@
 #include "Platform/foundation/locale/number_formatter.h"
 #include "Platform/graphics/image.h"
 #include "Platform/graphics/text.h"
+#include "graphics/font_maps.h"
 #include "graphics/text_draws.h"
 
 namespace plat::text_at_thread_end {
@@ -174,6 +179,81 @@ TEST_F(TextAtThreadEnd, AStaticOnTheMainThreadMeasuresAndDrawsAtExit) {
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// What a thread does with text, in any order: ask a font's metrics, measure, draw, and make a
+// `thread_local` (or, at exit, find the main thread's) that measures and draws in its destructor.
+enum class Step { Metrics, Measure, Draw, LateObject };
+
+std::vector<std::array<Step, 4>> everyOrder() {
+    std::array<Step, 4> order{Step::Metrics, Step::Measure, Step::Draw, Step::LateObject};
+    std::vector<std::array<Step, 4>> out;
+    do out.push_back(order);
+    while (std::next_permutation(order.begin(), order.end()));
+    return out;
+}
+
+void take(const std::array<Step, 4>& order) {
+    const Sample s = samples().back();
+    for (const Step step : order) switch (step) {
+            case Step::Metrics: (void)fontMetrics(s.text.attributes.font); break;
+            case Step::Measure: (void)measureText(s.text, s.width, s.options); break;
+            case Step::Draw: (void)drawn(s); break;
+            case Step::LateObject: threadLocalAnswering(); break;
+        }
+}
+
+// The end of a thread, or exit, waits for other threads' helpers alone: with that wait unbounded, an
+// end that waited for a store of its own thread would never come, and the child is ended by its
+// alarm instead (a limit on a hang only: a child that works takes a small part of it).
+void endsWaitForHelpersAlone() {
+    detail::setFontMapEndWaitForTesting(std::chrono::hours(24));
+    alarm(300);
+}
+
+// The reproduction: font metrics first, then a `thread_local` that measures and draws in its
+// destructor, then a measure. The layout cache made again for that object held the thread's font map
+// when the map's end came, and the end waited for it.
+TEST_F(TextAtThreadEnd, AThreadAskingMetricsThenMakingALateObjectThenMeasuringDoesNotWaitForItselfAtItsEnd) {
+    EXPECT_EXIT(
+        {
+            endsWaitForHelpersAlone();
+            onThread([] { take({Step::Metrics, Step::LateObject, Step::Measure, Step::Draw}); });
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(TextAtThreadEnd, NoThreadsEndWaitsForItsOwnStoresWhateverTheOrderTheyWereMadeIn) {
+    EXPECT_EXIT(
+        {
+            endsWaitForHelpersAlone();
+            for (const auto& order : everyOrder()) {
+                std::thread thread([&] { take(order); });
+                thread.join();
+            }
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// The same on the main thread, whose stores end during exit, each in a child of its own: the late
+// object at every place among the thread's steps.
+TEST_F(TextAtThreadEnd, ExitDoesNotWaitForTheMainThreadsOwnStoresWhereverTheLateObjectWasMade) {
+    for (const auto& order : everyOrder()) {
+        std::vector<Step> stores(order.begin(), order.end());
+        std::erase(stores, Step::LateObject);
+        if (!std::is_sorted(stores.begin(), stores.end())) continue;
+        EXPECT_EXIT(
+            {
+                endsWaitForHelpersAlone();
+                take(order);
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << "order " << static_cast<int>(order[0]) << static_cast<int>(order[1]) << static_cast<int>(order[2])
+            << static_cast<int>(order[3]);
+    }
 }
 
 }  // namespace
