@@ -31,6 +31,7 @@ struct GroupEdit;
 
 namespace kivo::testing {
 class CollectionViewLimits;
+class SourcePasses;
 }  // namespace kivo::testing
 
 class KIVO_CORE_EXPORT KivoCollectionView : public plat::Object, public IKivoEditableCollectionView {
@@ -218,6 +219,8 @@ public:
 
     // For tests: the number of batches that may be open at once.
     void setBatchLimit(plat::Passkey<kivo::testing::CollectionViewLimits>, std::int32_t limit);
+    // For tests: the passes over a source made to look for rows' records, in every view of the process.
+    static std::uint64_t passesOverSources(plat::Passkey<kivo::testing::SourcePasses>);
 
 protected:
     KivoCollectionView();
