@@ -117,12 +117,15 @@ ViewItems::ViewItems(const std::shared_ptr<KivoCollectionView>& view) {
 
 plat::Value ViewItems::itemAt(std::size_t k) const { return _view->itemAt(static_cast<std::int32_t>(k)); }
 
-void ViewItems::readRows(const std::function<void()>& block) const {
-    if (_view)
-        _view->readRows(block);
+void readRowsOf(const std::shared_ptr<KivoCollectionView>& view, const std::function<void()>& block) {
+    // Held for the block's whole run, which may let go of the view or give the chart another.
+    if (const auto held = view)
+        held->readRows(block);
     else
         block();
 }
+
+void ViewItems::readRows(const std::function<void()>& block) const { readRowsOf(_view, block); }
 
 plat::Value ViewItems::last() const {
     if (_count == 0) return {};

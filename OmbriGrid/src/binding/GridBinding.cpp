@@ -12,6 +12,7 @@
 #include "OmbriGrid/OmbriGrid.h"
 #include "OmbriGrid/OmbriGridDetailProvider.h"
 #include "OmbriGrid/OmbriGridEventArgs.h"
+#include "binding/RowReads.h"
 #include "binding/SpacerItems.h"
 #include "events/DelegateRule.h"
 #include "events/GridEvents.h"
@@ -106,7 +107,10 @@ void GridState::bindRows(const KivoNotifyCollectionChangedEventArgs* edit) {
         rows->endUpdate();
         return;
     }
-    if (!edit || !rows->followEdit({}, *edit, &kivo::detail::spacerHeight)) {
+    // Every group's items, the view's list they are placed in and the rows' spacer tests read the rows
+    // in one look at the source.
+    kivo::detail::readRowsOf(collectionView, [&] {
+        if (edit && rows->followEdit({}, *edit, &kivo::detail::spacerHeight)) return;
         const auto view = collectionView;
         const auto& groups = view ? view->groups() : KivoCollectionViewGroupList{};
         const bool groupRows = !groups.empty() && settings().showGroups;
@@ -126,7 +130,7 @@ void GridState::bindRows(const KivoNotifyCollectionChangedEventArgs* edit) {
             rows->bindView({}, view, &kivo::detail::spacerHeight);
             rows->mirrorsView({}) = view != nullptr;
         }
-    }
+    });
     rows->endUpdate();
     rows->binding({}) = false;
     raiseNotice(events().LoadedRows, KivoEventArgs::empty(), [this](OmbriGridDelegate& d) { d.loadedRows(self()); });
