@@ -189,7 +189,7 @@ bool KivoComboBox::followChange(const std::shared_ptr<KivoNotifyCollectionChange
             texts.push_back(displayTextOf(view.itemAt(static_cast<std::int32_t>(i))));
         // Rows map to items by index while the view shows its source in order; otherwise row by row.
         static const plat::Array none;
-        if (view.showsSourceInOrder() && _itemsSource == view.sourceCollection())
+        if (view.showsSourceInOrder() && view.showsSourceEntries() && _itemsSource == view.sourceCollection())
             _rows->setInOrder(visible);
         else
             _rows->rebuild(_itemsSource ? *_itemsSource : none, *view.items());
