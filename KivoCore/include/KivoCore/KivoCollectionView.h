@@ -249,6 +249,8 @@ private:
     // Whether a list made while refreshes were held back read nil for a record that is back in the
     // source now.
     KIVO_CORE_NO_EXPORT bool recordsBack(const plat::Array& made) const;
+    // Whether a read found out of the source, since the list was made, a record the list hands out.
+    KIVO_CORE_NO_EXPORT bool recordsLeft(const plat::Array& made) const;
     // The first row that showed `item` (the very same, or an equal one).
     KIVO_CORE_NO_EXPORT size_t findRow(const plat::Value& item, bool identical) const;
     // The row that shows the source's entry at `s` (`item`), or plat::NotFound.
@@ -282,6 +284,7 @@ private:
     std::unique_ptr<kivo::detail::VisibleList> _visible;
     mutable plat::ArrayPtr _items;  // made from _visible when asked
     mutable bool _itemsMissRecords = false;  // _items reads nil for records that were out of the source
+    mutable std::uint64_t _itemsSawOut = 0;  // the rows' count of records found out, as _items knows it
     std::int32_t _currentPosition = -1;
     std::int32_t _updateCount = 0;
     std::int32_t _batchLimit = INT32_MAX;

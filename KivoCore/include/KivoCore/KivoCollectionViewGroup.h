@@ -59,6 +59,7 @@ private:
     // Made from `_members` when asked while the group belongs to a view; the group's own list otherwise.
     mutable plat::ArrayPtr _items;
     mutable bool _itemsMissRecords = false;  // _items reads nil for records that were out of the source
+    mutable std::uint64_t _itemsSawOut = 0;  // the view's count of records found out, as _items knows it
     KivoCollectionViewGroupList _groups;
     const kivo::detail::GroupMembers* _members = nullptr;  // while a view keeps the group
 };

@@ -132,6 +132,15 @@ struct GroupTree::Node final : GroupMembers {
             if (made[i].isNil()) rows.push_back(members.at(i));
         return tree->_visible.foundAgain(rows);
     }
+    std::uint64_t outFinds() const override { return tree->_visible.recordsWentOut(); }
+    bool recordsLeft(const plat::Array& made, std::uint64_t& seen) const override {
+        const VisibleList& rows = tree->_visible;
+        if (seen == rows.recordsWentOut()) return false;
+        seen = rows.recordsWentOut();
+        for (size_t i = 0, n = std::min(made.size(), members.size()); i < n; ++i)
+            if (rows.gone(members.at(i)) && !made[i].isNil()) return true;
+        return false;
+    }
     void retire(plat::ArrayPtr list) const override { tree->_shelf->retire(std::move(list)); }
 };
 
