@@ -95,16 +95,18 @@ TEST_F(ChartHeldBackRows, ABindingAndAFrameReadEachRowsRecordInOnePass) {
             const auto p = shown[k].as<HeldPoint>();
             const bool stays = in.count(p.get()) != 0;
             const double x = (*chart->xvals())[k].asDouble();
-            if (stays)
+            if (stays) {
                 EXPECT_EQ(x, p->x) << label << ", row " << k;
-            else
+            } else {
                 EXPECT_TRUE(std::isnan(x)) << label << ", row " << k << " reads a record out of the source";
+            }
             const auto ys = OmbriChartTestAccess::keptValues(*series[0], 0);
             ASSERT_TRUE(ys) << label;
-            if (stays)
+            if (stays) {
                 EXPECT_EQ(ys->at(static_cast<std::int64_t>(k)), p->y) << label << ", row " << k;
-            else
+            } else {
                 EXPECT_TRUE(std::isnan(ys->at(static_cast<std::int64_t>(k)))) << label << ", row " << k;
+            }
         }
     }
 }

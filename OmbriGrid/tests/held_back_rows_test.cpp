@@ -157,7 +157,8 @@ protected:
     static std::vector<std::string> lines(const std::string& text) {
         std::vector<std::string> out;
         std::istringstream in(text);
-        for (std::string line; std::getline(in, line);) out.push_back(line);
+        // The copy ends its lines as spreadsheets do (\r\n).
+        for (std::string line; std::getline(in, line);) out.push_back(line.substr(0, line.find('\r')));
         return out;
     }
     // Copies the first two columns of every row: at most one pass, every line its row's record.
@@ -211,8 +212,11 @@ TEST_F(HeldBackRows, AFrameACopyAndAPasteReadEachRowsRecordInOnePass) {
         plat::Pasteboard::general().setString(pasted);
         grid->setSelection(std::make_shared<GridCellRange>(0, 0, static_cast<int>(scene.rows()) - 1, 0));
         EXPECT_LE(SourcePasses::during([&] { grid->paste(nullptr); }), 1u) << label << ": a paste";
-        for (std::size_t r = 0; r < scene.rows(); ++r)
-            if (const auto entry = scene.expected(r)) EXPECT_EQ(entry->name, "p" + std::to_string(r)) << label << ", row " << r;
+        for (std::size_t r = 0; r < scene.rows(); ++r) {
+            if (const auto entry = scene.expected(r)) {
+                EXPECT_EQ(entry->name, "p" + std::to_string(r)) << label << ", row " << r;
+            }
+        }
         for (const auto& gone : scene.gone())
             EXPECT_EQ(gone->name, "n" + std::to_string(gone->id)) << label << ": a record out of the source is never written";
     }
