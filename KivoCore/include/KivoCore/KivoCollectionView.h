@@ -79,12 +79,17 @@ public:
     // reset) where it may, and otherwise (a batch, a pending new item or an item under edit holds
     // refreshes back) goes by the row's record wherever it stands now; a row whose record left the
     // source then reads nil while the record is out of it, and reads and acts on it again once the
-    // application puts it back, wherever (a list made while it was out is made again then). One
-    // object is one record however the shared pointer naming it was made. A source list that got
-    // shorter is refreshed at the next read, as its end may have gone. Looking for the records of rows
-    // that no longer name them is one pass over the source for all such rows: one for a list made here
-    // or for a group, one for a forEachItem, and one for each read of such a row by itemAt outside
-    // readRows, as the application may have put its record back anywhere since.
+    // application puts it back, wherever. Every read of a row (itemAt, forEachItem, reads inside
+    // readRows) answers so, whatever list was made before: a list handed out is never changed, and
+    // one made while a record was in is made again when asked for after a read found the record out,
+    // as one made while a record was out is made again once it is back. One object is one record
+    // however the shared pointer naming it was made. A source list that got shorter is refreshed at
+    // the next read, as its end may have gone. Looking for the records of rows that no longer name
+    // them is one pass over the source for all such rows: one for a list made here or for a group,
+    // one for a forEachItem, and one for each read outside readRows of such a row by itemAt, of a
+    // group's items or aggregates with such rows among its own, or of a list asked for again while it
+    // reads nil for some row, as the application may have put the record back anywhere since. Inside
+    // one readRows block they all share one look: loops over rows or groups belong there.
     const plat::ArrayPtr& items() const override;
     // Built by the last refresh and kept in step with each edit of the visible list since. A group's
     // list hands out what its rows showed (see items()) and never refreshes the view.
@@ -104,7 +109,10 @@ public:
     // Calls `visit(index, item)` for index 0, 1, ... while it is below itemCount(), each item as
     // itemAt(index) gives it at its turn, without making the items list or taking a count of each item:
     // a pass over a million rows, in whatever order they show the source. The item lives at least
-    // until `visit` returns, unless `visit` lets go of it.
+    // until `visit` returns, unless `visit` lets go of it, and stays the record the row showed whatever
+    // `visit` does through a view meanwhile (adds, inserts, removals, its own row's record among them, a
+    // new source list, a refresh, a new sort or filter, another pass): an edit of the list it stands in
+    // keeps it for the visit.
     //
     // While refreshes are held back and records are out of the source, forEachItem reads as readRows
     // does.

@@ -36,7 +36,11 @@ public:
     const std::string& name() const { return _name; }
     std::uint64_t level() const { return _level; }
     bool isBottomLevel() const { return _isBottomLevel; }
-    // The group's own items, in view order; filled on the bottom level.
+    // The group's own items, in view order; filled on the bottom level. A view's group reads its rows as
+    // the view does (see KivoCollectionView::items()): while refreshes are held back and some of its
+    // rows' records are out of the source, each read of its items or aggregates outside the view's
+    // readRows looks for them (a pass over the source), as a bare itemAt of such a row does; reads of
+    // many groups inside one readRows block share one look.
     const plat::ArrayPtr& items() const;
     const KivoCollectionViewGroupList& groups() const { return _groups; }
     KivoCollectionViewGroupList& groups() { return _groups; }

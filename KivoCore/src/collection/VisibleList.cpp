@@ -84,11 +84,14 @@ bool VisibleList::positionsInRange() const {
 namespace {
 
 // Keys sought in a pass over a long list: a bit per hash of a key rules out most other keys at one look,
-// and a search of the sorted keys settles the rest.
+// and a search of the sorted keys settles the rest. The bits grow with the keys, so that a look for many
+// records (a tenth of a long list out) still rules out nearly every entry at one look rather than
+// searching the keys for a third of them.
 class SoughtKeys {
 public:
     // `sought`: (key, row) pairs sorted by key.
-    explicit SoughtKeys(const std::vector<std::pair<Word, Position>>& sought) : _sought(sought), _bits(Words) {
+    explicit SoughtKeys(const std::vector<std::pair<Word, Position>>& sought) : _sought(sought), _shift(64 - bitsFor(sought.size())) {
+        _bits.resize((size_t{1} << (64 - _shift)) / 64);
         for (const auto& entry : sought) _bits[slot(entry.first) / 64] |= std::uint64_t{1} << (slot(entry.first) % 64);
     }
     bool has(Word key) const {
@@ -98,10 +101,15 @@ public:
     }
 
 private:
-    static constexpr unsigned Bits = 16;
-    static constexpr size_t Words = (size_t{1} << Bits) / 64;
-    static size_t slot(Word key) { return static_cast<size_t>((key * 0x9e3779b97f4a7c15ULL) >> (64 - Bits)); }
+    // At least 16 bits a key: one entry in 16 at most passes the bits without being sought.
+    static unsigned bitsFor(size_t keys) {
+        unsigned bits = 16;
+        while (bits < 30 && (size_t{1} << bits) < 16 * keys) ++bits;
+        return bits;
+    }
+    size_t slot(Word key) const { return static_cast<size_t>((key * 0x9e3779b97f4a7c15ULL) >> _shift); }
     const std::vector<std::pair<Word, Position>>& _sought;
+    unsigned _shift;
     std::vector<std::uint64_t> _bits;
 };
 
