@@ -222,34 +222,54 @@ TEST_F(HeldBackRows, AFrameACopyAndAPasteReadEachRowsRecordInOnePass) {
     }
 }
 
-// A grid bound to a held-back grouped view after the batch: the binding reads every group's items and
-// places them in one pass at most, each data row its record or nil; its first frame, group rows and
-// their sums included, makes one more at most.
-TEST_F(HeldBackRows, AGroupedBindingAndItsFrameReadEachRecordInOnePass) {
-    for (unsigned seed = 0; seed < 9; ++seed) {
+// A grid bound to a held-back view after the batch, in every shape, with or without the view's list
+// made before the batch: the binding reads every row (a grouped view's groups' items and their places
+// among them) in one pass at most, each data row its record or nil; its first frame, group rows and
+// their sums included, makes one more at most, and letting go of the grid and the view one more.
+TEST_F(HeldBackRows, ABindingItsFrameAndItsEndReadEachRecordInOnePass) {
+    for (unsigned seed = 0; seed < 24; ++seed) {
         std::mt19937 random(100 + seed);
+        const Shape shape = std::array{Shape::Grouped, Shape::Flat, Shape::Sorted, Shape::Filtered}[seed % 4];
         const int entries = 60 + static_cast<int>(random() % 200);
-        HeldBackView scene(Shape::Grouped, entries, random);
-        const std::size_t out =
-            std::array<std::size_t, 3>{1, static_cast<std::size_t>(entries) / 10, static_cast<std::size_t>(entries)}[seed % 3];
-        const std::string label = scene.label() + ", " + std::to_string(out) + " replaced, seed " + std::to_string(seed);
+        HeldBackView scene(shape, entries, random);
+        const std::size_t out = std::array<std::size_t, 3>{1, static_cast<std::size_t>(entries) / 10,
+                                                           static_cast<std::size_t>(entries)}[(seed / 4) % 3];
+        const bool listMade = seed / 12 == 1;
+        if (listMade) (void)scene.view->items();
+        const std::string label = scene.label() + ", " + std::to_string(out) + " replaced, seed " + std::to_string(seed) +
+                                  (listMade ? ", its list made before" : "");
         scene.replace(out, random);
         EXPECT_LE(SourcePasses::during([&] { gridOver(scene.view); }), 1u) << label << ": the binding";
         EXPECT_LE(SourcePasses::during([&] { draw(); }), 1u) << label << ": the first frame";
 
         const auto& rows = *grid->rows();
         std::size_t r = 0;
-        for (const auto& members : scene.groups()) {
+        auto dataRow = [&](const plat::Value& shown) {
             ASSERT_LT(r, rows.count()) << label;
-            EXPECT_TRUE(std::dynamic_pointer_cast<GridGroupRow>(rows.row(static_cast<std::int64_t>(r++)))) << label;
-            for (const auto& member : members) {
+            EXPECT_EQ(rows.row(static_cast<std::int64_t>(r))->dataItem().as<Entry>(), scene.expectedOf(shown))
+                << label << ", row " << r;
+            ++r;
+        };
+        if (shape == Shape::Grouped) {
+            for (const auto& members : scene.groups()) {
                 ASSERT_LT(r, rows.count()) << label;
-                const auto row = rows.row(static_cast<std::int64_t>(r));
-                EXPECT_EQ(row->dataItem().as<Entry>(), scene.expectedOf(member)) << label << ", row " << r;
-                ++r;
+                EXPECT_TRUE(std::dynamic_pointer_cast<GridGroupRow>(rows.row(static_cast<std::int64_t>(r++)))) << label;
+                for (const auto& member : members) dataRow(member);
             }
+        } else {
+            for (std::size_t k = 0; k < scene.rows(); ++k)
+                EXPECT_EQ(rows.row(static_cast<std::int64_t>(r++))->dataItem().as<Entry>(), scene.expected(k))
+                    << label << ", row " << k;
         }
         EXPECT_EQ(r, rows.count()) << label;
+        EXPECT_LE(SourcePasses::during([&] {
+                      // The grid last: the view goes while the grid's group rows still hold its groups.
+                      scene.view.reset();
+                      grid->removeFromSuperview();
+                      grid.reset();
+                  }),
+                  1u)
+            << label << ": letting go of the grid and the view";
     }
 }
 

@@ -194,6 +194,12 @@ bool GroupTree::editsInPlace() const {
 // the items it has now; the top-level list goes to the shelf for anyone still walking it.
 void GroupTree::release() {
     if (!_root) return;
+    // Held groups whose lists read nil for records out of the source look for them once for all.
+    struct SharedLook {
+        const VisibleList& rows;
+        explicit SharedLook(const VisibleList& r) : rows(r) { rows.beginSharedLook(); }
+        ~SharedLook() { rows.endSharedLook(); }
+    } look(_visible);
     auto walk = [&](auto& self, Node& node, bool heldAbove) -> void {
         for (auto& child : node.made) {
             bool held = heldAbove;
