@@ -6,6 +6,8 @@
 // with a new record behind the view's back; the view is grouped in 2,000 groups.
 // - Groups_ItemsOneAtATime/N/share: the items of every group, made for the first time, outside readRows
 //   (each group's look is a pass over the source for its own rows that are out).
+// - Groups_ItemsOneAtATimeSorted/1M/share: the same with the view sorted by the grouped number, each
+//   group a run of consecutive rows.
 // - Groups_ItemsAndAggregatesInOneRead/N/share: every group's items twice and its sum, inside one
 //   readRows block (one pass for the whole block).
 // - Items_AskedAgain/N: items() asked for again with the source untouched, a tenth out, outside readRows.
@@ -29,7 +31,8 @@ public:
     double amount = 0;
     int team = 0;
 };
-PLAT_DEFINE_CLASS(VisitRecord, plat::Object, plat::property("amount", &VisitRecord::amount), plat::property("team", &VisitRecord::team))
+PLAT_DEFINE_CLASS(VisitRecord, plat::Object, plat::property("amount", &VisitRecord::amount),
+                  plat::property("team", &VisitRecord::team))
 
 constexpr int Teams = 2000;
 
@@ -40,7 +43,7 @@ plat::Value record(std::int64_t i) {
     return plat::Value(std::move(r));
 }
 
-enum class Shape { Plain, Sorted, Grouped };
+enum class Shape { Plain, Sorted, Grouped, SortedGrouped };
 
 // A view of n records; `share` > 0: in a batch, one entry in `share` since replaced behind its back.
 struct Viewed {
@@ -52,6 +55,11 @@ struct Viewed {
         for (std::int64_t i = 0; i < n; ++i) source->push_back(record(i));
         view = KivoCollectionView::create(source);
         if (shape == Shape::Sorted) view->sortDescriptions()->addObject(std::make_shared<KivoSortDescription>("amount", true));
+        if (shape == Shape::SortedGrouped) {
+            // Groups of consecutive rows: sorted by the team, each team's records together.
+            view->sortDescriptions()->addObject(std::make_shared<KivoSortDescription>("team", true));
+            view->groupDescriptions()->addObject(std::make_shared<KivoPropertyGroupDescription>("team"));
+        }
         if (shape == Shape::Grouped) view->groupDescriptions()->addObject(std::make_shared<KivoPropertyGroupDescription>("team"));
         if (share <= 0) return;
         view->beginUpdate();
@@ -84,10 +92,10 @@ std::size_t readGroups(const KivoCollectionView& view) {
     return n;
 }
 
-void Groups_ItemsOneAtATime(benchmark::State& state) {
+void groupsOneAtATime(benchmark::State& state, Shape shape) {
     for (auto _ : state) {
         state.PauseTiming();
-        auto viewed = std::make_unique<Viewed>(state.range(0), Shape::Grouped, state.range(1));
+        auto viewed = std::make_unique<Viewed>(state.range(0), shape, state.range(1));
         state.ResumeTiming();
         benchmark::DoNotOptimize(readGroups(*viewed->view));
         state.PauseTiming();
@@ -95,10 +103,17 @@ void Groups_ItemsOneAtATime(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(Groups_ItemsOneAtATime)
-    ->ArgsProduct({{10'000, 40'000, 160'000}, {10, 1000}})
-    ->Unit(benchmark::kMillisecond);
+
+void Groups_ItemsOneAtATime(benchmark::State& state) { groupsOneAtATime(state, Shape::Grouped); }
+BENCHMARK(Groups_ItemsOneAtATime)->ArgsProduct({{10'000, 40'000, 160'000}, {10, 1000}})->Unit(benchmark::kMillisecond);
 BENCHMARK(Groups_ItemsOneAtATime)->Args({1'000'000, 1000})->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void Groups_ItemsOneAtATimeSorted(benchmark::State& state) { groupsOneAtATime(state, Shape::SortedGrouped); }
+BENCHMARK(Groups_ItemsOneAtATimeSorted)
+    ->Args({1'000'000, 1000})
+    ->Args({1'000'000, 10})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 void Groups_ItemsAndAggregatesInOneRead(benchmark::State& state) {
     for (auto _ : state) {
