@@ -183,14 +183,17 @@ bool KivoComboBox::followChange(const std::shared_ptr<KivoNotifyCollectionChange
         return false;
     std::vector<std::string> texts;
     texts.reserve(splice->added);
-    for (std::size_t i = splice->at; i < splice->at + splice->added; ++i)
-        texts.push_back(displayTextOf(view.itemAt(static_cast<std::int32_t>(i))));
-    // Rows map to items by index while the view shows its source in order; otherwise row by row.
-    static const plat::Array none;
-    if (view.showsSourceInOrder() && _itemsSource == view.sourceCollection())
-        _rows->setInOrder(visible);
-    else
-        _rows->rebuild(_itemsSource ? *_itemsSource : none, *view.items());
+    // The new items and the list the rows are mapped by read the rows in one look at the source.
+    view.readRows([&] {
+        for (std::size_t i = splice->at; i < splice->at + splice->added; ++i)
+            texts.push_back(displayTextOf(view.itemAt(static_cast<std::int32_t>(i))));
+        // Rows map to items by index while the view shows its source in order; otherwise row by row.
+        static const plat::Array none;
+        if (view.showsSourceInOrder() && view.showsSourceEntries() && _itemsSource == view.sourceCollection())
+            _rows->setInOrder(visible);
+        else
+            _rows->rebuild(_itemsSource ? *_itemsSource : none, *view.items());
+    });
     _dropdownView->replaceItems(splice->at, splice->removed, std::move(texts));
     if (isDropDownOpen()) selectCurrentRow(plat::TableViewScrollPosition::None);
     return true;

@@ -721,9 +721,10 @@ plat::Value spacerRow(std::int32_t height) {
 }
 
 // The source list of a view that shows it as it is, holding at least its `n` visible items: read by
-// reference rather than item by item through the view.
+// reference rather than item by item through the view. Not while refreshes are held back: an entry
+// replaced unannounced is not what its row reads then (its record, or nil while that is out).
 const plat::Array* inOrderSource(const KivoCollectionView& view, std::size_t n) {
-    if (!view.showsSourceInOrder()) return nullptr;
+    if (!view.showsSourceInOrder() || !view.showsSourceEntries()) return nullptr;
     const plat::ArrayPtr& source = view.sourceCollection();
     return source && source->size() >= n ? source.get() : nullptr;
 }

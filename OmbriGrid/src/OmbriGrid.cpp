@@ -21,6 +21,7 @@
 #include "Platform/runtime/dispatch.h"
 #include "Platform/runtime/system_notifications.h"
 #include "Platform/ui/gestures.h"
+#include "binding/RowReads.h"
 #include "clipboard/GridClipboard.h"
 #include "datamap/DataMapIndex.h"
 #include "editing/EditSession.h"
@@ -331,11 +332,14 @@ void OmbriGrid::drawRect(plat::Context& context, const plat::Rect& rect) {
         context.setLineWidth(0.0);
         context.fillRect(rect);
     }
-    _state->cells->drawCells();
-    if (_state->settings().headersVisibility & GridHeadersVisibilityColumn) _state->columnHeaders->drawCells();
-    if (_state->settings().headersVisibility & GridHeadersVisibilityRow) _state->rowHeaders->drawCells();
-    if (_state->settings().headersVisibility == GridHeadersVisibilityAll) _state->topLeftCells->drawCells();
-    _state->cells->drawSelection();
+    // The rows made for the frame, their cells, group rows and their aggregates: one read of the rows.
+    kivo::detail::readRowsOf(_state->collectionView, [this] {
+        _state->cells->drawCells();
+        if (_state->settings().headersVisibility & GridHeadersVisibilityColumn) _state->columnHeaders->drawCells();
+        if (_state->settings().headersVisibility & GridHeadersVisibilityRow) _state->rowHeaders->drawCells();
+        if (_state->settings().headersVisibility == GridHeadersVisibilityAll) _state->topLeftCells->drawCells();
+        _state->cells->drawSelection();
+    });
     _state->raiseNotice(_state->events().Rendered, KivoEventArgs::empty(),
                         [this](OmbriGridDelegate& d) { d.rendered(sharedAs<OmbriGrid>()); });
     // A grid gone by then asks for nothing.

@@ -31,6 +31,7 @@ struct GroupEdit;
 
 namespace kivo::testing {
 class CollectionViewLimits;
+class SourcePasses;
 }  // namespace kivo::testing
 
 class KIVO_CORE_EXPORT KivoCollectionView : public plat::Object, public IKivoEditableCollectionView {
@@ -78,12 +79,17 @@ public:
     // reset) where it may, and otherwise (a batch, a pending new item or an item under edit holds
     // refreshes back) goes by the row's record wherever it stands now; a row whose record left the
     // source then reads nil while the record is out of it, and reads and acts on it again once the
-    // application puts it back, wherever (a list made while it was out is made again then). One
-    // object is one record however the shared pointer naming it was made. A source list that got
-    // shorter is refreshed at the next read, as its end may have gone. Looking for the records of rows
-    // that no longer name them is one pass over the source for all such rows: one for a list made here
-    // or for a group, one for a forEachItem, and one for each read of such a row by itemAt outside
-    // readRows, as the application may have put its record back anywhere since.
+    // application puts it back, wherever. Every read of a row (itemAt, forEachItem, reads inside
+    // readRows) answers so, whatever list was made before: a list handed out is never changed, and
+    // one made while a record was in is made again when asked for after a read found the record out,
+    // as one made while a record was out is made again once it is back. One object is one record
+    // however the shared pointer naming it was made. A source list that got shorter is refreshed at
+    // the next read, as its end may have gone. Looking for the records of rows that no longer name
+    // them is one pass over the source for all such rows: one for a list made here or for a group,
+    // one for a forEachItem, and one for each read outside readRows of such a row by itemAt, of a
+    // group's items or aggregates with such rows among its own, or of a list asked for again while it
+    // reads nil for some row, as the application may have put the record back anywhere since. Inside
+    // one readRows block they all share one look: loops over rows or groups belong there.
     const plat::ArrayPtr& items() const override;
     // Built by the last refresh and kept in step with each edit of the visible list since. A group's
     // list hands out what its rows showed (see items()) and never refreshes the view.
@@ -103,7 +109,10 @@ public:
     // Calls `visit(index, item)` for index 0, 1, ... while it is below itemCount(), each item as
     // itemAt(index) gives it at its turn, without making the items list or taking a count of each item:
     // a pass over a million rows, in whatever order they show the source. The item lives at least
-    // until `visit` returns, unless `visit` lets go of it.
+    // until `visit` returns, unless `visit` lets go of it, and stays the record the row showed whatever
+    // `visit` does through a view meanwhile (adds, inserts, removals, its own row's record among them, a
+    // new source list, a refresh, a new sort or filter, another pass): an edit of the list it stands in
+    // keeps it for the visit.
     //
     // While refreshes are held back and records are out of the source, forEachItem reads as readRows
     // does.
@@ -218,6 +227,8 @@ public:
 
     // For tests: the number of batches that may be open at once.
     void setBatchLimit(plat::Passkey<kivo::testing::CollectionViewLimits>, std::int32_t limit);
+    // For tests: the passes over a source made to look for rows' records, in every view of the process.
+    static std::uint64_t passesOverSources(plat::Passkey<kivo::testing::SourcePasses>);
 
 protected:
     KivoCollectionView();
@@ -246,6 +257,8 @@ private:
     // Whether a list made while refreshes were held back read nil for a record that is back in the
     // source now.
     KIVO_CORE_NO_EXPORT bool recordsBack(const plat::Array& made) const;
+    // Whether a read found out of the source, since the list was made, a record the list hands out.
+    KIVO_CORE_NO_EXPORT bool recordsLeft(const plat::Array& made) const;
     // The first row that showed `item` (the very same, or an equal one).
     KIVO_CORE_NO_EXPORT size_t findRow(const plat::Value& item, bool identical) const;
     // The row that shows the source's entry at `s` (`item`), or plat::NotFound.
@@ -279,6 +292,7 @@ private:
     std::unique_ptr<kivo::detail::VisibleList> _visible;
     mutable plat::ArrayPtr _items;  // made from _visible when asked
     mutable bool _itemsMissRecords = false;  // _items reads nil for records that were out of the source
+    mutable std::uint64_t _itemsSawOut = 0;  // the rows' count of records found out, as _items knows it
     std::int32_t _currentPosition = -1;
     std::int32_t _updateCount = 0;
     std::int32_t _batchLimit = INT32_MAX;

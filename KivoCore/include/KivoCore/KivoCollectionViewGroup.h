@@ -36,7 +36,11 @@ public:
     const std::string& name() const { return _name; }
     std::uint64_t level() const { return _level; }
     bool isBottomLevel() const { return _isBottomLevel; }
-    // The group's own items, in view order; filled on the bottom level.
+    // The group's own items, in view order; filled on the bottom level. A view's group reads its rows as
+    // the view does (see KivoCollectionView::items()): while refreshes are held back and some of its
+    // rows' records are out of the source, each read of its items or aggregates outside the view's
+    // readRows looks for them (a pass over the source), as a bare itemAt of such a row does; reads of
+    // many groups inside one readRows block share one look.
     const plat::ArrayPtr& items() const;
     const KivoCollectionViewGroupList& groups() const { return _groups; }
     KivoCollectionViewGroupList& groups() { return _groups; }
@@ -59,6 +63,7 @@ private:
     // Made from `_members` when asked while the group belongs to a view; the group's own list otherwise.
     mutable plat::ArrayPtr _items;
     mutable bool _itemsMissRecords = false;  // _items reads nil for records that were out of the source
+    mutable std::uint64_t _itemsSawOut = 0;  // the view's count of records found out, as _items knows it
     KivoCollectionViewGroupList _groups;
     const kivo::detail::GroupMembers* _members = nullptr;  // while a view keeps the group
 };

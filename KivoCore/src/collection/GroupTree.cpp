@@ -132,6 +132,15 @@ struct GroupTree::Node final : GroupMembers {
             if (made[i].isNil()) rows.push_back(members.at(i));
         return tree->_visible.foundAgain(rows);
     }
+    std::uint64_t outFinds() const override { return tree->_visible.recordsWentOut(); }
+    bool recordsLeft(const plat::Array& made, std::uint64_t& seen) const override {
+        const VisibleList& rows = tree->_visible;
+        if (seen == rows.recordsWentOut()) return false;
+        seen = rows.recordsWentOut();
+        for (size_t i = 0, n = std::min(made.size(), members.size()); i < n; ++i)
+            if (rows.gone(members.at(i)) && !made[i].isNil()) return true;
+        return false;
+    }
     void retire(plat::ArrayPtr list) const override { tree->_shelf->retire(std::move(list)); }
 };
 
@@ -185,6 +194,12 @@ bool GroupTree::editsInPlace() const {
 // the items it has now; the top-level list goes to the shelf for anyone still walking it.
 void GroupTree::release() {
     if (!_root) return;
+    // Held groups whose lists read nil for records out of the source look for them once for all.
+    struct SharedLook {
+        const VisibleList& rows;
+        explicit SharedLook(const VisibleList& r) : rows(r) { rows.beginSharedLook(); }
+        ~SharedLook() { rows.endSharedLook(); }
+    } look(_visible);
     auto walk = [&](auto& self, Node& node, bool heldAbove) -> void {
         for (auto& child : node.made) {
             bool held = heldAbove;

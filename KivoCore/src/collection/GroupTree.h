@@ -106,6 +106,11 @@ public:
     // Whether a list that fill made, and that read nil for records out of the source, misses one that
     // is back now.
     virtual bool recordsBack(const plat::Array& made) const = 0;
+    // Whether a read found out of the source, since `seen` (a count of such finds, updated), a record
+    // that a list fill made hands out.
+    virtual bool recordsLeft(const plat::Array& made, std::uint64_t& seen) const = 0;
+    // The count of such finds now.
+    virtual std::uint64_t outFinds() const = 0;
     // Keeps a list that went out of date for whoever still walks it.
     virtual void retire(plat::ArrayPtr list) const = 0;
 
@@ -119,6 +124,7 @@ struct GroupAccess {
         group._members = members;
         group._items.reset();
         group._itemsMissRecords = false;
+        group._itemsSawOut = 0;
     }
     // The group's items changed: the list made for it is out of date.
     static void forget(KivoCollectionViewGroup& group, ListShelf& shelf) {

@@ -18,6 +18,7 @@
 #include "Platform/foundation/write_journal.h"
 #include "collection/CollectionViewSupport.h"
 #include "collection/EditSnapshot.h"
+#include "collection/HandedItems.h"
 #include "collection/GroupTree.h"
 #include "collection/ItemSorter.h"
 #include "collection/VisibleList.h"
@@ -59,6 +60,8 @@ void KivoCollectionView::setSourceCollection(plat::ArrayPtr source) {
     if (source == _sourceCollection || refusedWhileBusy("setSourceCollection")) return;
     commitEdit();
     commitNew();
+    // A visit under way may hold an entry of the old list, which the application may have let go of.
+    kivo::detail::HandedItems::beforeLettingGo(_sourceCollection);
     _sourceCollection = std::move(source);
     refresh();
     moveCurrentToFirst();
@@ -97,16 +100,16 @@ bool KivoCollectionView::showsSourceEntries() const {
 
 const plat::ArrayPtr& KivoCollectionView::items() const {
     catchUpBeforeRead();
-    if (_items && !_itemsMissRecords) return _items;
-    // Whether a record is back, and the list made again: one read of the rows.
+    if (_items && !_itemsMissRecords && _itemsSawOut == _visible->recordsWentOut()) return _items;
+    // Whether a record is back or out, and the list made again: one read of the rows.
     readRows([this] { makeItems(); });
     return _items;
 }
 
 void KivoCollectionView::makeItems() const {
     // Made since the last change: what the caller saw, unless it read nil for records then out of the
-    // source and one of them is back.
-    if (_items && !(_itemsMissRecords && recordsBack(*_items))) return;
+    // source and one of them is back, or a read found out of the source a record it hands out.
+    if (_items && !recordsLeft(*_items) && !(_itemsMissRecords && recordsBack(*_items))) return;
     _shelf->retire(std::move(_items));
     plat::ArrayPtr list = _visible->materialize(true);
     if (!list && refreshBehindSource()) {
@@ -121,6 +124,16 @@ void KivoCollectionView::makeItems() const {
     }
     _items = std::move(list);
     _itemsMissRecords = missing;
+    _itemsSawOut = _visible->recordsWentOut();
+}
+
+bool KivoCollectionView::recordsLeft(const plat::Array& made) const {
+    const std::uint64_t wentOut = _visible->recordsWentOut();
+    if (_itemsSawOut == wentOut) return false;
+    _itemsSawOut = wentOut;
+    for (size_t k = 0, n = std::min(made.size(), visibleCount()); k < n; ++k)
+        if (_visible->gone(k) && !made[k].isNil()) return true;
+    return false;
 }
 
 bool KivoCollectionView::recordsBack(const plat::Array& made) const {
@@ -177,9 +190,8 @@ plat::Value KivoCollectionView::rowItem(size_t k) const {
 
 plat::Value KivoCollectionView::shownItem(size_t k) const {
     if (k >= visibleCount()) return {};
-    // The list made since the last change holds the very records shown, even ones the source let go of;
-    // a row that read nil there looks for its record again, which may be back.
-    if (_items && !_visible->holds(k) && !(*_items)[k].isNil()) return (*_items)[k];
+    // By the rows alone, whatever a list made before handed out: a record out of the source reads nil
+    // while it is out, however it was read before.
     return _visible->shownItem(k);
 }
 
@@ -396,8 +408,10 @@ void KivoCollectionView::readRows(const std::function<void()>& block) const {
 
 void KivoCollectionView::forEachItem(const std::function<void(std::int32_t, const plat::Value&)>& visit) const {
     // The rows of a sorted view lie all over the source, and their objects elsewhere again: both are
-    // fetched ahead. Rows that hold their records are handed out by reference.
+    // fetched ahead. Rows that hold their records are handed out by reference: an edit through a view
+    // inside the visit keeps the entry where the visit reads it (HandedItems).
     readRows([&] {
+        kivo::detail::HandedItem handed;
         for (size_t k = 0;; ++k) {
             catchUpBeforeRead();
             if (k >= std::min<size_t>(visibleCount(), INT32_MAX)) return;
@@ -405,13 +419,18 @@ void KivoCollectionView::forEachItem(const std::function<void(std::int32_t, cons
             rows.fetchAhead(k);
             const auto index = static_cast<std::int32_t>(k);
             if (rows.holds(k)) {
-                visit(index, rows.at(k));
+                const plat::Value& item = rows.at(k);
+                handed.hand(&item);
+                visit(index, item);
+                handed.visitReturned();
                 continue;
             }
             // The read may refresh first (a reset), and the list it leaves may end before this row.
             const plat::Value item = rowItem(k);
             if (k >= std::min<size_t>(visibleCount(), INT32_MAX)) return;
+            handed.hand(nullptr);
             visit(index, item);
+            handed.visitReturned();
         }
     });
 }

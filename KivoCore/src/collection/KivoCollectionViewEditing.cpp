@@ -15,6 +15,7 @@
 #include "Platform/foundation/write_journal.h"
 #include "collection/CollectionViewSupport.h"
 #include "collection/EditSnapshot.h"
+#include "collection/HandedItems.h"
 #include "collection/GroupTree.h"
 #include "collection/VisibleList.h"
 
@@ -230,6 +231,7 @@ bool KivoCollectionView::appendItems(const plat::Array& added, const char* opera
     commitGroups(groups, start, 0, list->size());
     plat::Array& source = *_sourceCollection;
     size_t from = source.size();
+    kivo::detail::HandedItems::beforeEdit(source, from, from, list->size());
     source.insert(source.end(), list->begin(), list->end());
     plat::write_journal::noteListEdit(source);
     if (_visible->ownsBase())
@@ -262,6 +264,7 @@ void KivoCollectionView::insertObject(const plat::Value& given, std::size_t inde
     prepareBase();
     commitGroups(groups, k, 0, 1);
     plat::Array& source = *_sourceCollection;
+    kivo::detail::HandedItems::beforeEdit(source, index, source.size(), 1);
     source.insert(source.begin() + static_cast<std::ptrdiff_t>(index), inserted[0]);
     plat::write_journal::noteListEdit(source);
     if (_visible->ownsBase())
@@ -291,6 +294,7 @@ void KivoCollectionView::replaceObjectAtIndex(std::size_t index, const plat::Val
     // visible changes.
     const size_t k = rowOfSourceIndex(index, old);
     if (k == plat::NotFound) {
+        kivo::detail::HandedItems::beforeEdit(source, index, index + 1);
         source[index] = inserted[0];
         plat::write_journal::noteListEdit(source);
         return;
@@ -299,6 +303,7 @@ void KivoCollectionView::replaceObjectAtIndex(std::size_t index, const plat::Val
     if (!prepareGroups(groups, k, 1, inserted, "replaceObjectAtIndex")) return;
     prepareBase();
     commitGroups(groups, k, 1, 1);
+    kivo::detail::HandedItems::beforeEdit(*_sourceCollection, index, index + 1);
     (*_sourceCollection)[index] = inserted[0];
     plat::write_journal::noteListEdit(*_sourceCollection);
     if (_visible->ownsBase())
@@ -312,6 +317,7 @@ void KivoCollectionView::replaceObjectAtIndex(std::size_t index, const plat::Val
 void KivoCollectionView::removeVisible(size_t k, size_t s, const char* operation) {
     plat::Array& source = *_sourceCollection;
     if (k == plat::NotFound) {  // filtered out: nothing visible changes
+        kivo::detail::HandedItems::beforeEdit(source, s, source.size());
         source.erase(source.begin() + static_cast<std::ptrdiff_t>(s));
         plat::write_journal::noteListEdit(source);
         if (_visible->base() == _sourceCollection) _visible->eraseShared(plat::NotFound, s);
@@ -322,6 +328,7 @@ void KivoCollectionView::removeVisible(size_t k, size_t s, const char* operation
     const plat::Value removed = source[s];  // the item row k showed
     prepareBase();
     commitGroups(groups, k, 1, 0);
+    kivo::detail::HandedItems::beforeEdit(source, s, source.size());
     source.erase(source.begin() + static_cast<std::ptrdiff_t>(s));
     plat::write_journal::noteListEdit(source);
     if (_visible->ownsBase())
@@ -403,7 +410,10 @@ void KivoCollectionView::removeAt(std::int32_t index) {
 void KivoCollectionView::removeAllObjects() {
     if (refusedWhileBusy("removeAllObjects")) return;
     _groupTree->clear();  // first: groups someone holds keep their items, read from the lists
-    if (_sourceCollection) _sourceCollection->clear();
+    if (_sourceCollection) {
+        kivo::detail::HandedItems::beforeEdit(*_sourceCollection, 0, _sourceCollection->size());
+        _sourceCollection->clear();
+    }
     _visible->rebind(_sourceCollection);
     visibleChanged();
     raiseCollectionChanged(KivoNotifyCollectionChangedActionReset, nullptr, -1, nullptr, -1);

@@ -4,11 +4,15 @@
 #include "collection/GroupTree.h"
 
 const plat::ArrayPtr& KivoCollectionViewGroup::items() const {
-    // A list that read nil for records then out of the source is made again once one of them is back.
-    if (_items && _itemsMissRecords && _members && _members->recordsBack(*_items)) _members->retire(std::move(_items));
+    // A list that read nil for records then out of the source is made again once one of them is back,
+    // and one that hands out a record a read found out of the source since, once that is found.
+    if (_items && _members &&
+        (_members->recordsLeft(*_items, _itemsSawOut) || (_itemsMissRecords && _members->recordsBack(*_items))))
+        _members->retire(std::move(_items));
     if (!_items) {
         auto list = std::make_shared<plat::Array>();
         _itemsMissRecords = _members && !_members->fill(*list);
+        _itemsSawOut = _members ? _members->outFinds() : 0;
         _items = std::move(list);
     }
     return _items;

@@ -5,10 +5,13 @@
 #include <numeric>
 
 #include "Platform/runtime/dispatch.h"
+#include "collection/HandedItems.h"
 
 namespace kivo::detail {
 
 VisibleList::VisibleList(plat::ArrayPtr base) : _base(base ? std::move(base) : std::make_shared<plat::Array>()) {}
+
+VisibleList::~VisibleList() { HandedItems::beforeLettingGo(_base); }
 
 size_t VisibleList::indexOfPosition(size_t position) const {
     if (_identity) return position < _count ? position : plat::NotFound;
@@ -81,11 +84,14 @@ bool VisibleList::positionsInRange() const {
 namespace {
 
 // Keys sought in a pass over a long list: a bit per hash of a key rules out most other keys at one look,
-// and a search of the sorted keys settles the rest.
+// and a search of the sorted keys settles the rest. The bits grow with the keys, so that a look for many
+// records (a tenth of a long list out) still rules out nearly every entry at one look rather than
+// searching the keys for a third of them.
 class SoughtKeys {
 public:
     // `sought`: (key, row) pairs sorted by key.
-    explicit SoughtKeys(const std::vector<std::pair<Word, Position>>& sought) : _sought(sought), _bits(Words) {
+    explicit SoughtKeys(const std::vector<std::pair<Word, Position>>& sought) : _sought(sought), _shift(64 - bitsFor(sought.size())) {
+        _bits.resize((size_t{1} << (64 - _shift)) / 64);
         for (const auto& entry : sought) _bits[slot(entry.first) / 64] |= std::uint64_t{1} << (slot(entry.first) % 64);
     }
     bool has(Word key) const {
@@ -95,10 +101,15 @@ public:
     }
 
 private:
-    static constexpr unsigned Bits = 16;
-    static constexpr size_t Words = (size_t{1} << Bits) / 64;
-    static size_t slot(Word key) { return static_cast<size_t>((key * 0x9e3779b97f4a7c15ULL) >> (64 - Bits)); }
+    // At least 16 bits a key: one entry in 16 at most passes the bits without being sought.
+    static unsigned bitsFor(size_t keys) {
+        unsigned bits = 16;
+        while (bits < 30 && (size_t{1} << bits) < 16 * keys) ++bits;
+        return bits;
+    }
+    size_t slot(Word key) const { return static_cast<size_t>((key * 0x9e3779b97f4a7c15ULL) >> _shift); }
     const std::vector<std::pair<Word, Position>>& _sought;
+    unsigned _shift;
     std::vector<std::uint64_t> _bits;
 };
 
@@ -159,7 +170,10 @@ void VisibleList::relocate(const std::vector<Position>& rows, bool othersHold) c
     std::vector<std::pair<Word, Position>> sought;
     sought.reserve(rows.size());
     bool byNumber = false;
-    for (Position k : rows) {
+    std::vector<bool> wasGone(rows.size());
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const Position k = rows[r];
+        wasGone[r] = _positions[k] == GonePosition;
         _positions[k] = GonePosition;
         if (const Word key = _records.key(k)) {  // 0: let go, in no list
             sought.emplace_back(key, k);
@@ -210,6 +224,11 @@ void VisibleList::relocate(const std::vector<Position>& rows, bool othersHold) c
         }
         e = end;
     }
+    for (size_t r = 0; r < rows.size(); ++r)
+        if (!wasGone[r] && _positions[rows[r]] == GonePosition) {
+            ++_wentOut;
+            break;
+        }
     size_t reach = 0;
     for (Position p : _positions)
         if (p != GonePosition) reach = std::max<size_t>(reach, size_t{p} + 1);
@@ -371,6 +390,7 @@ void VisibleList::recordsByRow() const {
 }
 
 void VisibleList::rebind(plat::ArrayPtr base) {
+    HandedItems::beforeLettingGo(_base);
     _base = base ? std::move(base) : std::make_shared<plat::Array>();
     _owned = false;
     setIdentity(0);  // an append stays identity only where it starts the base
@@ -381,13 +401,17 @@ void VisibleList::takeOwnCopy() {  // what the rows show is theirs from now on: 
     auto copy = std::make_shared<plat::Array>();
     copy->reserve(size());
     for (size_t k = 0; k < size(); ++k) copy->push_back(holds(k) ? at(k) : Nil);
+    HandedItems::beforeLettingGo(_base);
     _base = std::move(copy);
     _owned = true;
     setIdentity(_base->size());
 }
 
 void VisibleList::clear() {
-    if (_owned) _base->clear();
+    if (_owned) {
+        HandedItems::beforeEdit(*_base, 0, _base->size());
+        _base->clear();
+    }
     setIdentity(0);
 }
 
@@ -455,18 +479,22 @@ void VisibleList::shiftPositions(Position from, int delta) {
 void VisibleList::insertOwned(size_t k, const plat::Value& item) {
     plat::Array& base = *_base;
     k = std::min(k, base.size());
+    HandedItems::beforeEdit(base, k, base.size(), 1);
     base.insert(base.begin() + static_cast<std::ptrdiff_t>(k), item);
     setIdentity(base.size());
 }
 
 void VisibleList::eraseOwned(size_t k) {
     plat::Array& base = *_base;
+    if (k < base.size()) HandedItems::beforeEdit(base, k, base.size());
     if (k < base.size()) base.erase(base.begin() + static_cast<std::ptrdiff_t>(k));
     setIdentity(base.size());
 }
 
 void VisibleList::replaceOwned(size_t k, const plat::Value& item) {
-    if (k < _base->size()) (*_base)[k] = item;
+    if (k >= _base->size()) return;
+    HandedItems::beforeEdit(*_base, k, k + 1);
+    (*_base)[k] = item;
 }
 
 plat::ArrayPtr VisibleList::materialize(bool strict, bool* missing) const {

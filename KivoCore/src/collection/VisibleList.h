@@ -39,6 +39,9 @@ struct ListStamp {
 class VisibleList {
 public:
     explicit VisibleList(plat::ArrayPtr base);
+    ~VisibleList();
+    VisibleList(const VisibleList&) = delete;
+    VisibleList& operator=(const VisibleList&) = delete;
 
     const plat::ArrayPtr& base() const { return _base; }
     // Whether the base is the view's own copy rather than the application's list.
@@ -111,6 +114,9 @@ public:
     // Whether any of `rows`, which read nil in a list made before because their records were out of the
     // base, finds its record now: they are looked for again (one pass over the base for all of them).
     bool foundAgain(const std::vector<Position>& rows) const;
+    // Counts the looks that found some row's record out of the base that was not known out before: a
+    // list made of the rows before such a look hands out a record the rows no longer read.
+    std::uint64_t recordsWentOut() const { return _wentOut; }
     // Whether `item` is row k's record, whether or not it is still in the base.
     bool showed(size_t k, const plat::Value& item) const {
         if (_owned || holds(k)) return at(k).isIdentical(item);
@@ -220,6 +226,7 @@ private:
     mutable std::uint32_t _sharing = 0;
     mutable bool _looked = false;
     mutable ListStamp _lookedAt;
+    mutable std::uint64_t _wentOut = 0;
     bool lookStands() const { return _looked && _sharing > 0 && _lookedAt.matches(*_base); }
 };
 

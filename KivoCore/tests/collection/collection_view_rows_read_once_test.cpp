@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "KivoCore/KivoAggregate.h"
 #include "KivoCore/KivoCollectionViewGroup.h"
 #include "collection/VisibleList.h"
 #include "collection/collection_fixture.h"
@@ -142,6 +143,21 @@ const ReadRoad Roads[] = {
      [](const KivoCollectionView& view) {
          plat::Array rows;
          view.readRows([&] { groupItems(view.groups(), rows); });
+         return rows;
+     }},
+    // As a control reads them for a frame or a refresh: every group twice with its aggregates, and the
+    // items list asked for again and again, all sharing the block's one look.
+    {"each group's items twice with aggregates, and items again, in one read", false,
+     [](const KivoCollectionView& view) {
+         plat::Array rows;
+         view.readRows([&] {
+             for (int read = 0; read < 3; ++read) (void)view.items();
+             plat::Array first;
+             groupItems(view.groups(), first);
+             for (const auto& group : view.groups()) (void)group->getAggregate(KivoAggregateSum, std::string("price"));
+             groupItems(view.groups(), rows);
+             (void)view.items();
+         });
          return rows;
      }},
 };

@@ -82,66 +82,69 @@ void OmbriChart::bindChart() {
     using namespace kivo::detail;
     using Kind = XValueList::Kind;
     const auto alive = keepAlive();  // application code below may drop the chart
-    // New data: the series read their values again.
-    clearSeries();
-    _xDataType = KivoDataTypeNone;
-    _xlabels.clear();
-    // A list of its own: the analyses and axes keep the one they were given until the analysis below.
-    auto list = std::make_shared<XValueList>();
-    const auto& view = collectionView();
-    // Read by position, without a list of the items made for this one read.
-    const ViewItems items(view);
-    const auto& name = bindingX();
-    if (view && name) {
-        // Numbers and dates first, kept as numbers with the kind each was read as; texts only when some
-        // value is neither (a category axis), so a large numeric series makes no text per item, and no
-        // boxed value until someone asks for the X values.
-        const KivoPropertyReader reader = KivoPropertyReader::forKey(*name);
-        bool categories = false;
-        list->reserve(items.size());
-        // A class whose member read as a number reads as one for its other items too, of the same kind:
-        // those are read as plain numbers, not built as values first.
-        NumberClass numbers;
-        items.forEach([&](std::size_t, const plat::Value& item) {
-            if (categories) return;
-            double number = 0;
-            if (numbers.holds(item) && reader.readNumber(item, number)) {
-                list->appendNumber(number, numbers.integers ? Kind::Integer : Kind::Real);
-                _xDataType = KivoDataTypeNumber;
-                return;
-            }
-            numbers.learn(item);
-            const plat::Value v = reader.read(item);
-            if (isGap(v)) {
-                list->appendNumber(NaN, Kind::Real);
-                return;
-            }
-            _xDataType = KivoReflector::getDataType(v);
-            if (_xDataType == KivoDataTypeDate) {
-                list->appendNumber(v.asDate().seconds, Kind::Real);
-            } else if (_xDataType == KivoDataTypeNumber) {
-                numbers.found(v);
-                list->append(v);
-            } else {
-                categories = true;
-            }
-        });
-        if (categories) {
-            list->clear();
-            _xlabels.reserve(items.size());
+    // The X values, every series' values and the analysis read the rows in one look at the source.
+    readRowsOf(collectionView(), [&] {
+        // New data: the series read their values again.
+        clearSeries();
+        _xDataType = KivoDataTypeNone;
+        _xlabels.clear();
+        // A list of its own: the analyses and axes keep the one they were given until the analysis below.
+        auto list = std::make_shared<XValueList>();
+        const auto& view = collectionView();
+        // Read by position, without a list of the items made for this one read.
+        const ViewItems items(view);
+        const auto& name = bindingX();
+        if (view && name) {
+            // Numbers and dates first, kept as numbers with the kind each was read as; texts only when some
+            // value is neither (a category axis), so a large numeric series makes no text per item, and no
+            // boxed value until someone asks for the X values.
+            const KivoPropertyReader reader = KivoPropertyReader::forKey(*name);
+            bool categories = false;
+            list->reserve(items.size());
+            // A class whose member read as a number reads as one for its other items too, of the same kind:
+            // those are read as plain numbers, not built as values first.
+            NumberClass numbers;
             items.forEach([&](std::size_t, const plat::Value& item) {
+                if (categories) return;
+                double number = 0;
+                if (numbers.holds(item) && reader.readNumber(item, number)) {
+                    list->appendNumber(number, numbers.integers ? Kind::Integer : Kind::Real);
+                    _xDataType = KivoDataTypeNumber;
+                    return;
+                }
+                numbers.learn(item);
                 const plat::Value v = reader.read(item);
-                // The axis takes the type of the last value that is no gap.
-                if (!isGap(v)) _xDataType = KivoReflector::getDataType(v);
-                _xlabels.push_back(isGap(v) ? std::string() : v.description());
+                if (isGap(v)) {
+                    list->appendNumber(NaN, Kind::Real);
+                    return;
+                }
+                _xDataType = KivoReflector::getDataType(v);
+                if (_xDataType == KivoDataTypeDate) {
+                    list->appendNumber(v.asDate().seconds, Kind::Real);
+                } else if (_xDataType == KivoDataTypeNumber) {
+                    numbers.found(v);
+                    list->append(v);
+                } else {
+                    categories = true;
+                }
             });
+            if (categories) {
+                list->clear();
+                _xlabels.reserve(items.size());
+                items.forEach([&](std::size_t, const plat::Value& item) {
+                    const plat::Value v = reader.read(item);
+                    // The axis takes the type of the last value that is no gap.
+                    if (!isGap(v)) _xDataType = KivoReflector::getDataType(v);
+                    _xlabels.push_back(isGap(v) ? std::string() : v.description());
+                });
+            }
         }
-    }
-    // A category axis keeps the texts, a numeric or date axis the values.
-    if (view && list->size() != items.size()) list->clear();
-    _state->xList = std::move(list);
-    _state->xGeneration = nextGeneration();
-    prepareForRender();
+        // A category axis keeps the texts, a numeric or date axis the values.
+        if (view && list->size() != items.size()) list->clear();
+        _state->xList = std::move(list);
+        _state->xGeneration = nextGeneration();
+        prepareForRender();
+    });
 }
 
 KivoValues OmbriChart::xvals() const { return _state->xList->values(); }
@@ -235,25 +238,28 @@ void ChartInternals::itemsChanged(OmbriChart& chart, const KivoNotifyCollectionC
     const auto view = chart.collectionView();
     const auto& name = chart.bindingX();
     ChartState& state = *chart._state;
-    if (view && name) {
-        // Without X values to follow (a category axis) the X values are bound afresh. The chart's list
-        // is edited in place: its analyses and axes hold it, and what it handed out stays as it was.
-        bool numbersChanged = true;
-        const bool followed =
-            chart._xlabels.empty() && followXValues(
-                                          args, static_cast<std::size_t>(view->itemCount()), *name,
-                                          [view] { return view->items(); }, *state.xList, chart._xDataType, numbersChanged);
-        if (!followed) {
-            chart.bindChart();
-            return;
+    // The X values followed, every series and the analysis read the rows in one look at the source.
+    readRowsOf(view, [&] {
+        if (view && name) {
+            // Without X values to follow (a category axis) the X values are bound afresh. The chart's list
+            // is edited in place: its analyses and axes hold it, and what it handed out stays as it was.
+            bool numbersChanged = true;
+            const bool followed =
+                chart._xlabels.empty() && followXValues(
+                                              args, static_cast<std::size_t>(view->itemCount()), *name,
+                                              [view] { return view->items(); }, *state.xList, chart._xDataType, numbersChanged);
+            if (!followed) {
+                chart.bindChart();
+                return;
+            }
+            // A replace that leaves every X number as it was changes nothing the analysis reads of them.
+            if (numbersChanged) state.xGeneration = nextGeneration();
         }
-        // A replace that leaves every X number as it was changes nothing the analysis reads of them.
-        if (numbersChanged) state.xGeneration = nextGeneration();
-    }
-    // Every series hears it: one whose own items are all filtered out reads the chart's items too.
-    for (const auto& entry : *chart._series)
-        if (const auto s = entry.as<KivoSeries>()) SeriesInternals::itemsChanged(*s, args, true);
-    chart.prepareForRender();
+        // Every series hears it: one whose own items are all filtered out reads the chart's items too.
+        for (const auto& entry : *chart._series)
+            if (const auto s = entry.as<KivoSeries>()) SeriesInternals::itemsChanged(*s, args, true);
+        chart.prepareForRender();
+    });
 }
 
 }  // namespace kivo::detail

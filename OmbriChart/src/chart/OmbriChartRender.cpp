@@ -14,6 +14,7 @@
 #include "OmbriChart/OmbriChart.h"
 #include "Platform/graphics/context.h"
 #include "chart/ChartState.h"
+#include "series/ValueColumn.h"
 
 namespace {
 
@@ -66,8 +67,11 @@ private:
 void OmbriChart::render(const std::shared_ptr<IKivoRenderEngine>& engine) {
     const auto alive = keepAlive();  // application code below may drop the chart
     raiseChartRendering();
-    OmbriChartBase::render(engine);
-    _render(renderEngine());
+    // The frame's series, axes and annotations read the rows in one look at the source.
+    kivo::detail::readRowsOf(collectionView(), [&] {
+        OmbriChartBase::render(engine);
+        _render(renderEngine());
+    });
     if (itemsSource()) _state->firstRender = false;
     raiseChartRendered();
 }

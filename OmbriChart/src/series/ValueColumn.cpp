@@ -109,7 +109,9 @@ std::shared_ptr<ValueColumn> readColumn(const ViewItems& items, const std::optio
 ViewItems::ViewItems(const std::shared_ptr<KivoCollectionView>& view) {
     if (!view) return;
     _count = static_cast<std::size_t>(view->itemCount());
-    if (view->showsSourceInOrder())
+    // While refreshes are held back an entry may have been replaced unannounced: the row then reads
+    // its record (or nil while it is out), not the entry, so the rows are read through the view.
+    if (view->showsSourceInOrder() && view->showsSourceEntries())
         _source = view->sourceCollection();
     else
         _view = view;
@@ -117,12 +119,15 @@ ViewItems::ViewItems(const std::shared_ptr<KivoCollectionView>& view) {
 
 plat::Value ViewItems::itemAt(std::size_t k) const { return _view->itemAt(static_cast<std::int32_t>(k)); }
 
-void ViewItems::readRows(const std::function<void()>& block) const {
-    if (_view)
-        _view->readRows(block);
+void readRowsOf(const std::shared_ptr<KivoCollectionView>& view, const std::function<void()>& block) {
+    // Held for the block's whole run, which may let go of the view or give the chart another.
+    if (const auto held = view)
+        held->readRows(block);
     else
         block();
 }
+
+void ViewItems::readRows(const std::function<void()>& block) const { readRowsOf(_view, block); }
 
 plat::Value ViewItems::last() const {
     if (_count == 0) return {};
@@ -248,7 +253,7 @@ bool KeptColumn::apply(const KivoNotifyCollectionChangedEventArgs& args, const C
 }
 
 plat::ArrayPtr visibleItems(const KivoCollectionView& view) {
-    return view.showsSourceInOrder() ? view.sourceCollection() : view.items();
+    return view.showsSourceInOrder() && view.showsSourceEntries() ? view.sourceCollection() : view.items();
 }
 
 std::uint64_t nextGeneration() {

@@ -106,6 +106,12 @@ using ListSource = std::function<plat::ArrayPtr()>;
 // in order (no list is made), otherwise the view's list of its visible items.
 plat::ArrayPtr visibleItems(const KivoCollectionView& view);
 
+// Runs `block` as one read of `view`'s rows (KivoCollectionView::readRows), or plainly without a view:
+// while refreshes are held back, a row whose record is out of the source looks for it in the whole
+// source, once for the whole block rather than once a row. A binding, a change of the items or a frame
+// reads every series' values, the X values and the analyses in one such read.
+void readRowsOf(const std::shared_ptr<KivoCollectionView>& view, const std::function<void()>& block);
+
 // The visible items of a view (or none), read by position without a list of them made: in place from
 // the source list while the view shows it whole and in order, otherwise one by one through the view.
 // The source may be the application's own list, which a getter run by a read may shorten: an item

@@ -12,6 +12,7 @@
 #include "OmbriGrid/OmbriGrid.h"
 #include "OmbriGrid/OmbriGridDetailProvider.h"
 #include "OmbriGrid/OmbriGridEventArgs.h"
+#include "binding/RowReads.h"
 #include "binding/SpacerItems.h"
 #include "events/DelegateRule.h"
 #include "events/GridEvents.h"
@@ -65,9 +66,13 @@ void OmbriGrid::setCollectionView(std::shared_ptr<KivoCollectionView> view) {
 void GridState::bindGrid(bool columnsToo) {
     const auto alive = keepAlive();
     if (detailProvider) detailProvider->hideDetail(nullptr);
-    bindRows();
-    if (columnsToo) bindColumns();
-    clampSelection();
+    // The rows, the first item the columns are typed by and the selection read the view in one look:
+    // a row found out of the source by one of them is not looked for again by the next.
+    kivo::detail::readRowsOf(collectionView, [&] {
+        bindRows();
+        if (columnsToo) bindColumns();
+        clampSelection();
+    });
 }
 
 void GridState::collectionChanged(const std::shared_ptr<KivoNotifyCollectionChangedEventArgs>& args) {
@@ -106,7 +111,10 @@ void GridState::bindRows(const KivoNotifyCollectionChangedEventArgs* edit) {
         rows->endUpdate();
         return;
     }
-    if (!edit || !rows->followEdit({}, *edit, &kivo::detail::spacerHeight)) {
+    // Every group's items, the view's list they are placed in and the rows' spacer tests read the rows
+    // in one look at the source.
+    kivo::detail::readRowsOf(collectionView, [&] {
+        if (edit && rows->followEdit({}, *edit, &kivo::detail::spacerHeight)) return;
         const auto view = collectionView;
         const auto& groups = view ? view->groups() : KivoCollectionViewGroupList{};
         const bool groupRows = !groups.empty() && settings().showGroups;
@@ -116,17 +124,24 @@ void GridState::bindRows(const KivoNotifyCollectionChangedEventArgs* edit) {
         if (reordered) {
             rowItemPositions.clear();
         } else if (view && groupRows) {
+            // The rows are read first: a list made before records went out, the view's or a group's,
+            // is made again only once a read finds them out, and this read looks for all of them at once.
+            plat::Array shown;
+            shown.reserve(static_cast<std::size_t>(std::max(view->itemCount(), 0)));
+            view->forEachItem([&](std::int32_t, const plat::Value& item) { shown.push_back(item); });
+            // The groups as they stand after the read, which refreshes a source that got shorter.
+            const auto& placed = view->groups();
             rows->bindItems({}, nullptr);
-            for (const auto& group : groups) addGroup(group);
+            for (const auto& group : placed) addGroup(group);
             rows->mirrorsView({}) = false;
-            rowItemPositions = kivo::detail::groupedItemPositions(*view->items(), groups);
+            rowItemPositions = kivo::detail::groupedItemPositions(shown, placed);
         } else {
             // Flat rows read their items from the view by position: no list of them is made.
             rowItemPositions.clear();
             rows->bindView({}, view, &kivo::detail::spacerHeight);
             rows->mirrorsView({}) = view != nullptr;
         }
-    }
+    });
     rows->endUpdate();
     rows->binding({}) = false;
     raiseNotice(events().LoadedRows, KivoEventArgs::empty(), [this](OmbriGridDelegate& d) { d.loadedRows(self()); });

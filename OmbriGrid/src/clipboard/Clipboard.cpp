@@ -13,6 +13,7 @@
 #include "Platform/foundation/log.h"
 #include "Platform/foundation/text_excerpt.h"
 #include "Platform/ui/pasteboard.h"
+#include "binding/RowReads.h"
 #include "clipboard/ClipboardPayload.h"
 #include "clipboard/GridClipboard.h"
 #include "clipboard/PasteRun.h"
@@ -78,7 +79,7 @@ void GridClipboard::copyCells(bool cut) {
         return;
     }
     if (!cut) _cut = false;
-    keepSelection();
+    kivo::detail::readRowsOf(_grid.collectionView(), [this] { keepSelection(); });
     if (cut) _cut = true;
 }
 

@@ -71,6 +71,8 @@ public:
     PasteRun* run() const { return _run; }
 
 private:
+    // The paste of the pasteboard or of the copy over the selection, inside one read of the rows.
+    void pasteSelection();
     // Marks `run` as the paste that runs while the scope lives.
     class RunScope {
     public:

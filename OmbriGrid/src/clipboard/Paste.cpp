@@ -14,6 +14,7 @@
 #include "OmbriGrid/OmbriGrid.h"
 #include "Platform/foundation/log.h"
 #include "Platform/ui/pasteboard.h"
+#include "binding/RowReads.h"
 #include "clipboard/ClipboardPayload.h"
 #include "clipboard/GridClipboard.h"
 #include "clipboard/PasteRun.h"
@@ -101,6 +102,11 @@ bool GridClipboard::tryPasting(const plat::Value& value, std::int32_t row, std::
 
 void GridClipboard::pasteCells() {
     const auto alive = _host.keepAlive();
+    // The targets, the cut's sources and the rows they moved to are all read in one look at the source.
+    kivo::detail::readRowsOf(_grid.collectionView(), [this] { pasteSelection(); });
+}
+
+void GridClipboard::pasteSelection() {
     _host.contextMenuHit() = nullptr;
     if (_grid.isReadOnly()) {
         plat::log("OmbriGrid paste: the grid is read-only, refused");
@@ -277,9 +283,11 @@ void GridClipboard::doPasting(const plat::Value& value, std::int32_t row, std::i
         pasteInto(run, value, row, col);
         return;
     }
-    RunScope scope(*this, local);
-    pasteInto(local, value, row, col);
-    finishPaste(local);
+    kivo::detail::readRowsOf(_grid.collectionView(), [&] {
+        RunScope scope(*this, local);
+        pasteInto(local, value, row, col);
+        finishPaste(local);
+    });
 }
 
 std::int32_t GridClipboard::cutSourceRow(PasteRun& run, std::size_t index) const {

@@ -15,6 +15,7 @@
 #include "OmbriGrid/OmbriGrid.h"
 #include "Platform/foundation/log.h"
 #include "Platform/graphics/text.h"
+#include "binding/RowReads.h"
 #include "drawing/CellTextPlacement.h"
 #include "drawing/TextCut.h"
 #include "look/GridSettings.h"
@@ -54,11 +55,14 @@ void OmbriGrid::autoSizeColumn(std::int32_t column, bool header, std::int32_t ex
     float w = 0;
     if (!k->wordWrap() && (_state->settings().autoSizeMode & GridAutoSizeModeCells)) {
         const auto count = static_cast<std::int32_t>(std::min<std::size_t>(panel->rows()->count(), INT32_MAX));
-        for (std::int32_t i = 0; i < count; ++i) {
-            const plat::Value data = panel->getCellData(i, column, true);
-            if (data.isNil()) continue;
-            w = std::max(w, static_cast<float>(plat::measureText(measured(data.description()), _state->settings().font).width));
-        }
+        kivo::detail::readRowsOf(_state->collectionView, [&] {
+            for (std::int32_t i = 0; i < count; ++i) {
+                const plat::Value data = panel->getCellData(i, column, true);
+                if (data.isNil()) continue;
+                w = std::max(w,
+                             static_cast<float>(plat::measureText(measured(data.description()), _state->settings().font).width));
+            }
+        });
     }
     if ((_state->settings().autoSizeMode & GridAutoSizeModeHeaders) && columnHeaderVisible()) {
         const auto formatted = k->getFormattedHeader();
