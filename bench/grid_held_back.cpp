@@ -82,6 +82,7 @@ void HeldGrid_CopyEveryRow(benchmark::State& state) {
     auto window = plat::Window::create(Screen);
     auto grid = makeGrid(Screen);
     window->addSubview(grid);
+    grid->setCollectionView(held.view);
     plat::ImageContext image{Screen.size, 1, true};
     window->display(image.context());
     held.holdBackAndReplace();

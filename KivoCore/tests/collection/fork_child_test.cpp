@@ -81,10 +81,11 @@ plat::ArrayPtr numbers() {
     return made;
 }
 
-// This toolchain's AddressSanitizer keeps its allocator's locks across a fork as its threads left them:
-// a thread allocating freely at the fork can hang the child inside the sanitizer, whatever the code
-// under test does. There the threads that run freely beside a fork make and let go of a view's arrays
-// alone (few allocations, the same locks of the libraries' own); elsewhere, whole views and text.
+// This toolchain's AddressSanitizer keeps its allocator's locks across a fork as its threads left them
+// (the C library's allocator takes its own for a fork): a thread allocating at the fork, even a few
+// blocks, can hang the child inside the sanitizer, whatever the code under test does. There the
+// moments with a thread running beside the forks are skipped, and their threads make and let go of a
+// view's arrays alone; in other builds those threads make whole views and text.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool AllocatorKeepsLocksAcrossFork = true;
 #elif defined(__has_feature)
@@ -237,6 +238,8 @@ struct Moment {
     // Brings the moment about; returns what ends it (joins its threads), run after the forks.
     std::function<std::function<void()>()> start;
     int forks;  // moments that come and go are met by forking many times
+    // Another thread runs beside the forks, allocating as it goes (see AllocatorKeepsLocksAcrossFork).
+    bool threadsBeside = false;
 };
 
 // A thread that runs `step` over and over until the returned stop is called.
@@ -284,8 +287,8 @@ const Moment Moments[] = {
              kivo::detail::unmapArray(p, bytes);
          });
      },
-     6},
-    {"AnotherThreadMakesViews", [] { return runningFreely(viewOrItsArraysBesideAFork); }, 4},
+     6, true},
+    {"AnotherThreadMakesViews", [] { return runningFreely(viewOrItsArraysBesideAFork); }, 4, true},
     {"ThePoolMakesViewsAndText",
      [] {
          auto stop = std::make_shared<std::atomic<bool>>(false);
@@ -306,7 +309,7 @@ const Moment Moments[] = {
              EXPECT_TRUE(eventually([&] { return running->load() == 0; }));
          });
      },
-     3},
+     3, true},
 };
 
 void PrintTo(const Moment& moment, std::ostream* out) { *out << moment.name; }
@@ -320,6 +323,9 @@ using forked::ForkedChildAt;
 TEST_P(ForkedChildAt, WorksAsAFreshProcess) {
     using namespace forked;
     if (!kivo::detail::MapsArrays) GTEST_SKIP() << "arrays are not mapped apart on this system";
+    if (AllocatorKeepsLocksAcrossFork && GetParam().threadsBeside)
+        GTEST_SKIP() << "this build's address sanitizer keeps its allocator's locks across a fork, so a thread "
+                        "allocating beside it can hang the child in the sanitizer; the moment runs in builds without it";
     numbers();  // made before the moment, so that its threads are met at work
     const std::function<void()> end = GetParam().start();
     for (int i = 0; i < GetParam().forks && !HasFailure(); ++i) {
