@@ -224,6 +224,9 @@ void expectAChildWorkingAsAFreshProcess(const char* at) {
 // views as a fresh process does.
 TEST(ForkedChild, MakesViewsAfterTheParentsViewsWentTwice) {
     using namespace forked;
+    if (AllocatorKeepsLocksAcrossFork)
+        GTEST_SKIP() << "this build's address sanitizer keeps its allocator's locks across a fork, so any thread of "
+                        "the process allocating beside it can hang the child in the sanitizer; runs in builds without it";
     ASSERT_TRUE(viewMadeAndLetGo());
     ASSERT_TRUE(viewMadeAndLetGo());
     expectAChildWorkingAsAFreshProcess("after the views went");
@@ -323,9 +326,9 @@ using forked::ForkedChildAt;
 TEST_P(ForkedChildAt, WorksAsAFreshProcess) {
     using namespace forked;
     if (!kivo::detail::MapsArrays) GTEST_SKIP() << "arrays are not mapped apart on this system";
-    if (AllocatorKeepsLocksAcrossFork && GetParam().threadsBeside)
-        GTEST_SKIP() << "this build's address sanitizer keeps its allocator's locks across a fork, so a thread "
-                        "allocating beside it can hang the child in the sanitizer; the moment runs in builds without it";
+    if (AllocatorKeepsLocksAcrossFork)
+        GTEST_SKIP() << "this build's address sanitizer keeps its allocator's locks across a fork, so any thread "
+                        "of the process allocating beside it can hang the child in the sanitizer; runs in builds without it";
     numbers();  // made before the moment, so that its threads are met at work
     const std::function<void()> end = GetParam().start();
     for (int i = 0; i < GetParam().forks && !HasFailure(); ++i) {
