@@ -258,8 +258,9 @@ function(kivo_folders out)
   set(${out} ${folders} PARENT_SCOPE)
 endfunction()
 
-# kivo_add_tests(<target> <library> [FOLDERS <dir> ...]): every .cpp below tests/ (of each folder) into
-# one GoogleTest executable. It links the library's objects, not its shared library, so that it reaches
+# kivo_add_tests(<target> <library> [FOLDERS <dir> ...] [EXCLUDE <file> ...] [SOURCES <file> ...]):
+# every .cpp below tests/ (of each folder) but those EXCLUDE names, or only the files SOURCES names
+# (both relative to tests/), into one GoogleTest executable. It links the library's objects, not its shared library, so that it reaches
 # the private classes too, and the shared libraries of the libraries below. Never both the objects and
 # the shared library of one library: that would make two copies of its process-wide state (the
 # testing helpers compile against <library>Headers for that reason).
@@ -290,10 +291,17 @@ function(kivo_add_tests target library)
   if(NOT KIVO_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "FOLDERS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "FOLDERS;SOURCES;EXCLUDE" ${ARGN})
   kivo_folders(folders ${ARG_FOLDERS})
-  list(TRANSFORM folders APPEND /tests/*.cpp OUTPUT_VARIABLE patterns)
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${patterns})
+  if(ARG_SOURCES)
+    list(TRANSFORM ARG_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/tests/ OUTPUT_VARIABLE sources)
+  else()
+    list(TRANSFORM folders APPEND /tests/*.cpp OUTPUT_VARIABLE patterns)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${patterns})
+    foreach(excluded IN LISTS ARG_EXCLUDE)
+      list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/tests/${excluded})
+    endforeach()
+  endif()
   if(NOT sources)
     return()
   endif()

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -67,32 +69,47 @@ void draw(const AttributedString& text) {
 // The reproduction in small: a thread whose cache keeps texts in ever new fonts. Each is measured
 // twice, so that it is kept, and drawn; now and then a long text is drawn once. What the thread holds
 // is taken after every text.
+// The allocator's count is the whole process's, so the case measures in a process of its own (started
+// afresh, not forked): in a run of many tests in one process, threads that other tests left behind
+// take and let go of blocks meanwhile. The process ends with the figures on its error output and a
+// code saying whether they held.
 TEST(TextMemory, AThreadMeasuringAndDrawingManyFontsHoldsNoMoreThanItsBudget) {
-    constexpr std::size_t CacheBytes = 2u << 20;
-    const std::size_t budget = detail::LayoutCache::threadBudget(CacheBytes) + detail::GlyphCompositor::MaxBytes;
-    std::size_t most = 0;
-    std::thread([&] {
-        detail::LayoutCache::forThread().setLimits(detail::LayoutCache::DefaultMaxEntries, CacheBytes);
-        (void)measureText("warm", Font("Helvetica", 12));
-        draw(AttributedString("warm", Font("Helvetica", 12), Color::black()));
-        const std::size_t start = inUse();
-        const auto sample = [&] { most = std::max(most, inUse() - std::min(inUse(), start)); };
-        for (int i = 0; i < 110; ++i) {
-            const AttributedString text = manyScripts(i);
-            (void)measureText(text);
-            sample();
-            (void)measureText(text);
-            sample();
-            draw(text);
-            sample();
-            if (i % 10 == 5) {
-                draw(longText(i));
-                sample();
-            }
-        }
-    }).join();
-    EXPECT_LE(most, budget) << "the thread's text held " << most / 1024 << " KB against a budget of " << budget / 1024 << " KB";
-    EXPECT_GT(most, CacheBytes / 4);  // the fonts were kept
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            constexpr std::size_t CacheBytes = 2u << 20;
+            const std::size_t budget = detail::LayoutCache::threadBudget(CacheBytes) + detail::GlyphCompositor::MaxBytes;
+            std::size_t most = 0;
+            std::thread([&] {
+                detail::LayoutCache::forThread().setLimits(detail::LayoutCache::DefaultMaxEntries, CacheBytes);
+                (void)measureText("warm", Font("Helvetica", 12));
+                draw(AttributedString("warm", Font("Helvetica", 12), Color::black()));
+                const std::size_t start = inUse();
+                const auto sample = [&] {
+                    const std::size_t now = inUse();
+                    most = std::max(most, now - std::min(now, start));
+                };
+                for (int i = 0; i < 110; ++i) {
+                    const AttributedString text = manyScripts(i);
+                    (void)measureText(text);
+                    sample();
+                    (void)measureText(text);
+                    sample();
+                    draw(text);
+                    sample();
+                    if (i % 10 == 5) {
+                        draw(longText(i));
+                        sample();
+                    }
+                }
+            }).join();
+            const bool withinBudget = most <= budget;
+            const bool fontsKept = most > CacheBytes / 4;
+            std::fprintf(stderr, "the thread's text held %zu KB against a budget of %zu KB\n", most / 1024, budget / 1024);
+            std::fflush(stderr);
+            std::_Exit(withinBudget && fontsKept ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
