@@ -4,6 +4,7 @@
 // went, whatever clock, thread or scheduler session let it go. The tests set that while, or give the
 // spare back now as if it had passed.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -11,7 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <thread>
@@ -42,12 +43,19 @@ std::size_t residentBytes(void* p, std::size_t bytes) {
 
 // The process's resident bytes.
 std::size_t processResidentBytes() {
-    unsigned long size = 0, resident = 0;
-    FILE* statm = std::fopen("/proc/self/statm", "r");
-    if (!statm) return 0;
-    const int read = std::fscanf(statm, "%lu %lu", &size, &resident);
-    std::fclose(statm);
-    return read == 2 ? resident * PageBytes : 0;
+    // Read without allocating: a loop polling this figure would otherwise grow the very figure it waits
+    // on (the sanitizer's allocator keeps each freed block, a stream's buffer too, for a while).
+    const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    char text[128];
+    const ssize_t got = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    if (got <= 0) return 0;
+    text[got] = '\0';
+    char* end = nullptr;
+    (void)std::strtoul(text, &end, 10);  // the size, then the resident pages
+    const unsigned long resident = std::strtoul(end, nullptr, 10);
+    return resident * PageBytes;
 }
 
 // Whether `holds` comes true before a limit on a hang; the spare goes back on a thread of its own, and
