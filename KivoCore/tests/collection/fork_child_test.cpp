@@ -267,11 +267,11 @@ const Moment Moments[] = {
     {"GiveBackCountsDownAnUnusedSpare",
      [] {
          auto kept = std::make_shared<SpareLifetimeFor>(std::chrono::hours(1));
-         const std::size_t bytes = 6 * kivo::detail::HugePageBytes;
+         constexpr std::size_t bytes = 6 * kivo::detail::HugePageBytes;
          void* p = kivo::detail::mapArray(bytes);
          std::memset(p, 6, bytes);
          kivo::detail::unmapArray(p, bytes);
-         return std::function<void()>([kept, p, bytes] {
+         return std::function<void()>([kept, p] {
              EXPECT_TRUE(mapped(p, bytes)) << "the parent keeps its spare until its time";
              EXPECT_TRUE(SpareAccess::giveBackNow());
              EXPECT_FALSE(mapped(p, bytes));
