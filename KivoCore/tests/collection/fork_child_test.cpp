@@ -59,10 +59,11 @@ bool eventually(const std::function<bool()>& holds) {
 }
 
 // Whether a spare let go now goes back to the system on the allocator's own thread. Lets go of an
-// array of a size of its own, so that no other array in use keeps it.
+// array of a size of its own, so that no other array in use keeps it: seven huge pages, which no view
+// over the numbers (five for its records) and no other moment maps.
 bool aSpareGoesBack() {
     SpareLifetimeFor immediately(0s);
-    const std::size_t bytes = 5 * kivo::detail::HugePageBytes;
+    const std::size_t bytes = 7 * kivo::detail::HugePageBytes;
     void* p = kivo::detail::mapArray(bytes);
     std::memset(p, 4, bytes);
     kivo::detail::unmapArray(p, bytes);
@@ -296,9 +297,11 @@ const Moment Moments[] = {
      [] {
          auto stop = std::make_shared<std::atomic<bool>>(false);
          auto running = std::make_shared<std::atomic<int>>(0);
+         auto started = std::make_shared<std::atomic<int>>(0);
          for (int i = 0; i < 2; ++i) {
              ++*running;
-             plat::dispatch::async(plat::dispatch::Queue::global(), [stop, running] {
+             plat::dispatch::async(plat::dispatch::Queue::global(), [stop, running, started] {
+                 ++*started;
                  for (int turn = 0; !stop->load(); ++turn) {
                      viewOrItsArraysBesideAFork();
                      if (!AllocatorKeepsLocksAcrossFork)
@@ -307,6 +310,9 @@ const Moment Moments[] = {
                  --*running;
              });
          }
+         // The moment is both blocks at work on the parent's workers. One still queued at a fork would
+         // be the child's too, and would run there for ever, its stop being the parent's.
+         EXPECT_TRUE(eventually([&] { return started->load() == 2; }));
          return std::function<void()>([stop, running] {
              stop->store(true);
              EXPECT_TRUE(eventually([&] { return running->load() == 0; }));
